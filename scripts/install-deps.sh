@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever the build, the tests or the run still lack.
+# Usage: install-deps.sh [run]   ("run" adds what serving the window without a display needs)
+set -euo pipefail
+
+packages=(cmake ninja-build g++ make qt6-base-dev qt6-qpa-plugins libgtest-dev libbenchmark-dev
+          fonts-noto-cjk)
+if [ "${1:-}" = run ]; then
+  packages+=(xvfb x11vnc xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing from Debian's packages: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,130 @@
+#include "Convert.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace yk {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+int digitValue(QChar c, int base) {
+    int d = -1;
+    if (c >= u'0' && c <= u'9')
+        d = c.unicode() - u'0';
+    else if (c >= u'a' && c <= u'f')
+        d = c.unicode() - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        d = c.unicode() - u'A' + 10;
+    return d < base ? d : -1;
+}
+
+// "&H" and "&O" numbers. Up to 32 bits the top halves of the word and long ranges fold
+// to negative values, so that every bit pattern of a word or long can be entered; a
+// longer number keeps its value and is therefore a bad value for every width.
+double radixValue(const QString& s, qsizetype from, int base) {
+    double v = 0;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const int d = digitValue(s[i], base);
+        if (d < 0)
+            break;
+        v = v * base + d;
+    }
+    if (v >= 0x8000 && v <= 0xFFFF)
+        return v - 65536.0;
+    if (v >= 2147483648.0 && v <= 4294967295.0)
+        return v - 4294967296.0;
+    return v;
+}
+
+double decimalValue(const QString& s) {
+    QByteArray number;
+    qsizetype i = 0;
+    auto digits = [&] {
+        qsizetype start = i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+            number += char(s[i++].unicode());
+        return i - start;
+    };
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        number += char(s[i++].unicode());
+    qsizetype mantissa = digits();
+    if (i < s.size() && s[i] == u'.') {
+        number += '.';
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return 0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype mark = i++;
+        QByteArray exponent = "e";
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            exponent += char(s[i++].unicode());
+        QByteArray saved = number;
+        number.clear();
+        if (digits() > 0)
+            number = saved + exponent + number;
+        else {
+            number = saved;
+            i = mark;
+        }
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok); // C locale, whatever the user's locale
+    if (ok)
+        return v;
+    // Out of double's range: an exponent too large gives infinity, too small 0.
+    return number.contains("e-") ? 0.0
+           : number.startsWith('-') ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+double ValueFromText(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c))
+            s += c;
+    if (s.size() >= 2 && s[0] == u'&') {
+        if (s[1] == u'h' || s[1] == u'H')
+            return radixValue(s, 2, 16);
+        if (s[1] == u'o' || s[1] == u'O')
+            return radixValue(s, 2, 8);
+    }
+    return decimalValue(s);
+}
+
+std::optional<std::int64_t> FitWidth(double value, Width width) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // Halves go to the even neighbour: the default floating-point rounding mode.
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(saved);
+    double lo = 0, hi = 0;
+    switch (width) {
+    case Width::Byte: lo = 0, hi = 255; break;
+    case Width::Word: lo = -32768, hi = 32767; break;
+    case Width::Long: lo = -2147483648.0, hi = 2147483647.0; break;
+    }
+    if (r < lo || r > hi)
+        return std::nullopt;
+    return static_cast<std::int64_t>(r);
+}
+
+QString HexText(std::uint8_t value) { return QString::number(value, 16).toUpper(); }
+QString HexText(std::int16_t value) { return QString::number(std::uint16_t(value), 16).toUpper(); }
+QString HexText(std::int32_t value) { return QString::number(std::uint32_t(value), 16).toUpper(); }
+QString HexTextOfNumber(double value) {
+    const auto v = FitWidth(value, Width::Long);
+    return v ? HexText(std::int32_t(*v)) : QString();
+}
+QString DecimalText(std::int64_t value) { return QString::number(value); }
+
+} // namespace yk

@@ -1,0 +1,32 @@
+#pragma once
+// Conversions between field values and the text editors show and read.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace yk {
+
+enum class Width { Byte = 1, Word = 2, Long = 4 };
+
+// A text as a number: blanks, tabs and line feeds are dropped; "&H" (or "&O") starts a
+// hexadecimal (octal) number; otherwise the longest leading decimal number, 0 if none.
+double ValueFromText(const QString& text);
+// The same with "&H" put in front: how editors read a box shown in hexadecimal.
+inline double ValueFromHexText(const QString& text) { return ValueFromText(QStringLiteral("&H") + text); }
+
+// Rounds halves to even and checks the width's range (byte 0..255, word and long signed).
+// The result is the field's value, or nothing for a bad value.
+std::optional<std::int64_t> FitWidth(double value, Width width);
+
+// Upper-case hexadecimal without leading zeros; negative words and longs show their
+// 16- and 32-bit patterns.
+QString HexText(std::uint8_t value);
+QString HexText(std::int16_t value);
+QString HexText(std::int32_t value);
+// A number read by ValueFromText, rounded to a long and shown as one; empty when it does
+// not fit a long.
+QString HexTextOfNumber(double value);
+// Decimal digits, "-" before a negative value.
+QString DecimalText(std::int64_t value);
+
+} // namespace yk

@@ -1,0 +1,183 @@
+#include "SaveAccess.h"
+
+#include "Cp932.h"
+#include "FileLayer.h"
+#include "SaveError.h"
+#include "Session.h"
+
+#include <QFileInfo>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace yk {
+
+QString reasonText(int err) {
+    switch (err) {
+    case ENOENT: return QStringLiteral("ファイルが見つかりません");
+    case EACCES:
+    case EPERM: return QStringLiteral("アクセスが拒否されました");
+    case EROFS: return QStringLiteral("読み取り専用のドライブです");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクの空きが足りません");
+    case EISDIR: return QStringLiteral("フォルダです");
+    case EIO: return QStringLiteral("読み書きのエラーです");
+    case 0: return QStringLiteral("ファイルが途中で終わっています");
+    default: return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
+
+namespace {
+
+std::optional<FileStamp> stampOf(int fd) {
+    FileOps::Stat st;
+    if (fileOps().fstat(fd, st) != 0)
+        return std::nullopt;
+    return FileStamp{st.size, st.mtimeNs};
+}
+
+bool isSessionSave(const QString& path) {
+    return !session().SavePath.isEmpty() && path == session().SavePath;
+}
+
+} // namespace
+
+void recordStamp(const QString& path) {
+    FileOps::Stat st;
+    if (isSessionSave(path) && fileOps().stat(path, st) == 0)
+        session().walked = FileStamp{st.size, st.mtimeNs};
+}
+
+void SaveAccess::fail(const QString& what, int err) {
+    const QString name = displayName(path_);
+    closeQuietly();
+    throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
+                    QStringLiteral("セーブファイル「%1」%2（%3）").arg(name, what, reasonText(err)));
+}
+
+void SaveAccess::open(const QString& path, Check check, Mode mode) {
+    closeQuietly();
+    const int fd = fileOps().open(path, mode == Mode::ReadOnly ? O_RDONLY : O_RDWR, 0);
+    if (fd < 0) {
+        path_ = path;
+        fail(QStringLiteral("を開けませんでした"), errno);
+    }
+    fd_ = fd;
+    path_ = path;
+    pos_ = 0;
+    written_ = false;
+    if (check == Check::Stamp && isSessionSave(path) && session().walked) {
+        const auto now = stampOf(fd_);
+        if (!now || *now != *session().walked) {
+            const QString name = displayName(path);
+            closeQuietly();
+            throw SaveError(SaveError::Kind::Stale,
+                            QStringLiteral("セーブファイル「%1」が、このプログラムの外で変更されています"
+                                           "（ゲームがセーブした可能性があります）。\n"
+                                           "書き込みを中止して、ファイルを読み直します。")
+                                .arg(name));
+        }
+    }
+}
+
+void SaveAccess::close() {
+    if (fd_ < 0)
+        return;
+    if (written_ && fileOps().fsync(fd_) != 0)
+        fail(QStringLiteral("に書き込めませんでした"), errno);
+    const bool wrote = written_;
+    const QString path = path_;
+    const int fd = fd_;
+    fd_ = -1;
+    written_ = false;
+    if (fileOps().close(fd) != 0 && wrote) {
+        path_ = path;
+        fail(QStringLiteral("に書き込めませんでした"), errno);
+    }
+    if (wrote)
+        recordStamp(path);
+}
+
+void SaveAccess::closeQuietly() noexcept {
+    if (fd_ < 0)
+        return;
+    const bool wrote = written_;
+    fileOps().close(fd_);
+    fd_ = -1;
+    written_ = false;
+    if (wrote) // what reached the file is the program's own doing
+        recordStamp(path_);
+}
+
+std::int64_t SaveAccess::length() {
+    FileOps::Stat st;
+    if (fd_ < 0 || fileOps().fstat(fd_, st) != 0)
+        fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+    return st.size;
+}
+
+QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
+    QByteArray out(n, '\0');
+    std::int64_t done = 0;
+    while (done < n) {
+        errno = 0;
+        const ssize_t r = at < 0 ? -1 : fileOps().pread(fd_, out.data() + done, n - done, at + done);
+        if (r < 0)
+            fail(QStringLiteral("を読めませんでした"), errno ? errno : EIO);
+        if (r == 0)
+            fail(QStringLiteral("を読めませんでした"), 0);
+        done += r;
+    }
+    pos_ = at + n;
+    return out;
+}
+
+std::int64_t SaveAccess::read(std::int64_t at, Width width) {
+    const QByteArray b = readBytes(at, int(width));
+    const auto u = [&](int i) { return std::uint32_t(std::uint8_t(b[i])); };
+    switch (width) {
+    case Width::Byte: return u(0);
+    case Width::Word: return std::int16_t(u(0) | u(1) << 8);
+    case Width::Long: return std::int32_t(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
+    }
+    return 0;
+}
+
+std::uint8_t SaveAccess::readByte(std::int64_t at) { return std::uint8_t(read(at, Width::Byte)); }
+std::int16_t SaveAccess::readWord(std::int64_t at) { return std::int16_t(read(at, Width::Word)); }
+std::int32_t SaveAccess::readLong(std::int64_t at) { return std::int32_t(read(at, Width::Long)); }
+QString SaveAccess::readText(std::int64_t at, std::int64_t n) { return decodeCp932(readBytes(at, n)); }
+
+void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
+    std::int64_t done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const ssize_t r = fileOps().pwrite(fd_, bytes.constData() + done, bytes.size() - done, at + done);
+        if (r <= 0)
+            fail(QStringLiteral("に書き込めませんでした"), errno ? errno : EIO);
+        written_ = true;
+        done += r;
+    }
+    pos_ = at + bytes.size();
+}
+
+void SaveAccess::write(std::int64_t at, Width width, std::int64_t value) {
+    std::array<char, 4> b{};
+    for (int i = 0; i < int(width); ++i)
+        b[i] = char((value >> (8 * i)) & 0xFF);
+    writeBytes(at, QByteArray(b.data(), int(width)));
+}
+
+void SaveAccess::writeByte(std::int64_t at, std::uint8_t v) { write(at, Width::Byte, v); }
+void SaveAccess::writeWord(std::int64_t at, std::int16_t v) { write(at, Width::Word, v); }
+void SaveAccess::writeLong(std::int64_t at, std::int32_t v) { write(at, Width::Long, v); }
+
+SaveAccess& saveAccess() {
+    static SaveAccess handle;
+    return handle;
+}
+
+} // namespace yk

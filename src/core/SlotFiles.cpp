@@ -1,0 +1,45 @@
+#include "SlotFiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace yk {
+
+QString slotFileName(int slot) {
+    return QStringLiteral("save000%1.dds").arg(QString::number(slot & 0xF, 16).toUpper());
+}
+
+QString withSeparator(const QString& folder) {
+    const QString sep = QDir::separator();
+    return folder.endsWith(sep) || folder.endsWith(u'/') ? folder : folder + sep;
+}
+
+QString findNoCase(const QString& folder, const QString& name) {
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QString found;
+    for (const QString& e : entries) {
+        if (e == name)
+            return e;
+        if (found.isEmpty() && e.compare(name, Qt::CaseInsensitive) == 0)
+            found = e;
+    }
+    return found;
+}
+
+QString pathNoCase(const QString& folder, const QString& name) {
+    const QString onDisk = findNoCase(folder, name);
+    return withSeparator(folder) + (onDisk.isEmpty() ? name : onDisk);
+}
+
+bool folderHasSaves(const QString& folder) {
+    static const QRegularExpression pattern(QStringLiteral("^save000.*\\.dds$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (pattern.match(e).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace yk

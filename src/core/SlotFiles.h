@@ -1,0 +1,24 @@
+#pragma once
+// Names of the save slots and of the program's temporary files. Names are matched
+// without regard to letter case, as on the game's platform: a slot spelled
+// save0001.DDS on disk is that slot, and every write goes to that same file.
+#include <QString>
+
+namespace yk {
+
+inline constexpr int SlotCount = 16;
+
+// "save000" + the slot's upper-case hexadecimal digit + ".dds".
+QString slotFileName(int slot);
+// The folder with the path separator at its end, added only when it is missing.
+QString withSeparator(const QString& folder);
+// The name of the entry of folder that equals name but for case, as spelled on disk;
+// the exact spelling wins when several exist. Empty when there is none.
+QString findNoCase(const QString& folder, const QString& name);
+// The path of name in folder as it is spelled on disk, or folder + name when it does not
+// exist yet.
+QString pathNoCase(const QString& folder, const QString& name);
+// Whether folder holds a file whose name matches "save000*.dds".
+bool folderHasSaves(const QString& folder);
+
+} // namespace yk

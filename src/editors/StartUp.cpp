@@ -1,0 +1,86 @@
+#include "StartUp.h"
+
+#include "SaveAccess.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "Session.h"
+#include "SlotFiles.h"
+
+#include <QDir>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace yk {
+
+const std::array<QString, 7> IntroLines{
+    QStringLiteral("このプログラムは、"),
+    QStringLiteral("ヨミカドのセーブファイルを編集するための物です。"),
+    QStringLiteral("編集はセーブファイルのバックアップを作ってからやりましょう。"),
+    QStringLiteral("製作：ヨミカド セーブエディタ 開発チーム"),
+    QStringLiteral("このプログラムを使用したことによる損害について、"),
+    QStringLiteral("作者は一切の責任を負いません。"),
+    QStringLiteral("あしからず。 (バグが残ってるかも...）"),
+};
+
+const QString NoSavesMessage = QStringLiteral("このフォルダには、ヨミカドのセーブファイルはありません");
+const QString UnusableDriveMessage = QStringLiteral("使用できないドライブを選択しました");
+const QString UnknownSlot = QStringLiteral("不明");
+
+QStringList driveRoots() {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && !roots.contains(v.rootPath()))
+            roots << v.rootPath();
+    std::sort(roots.begin(), roots.end());
+    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    if (roots.removeAll(current) > 0 || !current.isEmpty())
+        roots.prepend(current);
+    return roots;
+}
+
+bool driveUsable(const QString& root) {
+    const QStorageInfo info(root);
+    return info.isValid() && info.isReady() && QDir(root).isReadable();
+}
+
+std::optional<QString> acceptFolder(const QString& folder) {
+    const QString saveFolder = withSeparator(folder);
+    if (!folderHasSaves(saveFolder))
+        return std::nullopt;
+    return saveFolder;
+}
+
+std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
+    std::array<SlotEntry, 16> entries;
+    const SlotEntry unknown{UnknownSlot, UnknownSlot, UnknownSlot};
+    for (int i = 0; i < SlotCount; ++i) {
+        entries[i] = unknown;
+        const QString onDisk = findNoCase(saveFolder, slotFileName(i));
+        if (onDisk.isEmpty())
+            continue;
+        try {
+            SaveScope file(saveFolder + onDisk, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+            entries[i].name = file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
+            entries[i].level = DecimalText(file->readByte(SaveHeader::Level.offset));
+            entries[i].place = file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);
+            file->close();
+        } catch (const SaveError&) {
+            // Unreadable or too short to be a save: shown like a missing slot.
+            entries[i] = unknown;
+        }
+    }
+    return entries;
+}
+
+bool slotLoadable(const QString& entryText) { return entryText != UnknownSlot; }
+
+void chooseSlot(const QString& saveFolder, int slot) {
+    Session& s = session();
+    const QString onDisk = findNoCase(saveFolder, slotFileName(slot));
+    s.SaveFolder = saveFolder;
+    s.SaveName = onDisk.isEmpty() ? slotFileName(slot) : onDisk;
+    s.SavePath = saveFolder + s.SaveName;
+    s.walked.reset();
+}
+
+} // namespace yk

@@ -1,0 +1,42 @@
+#pragma once
+// The start of a run: the introduction, the choice of the install folder and the list
+// of the sixteen save slots.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace yk {
+
+// The introduction's seven lines.
+extern const std::array<QString, 7> IntroLines;
+
+// Messages of the folder choice.
+extern const QString NoSavesMessage;
+extern const QString UnusableDriveMessage;
+
+// The drives of the machine: the roots of the mounted volumes, the one holding the
+// working directory first.
+QStringList driveRoots();
+// Whether a drive can be listed (a removable drive without a medium cannot).
+bool driveUsable(const QString& root);
+
+// The folder the user accepted, ending in the path separator, or nothing when it holds
+// no save file.
+std::optional<QString> acceptFolder(const QString& folder);
+
+// One line of the slot list: the player name, level and save place of a slot, or
+// "不明" in all three when its file is missing or too short to hold them.
+struct SlotEntry {
+    QString name;
+    QString level;
+    QString place;
+};
+extern const QString UnknownSlot;
+std::array<SlotEntry, 16> readSlots(const QString& saveFolder);
+// Whether the slot list's load button is usable for an entry.
+bool slotLoadable(const QString& entryText);
+// Sets the session's slot: SaveName as the file is spelled on disk, SavePath.
+void chooseSlot(const QString& saveFolder, int slot);
+
+} // namespace yk

@@ -1,0 +1,32 @@
+#pragma once
+// The sixteen save slots of the chosen folder; loading one opens the edit menu.
+#include <QPointer>
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace yk::ui {
+
+class FormFileSitei : public QWidget {
+    Q_OBJECT
+
+public:
+    // folSele: the folder choice that opened the list (disabled meanwhile), or nullptr
+    // when the list was opened from the edit menu.
+    explicit FormFileSitei(QWidget* folSele);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void entryClicked();
+    void load();
+    void reload();
+
+    QPointer<QWidget> folSele_;
+    QListWidget* names_;
+    QPushButton* load_;
+};
+
+} // namespace yk::ui

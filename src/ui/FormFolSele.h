@@ -1,0 +1,28 @@
+#pragma once
+// The choice of the folder in which the game is installed.
+#include <QWidget>
+
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QTreeView;
+
+namespace yk::ui {
+
+class FormFolSele : public QWidget {
+public:
+    FormFolSele();
+
+private:
+    void driveChanged(int index);
+    void showFolder(const QString& path);
+    QString folder() const;
+    void accept();
+
+    QComboBox* drive_;
+    QFileSystemModel* model_;
+    QTreeView* dir_;
+    QLineEdit* message_;
+};
+
+} // namespace yk::ui

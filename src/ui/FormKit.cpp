@@ -1,0 +1,135 @@
+#include "FormKit.h"
+
+#include "Messages.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+namespace yk::ui {
+
+void setupForm(QWidget* form, const char* formName, const QString& caption) {
+    form->setObjectName(QString::fromLatin1(formName));
+    form->setWindowTitle(caption);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void finishForm(QWidget* form) {
+    form->adjustSize();
+    form->setFixedSize(form->sizeHint().expandedTo(form->minimumSizeHint()));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = form->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        form->move(frame.topLeft());
+    }
+}
+
+QWidget* nameControl(QWidget* w, const QString& controlName, const QString& accessibleName) {
+    w->setObjectName(controlName);
+    w->setAccessibleName(accessibleName);
+    w->setAccessibleDescription(controlName);
+    return w;
+}
+
+QString arrayName(const QString& base, int index) { return base + u'_' + QString::number(index); }
+
+QLineEdit* lockedBox(Qt::Alignment alignment) {
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setAlignment(alignment | Qt::AlignVCenter);
+    return box;
+}
+
+namespace {
+MessageHook& hook() {
+    static MessageHook h;
+    return h;
+}
+} // namespace
+
+void setMessageHook(MessageHook h) { hook() = std::move(h); }
+
+void showMessage(QWidget* parent, const QString& text, const QString& title) {
+    if (hook()) {
+        hook()(text, title);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void showBadValueMessage(QWidget* parent) { showMessage(parent, Text::BadValue, Text::ErrorTitle); }
+
+namespace {
+class HoverHelp : public QObject {
+public:
+    HoverHelp(QLineEdit* line, QObject* parent) : QObject(parent), line_(line) {}
+    void add(QWidget* w, const QString& text) {
+        texts_.emplace_back(w, text);
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+            for (const auto& [w, text] : texts_)
+                if (w == watched && line_ && line_->text() != text)
+                    line_->setText(text);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QLineEdit> line_;
+    std::vector<std::pair<QWidget*, QString>> texts_;
+};
+} // namespace
+
+void installHoverHelp(QLineEdit* line, const HoverTexts& help) {
+    auto* filter = new HoverHelp(line, line);
+    for (const auto& [w, text] : help)
+        filter->add(w, text);
+}
+
+QFont fixedPitchJapaneseFont(int pointSize) {
+    const QString preferred = QStringLiteral("ＦＡ ゴシック");
+    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    QString chosen;
+    if (families.contains(preferred))
+        chosen = preferred;
+    else {
+        for (const QString& f : {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic"),
+                                 QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")})
+            if (families.contains(f)) {
+                chosen = f;
+                break;
+            }
+        if (chosen.isEmpty())
+            for (const QString& f : families)
+                if (QFontDatabase::isFixedPitch(f)) {
+                    chosen = f;
+                    break;
+                }
+    }
+    QFont font = chosen.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(chosen);
+    font.setPointSize(pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+void handOver(QWidget* next, QWidget* current) {
+    if (next)
+        next->show();
+    if (current)
+        current->close();
+}
+
+} // namespace yk::ui

@@ -1,0 +1,54 @@
+#pragma once
+// What every form shares: the window's shape, control names for screen readers and UI
+// automation, message boxes that tests can intercept, hover help and the list font.
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+
+namespace yk::ui {
+
+// A fixed-size window without minimise and maximise buttons that frees itself when it
+// closes. Call finishForm once its controls are laid out.
+void setupForm(QWidget* form, const char* formName, const QString& caption);
+// Fixes the size to the laid-out one and centres the window on the screen.
+void finishForm(QWidget* form);
+
+// Names a control: objectName is its control name (TextMap(2) as TextMap_2), the
+// accessible name is Japanese for screen readers, the accessible description repeats the
+// control name for UI automation.
+QWidget* nameControl(QWidget* w, const QString& controlName, const QString& accessibleName);
+template <typename W> W* named(W* w, const QString& controlName, const QString& accessibleName) {
+    nameControl(w, controlName, accessibleName);
+    return w;
+}
+// "TextMap" and 2 give "TextMap_2".
+QString arrayName(const QString& base, int index);
+
+// A locked (read-only) one-line text box with the given alignment.
+QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);
+
+// Modal message with one OK button. Every message of the program goes through here.
+void showMessage(QWidget* parent, const QString& text, const QString& title);
+void showBadValueMessage(QWidget* parent);
+// Tests install a hook that receives every message instead of a modal box; an empty
+// function restores the boxes.
+using MessageHook = std::function<void(const QString& text, const QString& title)>;
+void setMessageHook(MessageHook hook);
+
+// Moving the pointer over one of the controls puts its text into line; leaving a
+// control keeps the text until another control with a text is reached.
+using HoverTexts = std::vector<std::pair<QWidget*, QString>>;
+void installHoverHelp(QLineEdit* line, const HoverTexts& help);
+
+// "ＦＡ ゴシック" when installed, otherwise a fixed-pitch font with Japanese glyphs.
+QFont fixedPitchJapaneseFont(int pointSize = 9);
+
+// Shows next, then closes current: how every form hands over to the next one.
+void handOver(QWidget* next, QWidget* current);
+
+} // namespace yk::ui

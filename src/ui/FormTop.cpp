@@ -1,0 +1,37 @@
+#include "FormTop.h"
+
+#include "FormKit.h"
+#include "Navigation.h"
+#include "StartUp.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace yk::ui {
+
+FormTop::FormTop() {
+    setupForm(this, "FormTop", QStringLiteral("紹介と注意"));
+    auto* text = named(new QPlainTextEdit, QStringLiteral("Text1"), QStringLiteral("紹介と注意"));
+    text->setReadOnly(true);
+    QString intro;
+    for (const QString& line : IntroLines)
+        intro += line + u'\n';
+    text->setPlainText(intro);
+    text->setMinimumSize(440, 150);
+
+    auto* accept = new QPushButton(QStringLiteral("上記の内容を承認の上使用する"));
+    accept->setObjectName(QStringLiteral("Command1"));
+    auto* stop = new QPushButton(QStringLiteral("使用を中断する"));
+    stop->setObjectName(QStringLiteral("Command2"));
+    connect(accept, &QPushButton::clicked, this, [this] { showFolSele(this); });
+    connect(stop, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(accept);
+    layout->addWidget(stop);
+    finishForm(this);
+}
+
+} // namespace yk::ui

@@ -1,0 +1,68 @@
+#include "Navigation.h"
+
+#include "EditList.h"
+#include "FormEditList.h"
+#include "FormFileSitei.h"
+#include "FormFolSele.h"
+#include "FormKit.h"
+#include "Messages.h"
+#include "Session.h"
+
+namespace yk::ui {
+
+void showSaveError(QWidget* parent, const SaveError& error) {
+    showMessage(parent, error.message(), Text::ErrorTitle);
+}
+
+bool showEditList(QWidget* from) {
+    const EditListLoad load = loadEditList(session().SavePath);
+    if (load.error) {
+        session().walked.reset();
+        showMessage(from, load.error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
+                    Text::ErrorTitle);
+        if (!qobject_cast<FormFileSitei*>(from))
+            showFileSitei(from);
+        return false;
+    }
+    handOver(new FormEditList(load.texts), from);
+    return true;
+}
+
+void openEditor(EditorForm* form, QWidget* menu) {
+    if (const auto error = form->load()) {
+        delete form;
+        showSaveError(menu, *error);
+        showEditList(menu);
+        return;
+    }
+    handOver(form, menu);
+}
+
+void openFromMenu(MenuTarget target, QWidget* menu) {
+    // Each editor joins this table as it is built.
+    switch (target) {
+    default:
+        break;
+    }
+    (void)menu;
+}
+
+void finishApply(QWidget* editor, const ApplyResult& result) {
+    if (result.status == ApplyResult::Status::BadValue)
+        showBadValueMessage(editor);
+    else if (result.error)
+        showSaveError(editor, *result.error);
+    showEditList(editor);
+}
+
+void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
+    if (error)
+        showSaveError(editor, *error);
+    showEditList(editor);
+}
+
+void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
+
+void showFileSitei(QWidget* from) { handOver(new FormFileSitei(nullptr), from); }
+
+} // namespace yk::ui

@@ -1,0 +1,48 @@
+#pragma once
+// How the forms hand over to each other. Every opener shows its target and then closes
+// itself; the program ends when its last window closes.
+#include "ApplyPattern.h"
+#include "SaveError.h"
+
+#include <QWidget>
+#include <optional>
+
+namespace yk::ui {
+
+// An editor opened from the edit menu. Its constructor builds the controls; load() reads
+// the save and fills them, and reports why it could not.
+class EditorForm : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual std::optional<SaveError> load() = 0;
+};
+
+// Opens the edit menu, whose load walks the save. When the walk fails the user is told,
+// and the slot list comes back in place of `from`; false then. When `from` is the slot
+// list itself it stays as it is.
+bool showEditList(QWidget* from);
+
+// The targets of the edit menu's buttons.
+enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem };
+// Opens the editor behind a menu button; a button whose editor does not exist yet does
+// nothing.
+void openFromMenu(MenuTarget target, QWidget* menu);
+// Loads form and shows it in place of menu; on a failed load the user is told and the
+// menu is shown again (walking the save anew).
+void openEditor(EditorForm* form, QWidget* menu);
+
+// The end of an apply: the bad-value or failure message where there is one, then the
+// edit menu in place of the editor.
+void finishApply(QWidget* editor, const ApplyResult& result);
+// The same for an editor whose apply is not a plain field list.
+void finishAction(QWidget* editor, const std::optional<SaveError>& error);
+// Discard: back to the edit menu, nothing written.
+inline void returnToEditList(QWidget* editor) { showEditList(editor); }
+// Shows a failure of the save file in the program's style.
+void showSaveError(QWidget* parent, const SaveError& error);
+
+// The folder choice and the slot list.
+void showFolSele(QWidget* from);
+void showFileSitei(QWidget* from);
+
+} // namespace yk::ui
