@@ -15,7 +15,7 @@ namespace {
 constexpr MenuTarget ButtonTargets[] = {MenuTarget::Mag,     MenuTarget::Makka, MenuTarget::Moon,
                                         MenuTarget::Map,     MenuTarget::Item,  MenuTarget::EditCha,
                                         MenuTarget::Chnge,   MenuTarget::DDS,   MenuTarget::SYStem};
-const QString FieldNames[] = {QStringLiteral("MAG"), QStringLiteral("マッカ"), QStringLiteral("マップ番号"),
+const QString FieldNames[] = {QStringLiteral("所持MAG"), QStringLiteral("所持マッカ"), QStringLiteral("マップ番号"),
                               QStringLiteral("フロア"), QStringLiteral("月齢")};
 } // namespace
 

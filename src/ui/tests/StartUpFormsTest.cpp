@@ -1,0 +1,194 @@
+// The way from the introduction to the edit menu and back, through the real forms.
+#include "EditList.h"
+#include "FormTop.h"
+#include "Messages.h"
+#include "Navigation.h"
+#include "SaveBuilder.h"
+#include "Session.h"
+#include "StartUp.h"
+#include "UiTestKit.h"
+
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace yk;
+using namespace yk::test;
+using yk::fixture::SaveBuilder;
+
+namespace {
+
+class StartUpForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session() = Session{};
+        SaveBuilder save;
+        save.player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ")).makka(1234).mag(5678).position(0, 0, 0x1A, 2).moon(4);
+        save.writeTo(dir.path() + QStringLiteral("/save0003.dds"));
+    }
+    void TearDown() override { closeAllForms(); }
+
+    // Opens the introduction, accepts it and points the folder list at folder.
+    QWidget* folderChoiceAt(const QString& folder) {
+        if (!form("FormTop"))
+            (new ui::FormTop)->show();
+        click(form("FormTop"), "Command1");
+        QWidget* fol = form("FormFolSele");
+        auto* tree = control<QTreeView>(fol, "Dir1");
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        tree->setCurrentIndex(model->index(folder));
+        return fol;
+    }
+    QWidget* slotListOf(const QString& folder) {
+        click(folderChoiceAt(folder), "CommandOK");
+        return form("FormFileSitei");
+    }
+
+    QTemporaryDir dir;
+    MessageLog messages;
+};
+
+TEST_F(StartUpForms, IntroductionToEditMenuAndBack) {
+    (new ui::FormTop)->show();
+    EXPECT_EQ(visibleForms(), QStringList{"FormTop"});
+    EXPECT_EQ(form("FormTop")->windowTitle(), QStringLiteral("紹介と注意"));
+
+    QWidget* fol = folderChoiceAt(dir.path());
+    EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
+    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), dir.path());
+
+    click(fol, "CommandOK");
+    EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
+    EXPECT_FALSE(fol->isEnabled());
+    EXPECT_EQ(session().SaveFolder, dir.path() + u'/');
+
+    QWidget* list = form("FormFileSitei");
+    auto* names = control<QListWidget>(list, "ListLoadList");
+    auto* load = control<QPushButton>(list, "CommandLoad");
+    ASSERT_EQ(names->count(), 16);
+    EXPECT_EQ(names->item(3)->text(), QStringLiteral("ナオヤ"));
+    EXPECT_EQ(control<QListWidget>(list, "ListLevel")->item(3)->text(), QStringLiteral("42"));
+    EXPECT_EQ(control<QListWidget>(list, "ListPlace")->item(0)->text(), QStringLiteral("不明"));
+    EXPECT_TRUE(load->isHidden());
+
+    clickRow(names, 0);
+    EXPECT_TRUE(load->isVisible());
+    EXPECT_FALSE(load->isEnabled());
+    clickRow(names, 3);
+    EXPECT_TRUE(load->isEnabled());
+
+    click(list, "CommandLoad");
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_EQ(session().SaveName, QStringLiteral("save0003.dds"));
+    QWidget* menu = form("FormEditList");
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMag")->text(), QStringLiteral("5678"));
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMakka")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(control<QLineEdit>(menu, "TextBasyo")->text(), QStringLiteral("マップNo. 1A h"));
+    EXPECT_EQ(control<QLineEdit>(menu, "TextBasyoKaisuu")->text(), QStringLiteral("No. 2 h"));
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMoon")->text(), QStringLiteral("5/28 Moon"));
+
+    click(menu, "CommandRefile");
+    EXPECT_EQ(visibleForms(), QStringList{"FormFileSitei"});
+    click(form("FormFileSitei"), "CommandReload"); // a fresh folder choice
+    EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
+    EXPECT_TRUE(form("FormFolSele")->isEnabled());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(StartUpForms, ProgramEndsWithItsLastWindow) {
+    (new ui::FormTop)->show();
+    click(form("FormTop"), "Command2");
+    EXPECT_TRUE(visibleForms().isEmpty());
+
+    // The slot list reached from the edit menu is the only window: its close box ends the run.
+    QWidget* list = slotListOf(dir.path());
+    clickRow(control<QListWidget>(list, "ListLoadList"), 3);
+    click(list, "CommandLoad");
+    click(form("FormEditList"), "CommandRefile");
+    form("FormFileSitei")->close();
+    EXPECT_TRUE(visibleForms().isEmpty());
+}
+
+TEST_F(StartUpForms, SlotListCloseBoxGivesTheFolderChoiceBack) {
+    QWidget* list = slotListOf(dir.path());
+    list->close();
+    EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
+    EXPECT_TRUE(form("FormFolSele")->isEnabled());
+}
+
+TEST_F(StartUpForms, FolderWithoutSavesIsRefused) {
+    QTemporaryDir empty;
+    QWidget* fol = folderChoiceAt(empty.path());
+    click(fol, "CommandOK");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, QStringLiteral("このフォルダには、ヨミカドのセーブファイルはありません"));
+    EXPECT_EQ(messages.shown[0].second, QStringLiteral("えら～"));
+    EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
+    EXPECT_TRUE(fol->isEnabled());
+}
+
+TEST_F(StartUpForms, UnusableDriveIsReportedAndTheFirstDriveComesBack) {
+    QWidget* fol = folderChoiceAt(dir.path());
+    auto* drives = control<QComboBox>(fol, "Drive1");
+    drives->addItem(dir.path() + QStringLiteral("/no-such-drive"));
+    drives->setCurrentIndex(drives->count() - 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, QStringLiteral("使用できないドライブを選択しました"));
+    EXPECT_EQ(messages.shown[0].second, QStringLiteral("えら～"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), drives->itemText(0));
+}
+
+TEST_F(StartUpForms, BrokenSaveIsReportedAndTheSlotListStays) {
+    SaveBuilder().truncateTo(2000).writeTo(dir.path() + QStringLiteral("/save0004.dds"));
+    const QByteArray before = fixture::readFile(dir.path() + QStringLiteral("/save0004.dds"));
+    QWidget* list = slotListOf(dir.path());
+    clickRow(control<QListWidget>(list, "ListLoadList"), 4);
+    click(list, "CommandLoad");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].first.contains(QStringLiteral("save0004.dds")));
+    EXPECT_EQ(messages.shown[0].second, QStringLiteral("えら～"));
+    EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
+    EXPECT_EQ(fixture::readFile(dir.path() + QStringLiteral("/save0004.dds")), before);
+}
+
+TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
+    QWidget* list = slotListOf(dir.path());
+    clickRow(control<QListWidget>(list, "ListLoadList"), 3);
+    click(list, "CommandLoad");
+    QWidget* menu = form("FormEditList");
+    auto* msg = control<QLineEdit>(menu, "TextMSG");
+    EXPECT_EQ(msg->text(), QStringLiteral("メッセージの表示欄です。"));
+    for (const MenuHelp& h : MenuButtons) {
+        QTest::mouseMove(control<QWidget>(menu, h.control));
+        EXPECT_EQ(msg->text(), h.help) << h.control;
+    }
+    QTest::mouseMove(control<QWidget>(menu, "TextMoon"));
+    EXPECT_EQ(msg->text(), QStringLiteral("現在の月齢の確認欄です"));
+    QTest::mouseMove(control<QWidget>(menu, "CommandMag"));
+    QTest::mouseMove(control<QLabel>(menu, "Label2"));
+    EXPECT_EQ(msg->text(), QStringLiteral("現在の所持MAGを改変します"));
+}
+
+TEST_F(StartUpForms, FormsNameTheirControlsForAssistiveTools) {
+    (new ui::FormTop)->show();
+    expectNamedControls(form("FormTop"));
+    QWidget* list = slotListOf(dir.path());
+    expectNamedControls(form("FormFolSele"));
+    expectNamedControls(list);
+    clickRow(control<QListWidget>(list, "ListLoadList"), 3);
+    click(list, "CommandLoad");
+    QWidget* menu = form("FormEditList");
+    expectNamedControls(menu);
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("改変する項目の指定"));
+    EXPECT_EQ(menu->minimumSize(), menu->maximumSize()); // fixed size
+    EXPECT_FALSE(menu->windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
+} // namespace
