@@ -3,10 +3,12 @@
 # Usage: install-deps.sh [run]   ("run" adds what serving the window without a display needs)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make qt6-base-dev qt6-qpa-plugins libgtest-dev libbenchmark-dev
-          fonts-noto-cjk)
+# fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
+packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk)
 if [ "${1:-}" = run ]; then
-  packages+=(xvfb x11vnc xauth)
+  # A virtual X server, a window manager for captions and close boxes, a VNC server that
+  # can listen on the loopback address only, and ss to find a free port.
+  packages+=(xvfb openbox x11vnc iproute2)
 fi
 
 missing=()
