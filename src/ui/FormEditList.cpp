@@ -5,6 +5,7 @@
 #include "SaveAccess.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +48,6 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         buttons[i] = new QPushButton(MenuButtons[i].caption);
         buttons[i]->setObjectName(QString::fromLatin1(MenuButtons[i].control));
         buttons[i]->setAccessibleDescription(buttons[i]->objectName());
-        buttons[i]->setMinimumWidth(96);
         if (i < 9) {
             const MenuTarget target = ButtonTargets[i];
             connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });
@@ -69,6 +69,13 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     for (int i = 0; i < 10; ++i)
         grid->addWidget(buttons[i], 2 + i / 4, i % 4);
     grid->addWidget(message, 5, 0, 1, 4);
+
+    int width = 0;
+    for (QPushButton* b : buttons)
+        width = std::max(width, b->sizeHint().width());
+    for (QPushButton* b : buttons)
+        b->setFixedWidth(width);
+    buttons[0]->setFocus();
 
     HoverTexts help;
     for (int i = 0; i < 10; ++i)

@@ -3,9 +3,11 @@
 #include "FormKit.h"
 #include "Navigation.h"
 #include "Session.h"
+#include "SlotFiles.h"
 #include "StartUp.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,16 +19,30 @@ namespace yk::ui {
 FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     setupForm(this, "FormFileSitei", QStringLiteral("ヨミカドのセーブファイルの読みこみ"));
 
-    auto* heading = new QLabel(QStringLiteral(" プレイヤー名　　　Level　セーブ地点"));
+    // One fixed-pitch font for the heading and the three lists, so that the rows line up
+    // and each heading stands over its column.
+    const QFont font = fixedPitchJapaneseFont();
+    const QString nameHead = QStringLiteral(" プレイヤー名　　　");
+    const QString levelHead = QStringLiteral("Level　");
+    auto* heading = new QLabel(nameHead + levelHead + QStringLiteral("セーブ地点"));
     heading->setObjectName(QStringLiteral("Label1"));
+    heading->setFont(font);
     names_ = named(new QListWidget, QStringLiteral("ListLoadList"), QStringLiteral("プレイヤー名"));
     auto* levels = named(new QListWidget, QStringLiteral("ListLevel"), QStringLiteral("レベル"));
     auto* places = named(new QListWidget, QStringLiteral("ListPlace"), QStringLiteral("セーブ地点"));
     levels->setEnabled(false);
     places->setEnabled(false);
-    names_->setMinimumWidth(150);
-    levels->setFixedWidth(50);
-    places->setMinimumWidth(130);
+    const QFontMetrics metrics(font);
+    const int frame = 2 * names_->frameWidth();
+    for (QListWidget* list : {names_, levels, places}) {
+        list->setFont(font);
+        list->setUniformItemSizes(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    names_->setFixedWidth(metrics.horizontalAdvance(nameHead));
+    levels->setFixedWidth(metrics.horizontalAdvance(levelHead));
+    places->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("セーブ地点セーブ地点")) + frame);
 
     auto* message = named(new QPlainTextEdit, QStringLiteral("TextMsg"), QStringLiteral("メッセージ"));
     message->setReadOnly(true);
@@ -44,11 +60,11 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
         levels->addItem(slot.level);
         places->addItem(slot.place);
     }
-    levels->setMinimumHeight(names_->sizeHintForRow(0) * 16 + 2 * names_->frameWidth());
-    names_->setMinimumHeight(levels->minimumHeight());
-    places->setMinimumHeight(levels->minimumHeight());
+    for (QListWidget* list : {names_, levels, places})
+        list->setFixedHeight(names_->sizeHintForRow(0) * SlotCount + frame);
 
     auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(0);
     grid->addWidget(heading, 0, 0, 1, 3);
     grid->addWidget(names_, 1, 0);
     grid->addWidget(levels, 1, 1);

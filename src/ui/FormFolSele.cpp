@@ -49,6 +49,7 @@ FormFolSele::FormFolSele() {
     connect(dir_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { message_->setText(QDir::toNativeSeparators(folder())); });
     connect(ok, &QPushButton::clicked, this, &FormFolSele::accept);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, &FormFolSele::reveal);
 
     showFolder(QDir::currentPath());
     finishForm(this);
@@ -59,9 +60,19 @@ QString FormFolSele::folder() const { return model_->filePath(dir_->currentIndex
 void FormFolSele::showFolder(const QString& path) {
     const QModelIndex index = model_->index(path);
     dir_->setCurrentIndex(index);
-    dir_->scrollTo(index);
-    dir_->expand(index);
+    revealed_ = path;
+    reveal();
     message_->setText(QDir::toNativeSeparators(folder()));
+}
+
+// The model lists folders in the background; each time a level arrives, the chosen
+// folder is brought into view again until it is.
+void FormFolSele::reveal() {
+    const QModelIndex index = model_->index(revealed_);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        dir_->expand(up);
+    dir_->expand(index);
+    dir_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FormFolSele::driveChanged(int index) {

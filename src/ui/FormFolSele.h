@@ -1,5 +1,6 @@
 #pragma once
 // The choice of the folder in which the game is installed.
+#include <QString>
 #include <QWidget>
 
 class QComboBox;
@@ -16,6 +17,7 @@ public:
 private:
     void driveChanged(int index);
     void showFolder(const QString& path);
+    void reveal();
     QString folder() const;
     void accept();
 
@@ -23,6 +25,7 @@ private:
     QFileSystemModel* model_;
     QTreeView* dir_;
     QLineEdit* message_;
+    QString revealed_; // the folder the list is to show
 };
 
 } // namespace yk::ui

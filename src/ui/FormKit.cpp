@@ -16,7 +16,8 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
     form->setObjectName(QString::fromLatin1(formName));
     form->setWindowTitle(caption);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // CustomizeWindowHint makes the window system honour the hints: title and close box only.
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
