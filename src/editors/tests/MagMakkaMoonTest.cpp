@@ -9,7 +9,7 @@
 using namespace yk;
 using yk::fixture::le32;
 using yk::fixture::SaveBuilder;
-using yk::test::byteOf;
+using yk::fixture::byteOf;
 using yk::test::WalkedSave;
 
 namespace {
