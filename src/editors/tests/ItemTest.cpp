@@ -72,6 +72,7 @@ TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
         {"7FF", "1000", "7FF :  1000"},
         {"7ff", "1.5", "7FF :  1.5"},
         {"7FF", "-3", "7FF :  -3"},
+        {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused on apply
         {"ffff", "0", "FFFF:  0"},
         {"8000", "1", "8000:  1"},
         {"0001234", " 2 ", "1234:  2"},
@@ -129,6 +130,7 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
         {"count 1234 is no 234", {{9, "123", "1234"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x123)}}},
         {"count 300", {{9, "7FE", "300"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
         {"count -3", {{9, "7FE", "-3"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+        {"count 1e999", {{9, "7FE", "1e999"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
         {"gem 256 stops at its gem after every slot",
          {{63, "ABC", "7"}},
          {{3, "1"}, {4, "256"}, {5, "2"}},
