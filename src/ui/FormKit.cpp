@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 
 namespace yk::ui {
@@ -39,6 +40,13 @@ QWidget* nameControl(QWidget* w, const QString& controlName, const QString& acce
 }
 
 QString arrayName(const QString& base, int index) { return base + u'_' + QString::number(index); }
+
+QPushButton* commandButton(const QString& controlName, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(controlName);
+    button->setAccessibleDescription(controlName);
+    return button;
+}
 
 QLineEdit* lockedBox(Qt::Alignment alignment) {
     auto* box = new QLineEdit;

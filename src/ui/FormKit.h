@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QPushButton;
 
 namespace yk::ui {
 
@@ -28,6 +29,9 @@ template <typename W> W* named(W* w, const QString& controlName, const QString& 
 }
 // "TextMap" and 2 give "TextMap_2".
 QString arrayName(const QString& base, int index);
+
+// A button whose objectName (and accessible description) is its control name.
+QPushButton* commandButton(const QString& controlName, const QString& caption);
 
 // A locked (read-only) one-line text box with the given alignment.
 QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);

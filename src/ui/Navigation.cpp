@@ -4,6 +4,9 @@
 #include "FormEditList.h"
 #include "FormFileSitei.h"
 #include "FormFolSele.h"
+#include "FormItem.h"
+#include "FormMagMakkaMoon.h"
+#include "FormMap.h"
 #include "FormKit.h"
 #include "Messages.h"
 #include "Session.h"
@@ -41,10 +44,14 @@ void openEditor(EditorForm* form, QWidget* menu) {
 void openFromMenu(MenuTarget target, QWidget* menu) {
     // Each editor joins this table as it is built.
     switch (target) {
+    case MenuTarget::Mag: openEditor(new FormMag, menu); break;
+    case MenuTarget::Makka: openEditor(new FormMakka, menu); break;
+    case MenuTarget::Moon: openEditor(new FormMoon, menu); break;
+    case MenuTarget::Map: openEditor(new FormMap, menu); break;
+    case MenuTarget::Item: openEditor(new FormItem, menu); break;
     default:
         break;
     }
-    (void)menu;
 }
 
 void finishApply(QWidget* editor, const ApplyResult& result) {

@@ -1,0 +1,51 @@
+#include "Map.h"
+
+#include "SaveFileMap.h"
+
+namespace yk {
+
+namespace {
+template <const Field& F> std::int64_t inMapBlock(const SaveLayout& l) { return l.MapBlockBase + F.offset; }
+
+std::array<BoxField, MapBoxCount> fieldTable() {
+    std::array<BoxField, MapBoxCount> fields;
+    for (int i = 0; i < MapBoxCount; ++i)
+        fields[i] = MapBoxes[i].field;
+    return fields;
+}
+} // namespace
+
+const std::array<MapBox, MapBoxCount> MapBoxes{{
+    {2, QStringLiteral("Ｘ座標"), {&inMapBlock<MapBlock::X>, Width::Word, Shown::Hex}},
+    {3, QStringLiteral("Ｙ座標"), {&inMapBlock<MapBlock::Y>, Width::Word, Shown::Hex}},
+    {0, QStringLiteral("マップナンバー"), {&inMapBlock<MapBlock::MapNumber>, Width::Byte, Shown::Hex}},
+    {1, QStringLiteral("フロア"), {&inMapBlock<MapBlock::Floor>, Width::Byte, Shown::Hex}},
+}};
+
+QString mapLabel(int box) {
+    for (const MapBox& b : MapBoxes)
+        if (b.box == box)
+            return b.label;
+    return {};
+}
+
+MapLoad loadMap(const QString& savePath, const SaveLayout& layout) {
+    const auto fields = fieldTable();
+    BoxLoad load = loadBoxes(savePath, layout, fields);
+    MapLoad result;
+    result.error = load.error;
+    if (!load.error)
+        for (int i = 0; i < MapBoxCount; ++i)
+            result.texts[MapBoxes[i].box] = load.texts[i];
+    return result;
+}
+
+ApplyResult applyMap(const QString& savePath, const SaveLayout& layout, const MapTexts& texts) {
+    const auto fields = fieldTable();
+    std::array<QString, MapBoxCount> inOrder;
+    for (int i = 0; i < MapBoxCount; ++i)
+        inOrder[i] = texts[MapBoxes[i].box];
+    return applyBoxes(savePath, layout, fields, inOrder);
+}
+
+} // namespace yk

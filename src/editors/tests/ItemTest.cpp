@@ -1,0 +1,161 @@
+#include "Item.h"
+#include "WalkedSave.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace yk;
+using yk::fixture::le16;
+using yk::fixture::SaveBuilder;
+using yk::fixture::byteOf;
+using yk::test::WalkedSave;
+
+namespace {
+
+// Slot 1 holds id 0x1A2 with 12 carried, slot 2 id 0x1234 with 5, slot 3 id 5 with 3;
+// the other slots and bytes keep the builder's pattern, so a stray write shows.
+SaveBuilder itemSave() {
+    SaveBuilder b;
+    b.item(0, ItemEntry::EmptyId, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5).item(3, 5, 3).item(4, 0x8000, 255);
+    for (int g = 0; g < GemEntry::Count; ++g)
+        b.headerByte(GemEntry::at(g) + GemEntry::Number.offset, std::uint8_t(10 + g));
+    return b;
+}
+
+std::int64_t idAt(int i) { return ItemEntry::at(i) + ItemEntry::Id.offset; }
+std::int64_t countAt(int i) { return ItemEntry::at(i) + ItemEntry::Number.offset; }
+std::int64_t gemAt(int g) { return GemEntry::at(g) + GemEntry::Number.offset; }
+
+ItemEditor loaded(const WalkedSave& save) {
+    ItemEditor editor;
+    EXPECT_FALSE(editor.load(save.path));
+    return editor;
+}
+
+} // namespace
+
+TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
+    WalkedSave save(itemSave());
+    const ItemEditor editor = loaded(save);
+    EXPECT_EQ(editor.lines()[0], QStringLiteral("7FF :  0"));
+    EXPECT_EQ(editor.lines()[1], QStringLiteral("1A2 :  12"));
+    EXPECT_EQ(editor.lines()[2], QStringLiteral("1234:  5"));
+    EXPECT_EQ(editor.lines()[3], QStringLiteral("5   :  3"));
+    EXPECT_EQ(editor.lines()[4], QStringLiteral("8000:  255"));
+    EXPECT_EQ(editor.gems()[0], QStringLiteral("10"));
+    EXPECT_EQ(editor.gems()[15], QStringLiteral("25"));
+
+    SaveBuilder empty;
+    for (int i = 0; i < ItemEntry::Count; ++i)
+        empty.item(i, ItemEntry::EmptyId, 0);
+    WalkedSave emptySave(empty);
+    for (const QString& line : loaded(emptySave).lines())
+        EXPECT_EQ(line, QStringLiteral("7FF :  0"));
+}
+
+TEST(ItemSelect, ShowsTheWholeIdAndCount) {
+    WalkedSave save(itemSave());
+    const ItemEditor editor = loaded(save);
+    const std::pair<const char*, const char*> shown[] = {{"7FF", "0"}, {"1A2", "12"}, {"1234", "5"}, {"5", "3"},
+                                                         {"8000", "255"}};
+    for (int k = 0; k < 5; ++k) {
+        const ItemBoxes boxes = editor.select(k);
+        EXPECT_EQ(boxes.id, QString::fromUtf8(shown[k].first)) << k;
+        EXPECT_EQ(boxes.count, QString::fromUtf8(shown[k].second)) << k;
+    }
+}
+
+TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
+    struct Case { const char* id; const char* count; const char* line; }; // line nullptr: refused
+    const Case cases[] = {
+        {"1a2", "3", "1A2 :  3"},
+        {"7FF", "1000", "7FF :  1000"},
+        {"7ff", "1.5", "7FF :  1.5"},
+        {"7FF", "-3", "7FF :  -3"},
+        {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused on apply
+        {"ffff", "0", "FFFF:  0"},
+        {"8000", "1", "8000:  1"},
+        {"0001234", " 2 ", "1234:  2"},
+        {"xyz", "abc", "0   :  0"},
+        {"10000", "1", nullptr},
+        {"FFFFFFFF", "1", nullptr},
+        {"FFFF8000", "1", nullptr},
+    };
+    WalkedSave save(itemSave());
+    for (const Case& c : cases) {
+        ItemEditor editor = loaded(save);
+        const QString before = editor.lines()[6];
+        const auto r = editor.replace(6, QString::fromUtf8(c.id), QString::fromUtf8(c.count));
+        EXPECT_EQ(r, c.line ? ItemEditor::Replace::Done : ItemEditor::Replace::BadId) << c.id;
+        EXPECT_EQ(editor.lines()[6], c.line ? QString::fromUtf8(c.line) : before) << c.id;
+    }
+}
+
+TEST(ItemReplace, KeepsTheIdTheUserSawOnSelection) {
+    WalkedSave save(itemSave());
+    ItemEditor editor = loaded(save);
+    for (int k : {2, 4}) {
+        const QString line = editor.lines()[k];
+        const ItemBoxes boxes = editor.select(k);
+        ASSERT_EQ(editor.replace(k, boxes.id, boxes.count), ItemEditor::Replace::Done);
+        EXPECT_EQ(editor.lines()[k], line);
+    }
+}
+
+TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
+    struct Edit { int slot; const char* id; const char* count; };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::pair<int, const char*>> gems;
+        ApplyResult::Status status;
+        std::vector<WalkedSave::Piece> written; // the only changes the file may show
+    };
+    const Case cases[] = {
+        {"no change rewrites the same bytes", {}, {}, ApplyResult::Status::Done, {}},
+        {"a replaced slot",
+         {{9, "1a2", "3"}},
+         {{0, "0"}, {15, "255"}},
+         ApplyResult::Status::Done,
+         {{idAt(9), le16(0x1A2)}, {countAt(9), byteOf(3)}, {gemAt(0), byteOf(0)}, {gemAt(15), byteOf(255)}}},
+        {"a fraction rounds to even", {{9, "7FF", "12.5"}}, {}, ApplyResult::Status::Done,
+         {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(12)}}},
+        {"gem boxes without a number write 0", {}, {{3, "abc"}, {4, ""}}, ApplyResult::Status::Done,
+         {{gemAt(3), byteOf(0)}, {gemAt(4), byteOf(0)}}},
+        {"count 1000 stops at its slot after writing its id",
+         {{0, "1", "2"}, {9, "123", "1000"}, {10, "456", "1"}},
+         {{0, "0"}},
+         ApplyResult::Status::BadValue,
+         {{idAt(0), le16(1)}, {countAt(0), byteOf(2)}, {idAt(9), le16(0x123)}}},
+        {"count 1234 is no 234", {{9, "123", "1234"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x123)}}},
+        {"count 300", {{9, "7FE", "300"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+        {"count -3", {{9, "7FE", "-3"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+        {"count 1e999", {{9, "7FE", "1e999"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+        {"gem 256 stops at its gem after every slot",
+         {{63, "ABC", "7"}},
+         {{3, "1"}, {4, "256"}, {5, "2"}},
+         ApplyResult::Status::BadValue,
+         {{idAt(63), le16(0xABC)}, {countAt(63), byteOf(7)}, {gemAt(3), byteOf(1)}}},
+    };
+    for (const Case& c : cases) {
+        WalkedSave save(itemSave());
+        ItemEditor editor = loaded(save);
+        for (const Edit& e : c.edits)
+            ASSERT_EQ(editor.replace(e.slot, QString::fromUtf8(e.id), QString::fromUtf8(e.count)),
+                      ItemEditor::Replace::Done);
+        for (const auto& [g, text] : c.gems)
+            editor.setGem(g, QString::fromUtf8(text));
+        const ApplyResult r = editor.apply(save.path);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(save.bytes(), save.with(c.written)) << c.name;
+    }
+}
+
+TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
+    WalkedSave save(itemSave());
+    ItemEditor editor = loaded(save);
+    QFile::remove(save.path);
+    EXPECT_TRUE(ItemEditor().load(save.path));
+    EXPECT_EQ(editor.apply(save.path).status, ApplyResult::Status::Failed);
+    EXPECT_FALSE(QFile::exists(save.path));
+}

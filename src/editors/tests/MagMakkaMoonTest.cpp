@@ -1,0 +1,111 @@
+#include "CharacterRecordMap.h"
+#include "MagMakkaMoon.h"
+#include "SaveFileMap.h"
+#include "WalkedSave.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace yk;
+using yk::fixture::le32;
+using yk::fixture::SaveBuilder;
+using yk::fixture::byteOf;
+using yk::test::WalkedSave;
+
+namespace {
+
+SaveBuilder scalarSave() { return SaveBuilder().mag(1234).makka(-1).moon(5); }
+
+std::int64_t fieldAt(OneValue which, const SaveBuilder::Positions& at) {
+    switch (which) {
+    case OneValue::Mag: return at.humanBase[0] + CharacterRecord::Mag.offset;
+    case OneValue::Makka: return at.humanBase[0] + CharacterRecord::Makka.offset;
+    case OneValue::Moon: break;
+    }
+    return at.compListEnd + TailBlock::MoonPhase.offset;
+}
+
+} // namespace
+
+TEST(OneValueLoad, ShowsEachFieldAsItsBoxShowsIt) {
+    struct Case { SaveBuilder save; OneValue which; const char* shown; };
+    const Case cases[] = {
+        {scalarSave(), OneValue::Mag, "1234"},
+        {scalarSave(), OneValue::Makka, "-1"},
+        {SaveBuilder().moon(0), OneValue::Moon, "1"},
+        {SaveBuilder().moon(27), OneValue::Moon, "28"},
+        {SaveBuilder().moon(255), OneValue::Moon, "256"},
+    };
+    for (const Case& c : cases) {
+        WalkedSave save(c.save);
+        const OneValueLoad load = loadOneValue(c.which, save.path, save.layout);
+        EXPECT_FALSE(load.error);
+        EXPECT_EQ(load.text, QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
+    }
+}
+
+TEST(OneValueApply, WritesTheConvertedValueAndNothingElse) {
+    struct Case {
+        OneValue which;
+        const char* entry;
+        const char* shownAtApply; // what the box holds when the apply takes it
+        QByteArray written;       // empty: a bad value, the file stays as it was
+    };
+    const Case cases[] = {
+        {OneValue::Mag, "99999", "99999", le32(99999)},
+        {OneValue::Makka, "-1", "-1", le32(-1)},
+        {OneValue::Makka, "2147483648", "2147483648", {}},
+        {OneValue::Makka, "12.5", "12.5", le32(12)},
+        {OneValue::Makka, "13.5", "13.5", le32(14)},
+        {OneValue::Mag, "", "", le32(0)},
+        {OneValue::Moon, "1", "1", byteOf(0)},
+        {OneValue::Moon, "28", "28", byteOf(27)},
+        {OneValue::Moon, "29", "29", byteOf(27)},
+        {OneValue::Moon, "256", "256", byteOf(27)},
+        {OneValue::Moon, "0", "1", byteOf(0)},
+        {OneValue::Moon, "", "1", byteOf(0)},
+        {OneValue::Moon, "abc", "1", byteOf(0)},
+        {OneValue::Moon, "257", "257", {}},
+        {OneValue::Moon, "-3", "-3", {}},
+    };
+    for (const Case& c : cases) {
+        WalkedSave save(scalarSave());
+        const QString entry = QString::fromUtf8(c.entry);
+        const QString shown = oneValueEntry(c.which, entry);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shownAtApply)) << c.entry;
+        const ApplyResult r = applyOneValue(c.which, save.path, save.layout, shown);
+        const bool bad = c.written.isEmpty();
+        EXPECT_EQ(r.status, bad ? ApplyResult::Status::BadValue : ApplyResult::Status::Done) << c.entry;
+        EXPECT_EQ(save.bytes(), bad ? save.original : save.with({{fieldAt(c.which, save.at), c.written}}))
+            << oneValueForm(c.which).form << " " << c.entry;
+    }
+}
+
+TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
+    struct Case { SaveBuilder save; std::int64_t moon; };
+    SaveBuilder demon;
+    demon.compDemon(31, 0x120, 3);
+    const SaveBuilder empty;
+    const Case cases[] = {
+        {demon, demon.positions().compSlotBase[31] + CompSlot::RecordOffset + CharacterRecord::length(3) +
+                    TailBlock::MoonPhase.offset},
+        {empty, empty.positions().compSlotBase[31] + CompSlot::Id.size + TailBlock::MoonPhase.offset},
+    };
+    for (const Case& c : cases) {
+        WalkedSave save(c.save);
+        EXPECT_EQ(applyOneValue(OneValue::Moon, save.path, save.layout, QStringLiteral("20")).status,
+                  ApplyResult::Status::Done);
+        EXPECT_EQ(save.bytes(), save.with({{c.moon, byteOf(19)}}));
+    }
+}
+
+TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
+    WalkedSave save(scalarSave());
+    QFile::remove(save.path);
+    EXPECT_TRUE(loadOneValue(OneValue::Mag, save.path, save.layout).error);
+    const ApplyResult r = applyOneValue(OneValue::Makka, save.path, save.layout, QStringLiteral("5"));
+    EXPECT_EQ(r.status, ApplyResult::Status::Failed);
+    ASSERT_TRUE(r.error);
+    EXPECT_FALSE(r.error->message().isEmpty());
+    EXPECT_FALSE(QFile::exists(save.path));
+}

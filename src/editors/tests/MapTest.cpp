@@ -1,0 +1,56 @@
+#include "Map.h"
+#include "SaveFileMap.h"
+#include "WalkedSave.h"
+
+#include <gtest/gtest.h>
+
+using namespace yk;
+using yk::fixture::le16;
+using yk::fixture::SaveBuilder;
+using yk::fixture::byteOf;
+using yk::test::WalkedSave;
+
+namespace {
+SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B); }
+} // namespace
+
+TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
+    WalkedSave save(positionSave());
+    const MapLoad load = loadMap(save.path, save.layout);
+    ASSERT_FALSE(load.error);
+    EXPECT_EQ(load.texts, (MapTexts{"1A", "B", "FFFF", "123"}));
+    EXPECT_EQ(mapLabel(0), QStringLiteral("マップナンバー"));
+    EXPECT_EQ(mapLabel(3), QStringLiteral("Ｙ座標"));
+}
+
+TEST(MapApply, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
+    struct Case {
+        const char* name;
+        MapTexts texts; // TextMap(0) to TextMap(3): map number, floor, X, Y
+        ApplyResult::Status status;
+        std::int16_t x, y;
+        int map, floor;
+        int written; // of X, Y, map number, floor, in that order
+    };
+    const Case cases[] = {
+        {"all", {"ff", "B", "FFFF", "1a"}, ApplyResult::Status::Done, -1, 0x1A, 0xFF, 0x0B, 4},
+        {"X too wide", {"ff", "B", "10000", "1a"}, ApplyResult::Status::BadValue, 0, 0, 0, 0, 0},
+        {"Y too wide", {"ff", "B", "1A", "10000"}, ApplyResult::Status::BadValue, 0x1A, 0, 0, 0, 1},
+        {"map too wide", {"100", "B", "1A", "8000"}, ApplyResult::Status::BadValue, 0x1A, -32768, 0, 0, 2},
+        {"floor too wide", {"ff", "FFFF", "1A", "7FFF"}, ApplyResult::Status::BadValue, 0x1A, 0x7FFF, 0xFF, 0, 3},
+        {"empty and not hexadecimal", {"", "zz", " ", "&H5"}, ApplyResult::Status::Done, 0, 0, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        WalkedSave save(positionSave());
+        const ApplyResult r = applyMap(save.path, save.layout, c.texts);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        const std::int64_t base = save.at.mapBlockBase;
+        const std::vector<WalkedSave::Piece> pieces{
+            {base + MapBlock::X.offset, le16(c.x)},
+            {base + MapBlock::Y.offset, le16(c.y)},
+            {base + MapBlock::MapNumber.offset, byteOf(c.map)},
+            {base + MapBlock::Floor.offset, byteOf(c.floor)},
+        };
+        EXPECT_EQ(save.bytes(), save.with(std::vector(pieces.begin(), pieces.begin() + c.written))) << c.name;
+    }
+}

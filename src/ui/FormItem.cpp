@@ -1,0 +1,142 @@
+#include "FormItem.h"
+
+#include "FormKit.h"
+#include "Messages.h"
+#include "Session.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace yk::ui {
+
+namespace {
+QLabel* label(const char* controlName, const QString& caption) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(QString::fromLatin1(controlName));
+    return l;
+}
+} // namespace
+
+FormItem::FormItem() {
+    setupForm(this, "FormItem", QStringLiteral("所持アイテムの改変"));
+
+    // The item part: the list, and beside it the boxes that replace the selected line.
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("所持アイテム"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    list_ = named(new QListWidget, QStringLiteral("List1"), QStringLiteral("所持アイテム"));
+    list_->setFont(fixedPitchJapaneseFont(9));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < ItemEntry::Count; ++i)
+        list_->addItem(QString());
+    const QFontMetrics metrics(list_->font());
+    list_->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("FFFF:  1000  ")) +
+                         list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
+    list_->setMinimumHeight(metrics.height() * 16);
+
+    id_ = named(new QLineEdit(ItemIdInitial), arrayName(QStringLiteral("Text1"), 0), QStringLiteral("固有番号"));
+    count_ = named(new QLineEdit(ItemCountInitial), arrayName(QStringLiteral("Text1"), 1), QStringLiteral("個数"));
+    for (QLineEdit* box : {id_, count_}) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setFixedWidth(80);
+    }
+    auto* replace = commandButton(QStringLiteral("Command1"), QStringLiteral("<=置き換え"));
+
+    auto* boxes = new QVBoxLayout;
+    boxes->addWidget(label("Label2", QStringLiteral("改変対象の")));
+    boxes->addWidget(label("Label4", QStringLiteral("固有番号")));
+    boxes->addWidget(id_);
+    boxes->addWidget(label("Label3", QStringLiteral("個数")));
+    boxes->addWidget(count_);
+    boxes->addWidget(replace);
+    boxes->addWidget(label("Label21", QStringLiteral("(7FF は空白です)")));
+    boxes->addStretch();
+    auto* itemPart = new QGridLayout(frame);
+    itemPart->addWidget(label("Label1", QStringLiteral("所持アイテム")), 0, 0, 1, 2);
+    itemPart->addWidget(list_, 1, 0);
+    itemPart->addLayout(boxes, 1, 1);
+
+    // The gem part: two columns of eight, each name to the left of its box.
+    auto* gemPart = new QGridLayout;
+    gemPart->addWidget(label("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
+    for (int g = 0; g < GemEntry::Count; ++g) {
+        gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g), Gems[g].name);
+        gems_[g]->setFixedWidth(60);
+        const int row = 1 + g % 8, column = 2 * (g / 8);
+        gemPart->addWidget(label(Gems[g].label, Gems[g].name), row, column);
+        gemPart->addWidget(gems_[g], row, column + 1);
+    }
+    gemPart->setRowStretch(9, 1);
+
+    auto* apply = commandButton(QStringLiteral("Command2"), Text::Apply);
+    auto* discard = commandButton(QStringLiteral("Command3"), Text::Discard);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(apply);
+    buttons->addWidget(discard);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(frame);
+    top->addLayout(gemPart);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    // A click on a line, or a move of the selection by the keys, fills the two boxes.
+    connect(list_, &QListWidget::itemClicked, this, [this] { select(); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { select(); });
+    connect(replace, &QPushButton::clicked, this, [this] { this->replace(); });
+    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
+    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
+    finishForm(this);
+}
+
+std::optional<SaveError> FormItem::load() {
+    if (auto error = editor_.load(session().SavePath))
+        return error;
+    for (int i = 0; i < ItemEntry::Count; ++i)
+        list_->item(i)->setText(editor_.lines()[i]);
+    for (int g = 0; g < GemEntry::Count; ++g)
+        gems_[g]->setText(editor_.gems()[g]);
+    return std::nullopt;
+}
+
+int FormItem::selectedLine() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.front());
+}
+
+void FormItem::select() {
+    const int k = selectedLine();
+    if (k < 0)
+        return;
+    const ItemBoxes boxes = editor_.select(k);
+    id_->setText(boxes.id);
+    count_->setText(boxes.count);
+}
+
+void FormItem::replace() {
+    const int k = selectedLine();
+    if (k < 0)
+        return;
+    if (editor_.replace(k, id_->text(), count_->text()) == ItemEditor::Replace::BadId) {
+        showBadValueMessage(this);
+        return;
+    }
+    list_->item(k)->setText(editor_.lines()[k]);
+}
+
+void FormItem::apply() {
+    for (int g = 0; g < GemEntry::Count; ++g)
+        editor_.setGem(g, gems_[g]->text());
+    finishApply(this, editor_.apply(session().SavePath));
+}
+
+} // namespace yk::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The items and gems editor: the 64 slot lines in a list, the id and count boxes that
+// replace the selected line, and the sixteen gem boxes.
+#include "Item.h"
+#include "Navigation.h"
+
+#include <array>
+
+class QLineEdit;
+class QListWidget;
+
+namespace yk::ui {
+
+class FormItem : public EditorForm {
+public:
+    FormItem();
+    std::optional<SaveError> load() override;
+
+private:
+    int selectedLine() const;
+    void select();
+    void replace();
+    void apply();
+
+    ItemEditor editor_;
+    QListWidget* list_;
+    QLineEdit* id_;    // Text1(0)
+    QLineEdit* count_; // Text1(1)
+    std::array<QLineEdit*, GemEntry::Count> gems_;
+};
+
+} // namespace yk::ui

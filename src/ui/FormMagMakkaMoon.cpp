@@ -1,0 +1,52 @@
+#include "FormMagMakkaMoon.h"
+
+#include "FormKit.h"
+#include "Messages.h"
+#include "Session.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace yk::ui {
+
+FormOneValue::FormOneValue(OneValue which) : which_(which) {
+    const OneValueForm& form = oneValueForm(which);
+    setupForm(this, form.form, form.caption);
+    text1_ = named(new QLineEdit, QStringLiteral("Text1"), form.boxName);
+    text1_->setMinimumWidth(120);
+    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
+    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
+
+    auto* grid = new QGridLayout(this);
+    if (which == OneValue::Moon) {
+        text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* label = new QLabel(MoonLabel);
+        label->setObjectName(QStringLiteral("Label1"));
+        grid->addWidget(text1_, 0, 0);
+        grid->addWidget(label, 0, 1);
+    } else {
+        grid->addWidget(text1_, 0, 0, 1, 2);
+    }
+    grid->addWidget(apply, 1, 0);
+    grid->addWidget(discard, 1, 1);
+
+    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
+    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
+    finishForm(this);
+}
+
+std::optional<SaveError> FormOneValue::load() {
+    const OneValueLoad load = loadOneValue(which_, session().SavePath, session().layout);
+    if (!load.error)
+        text1_->setText(load.text);
+    return load.error;
+}
+
+void FormOneValue::apply() {
+    text1_->setText(oneValueEntry(which_, text1_->text()));
+    finishApply(this, applyOneValue(which_, session().SavePath, session().layout, text1_->text()));
+}
+
+} // namespace yk::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The MAG, Makka and moon-phase editors: one box each, bound to the one-value table.
+#include "MagMakkaMoon.h"
+#include "Navigation.h"
+
+class QLineEdit;
+
+namespace yk::ui {
+
+class FormOneValue : public EditorForm {
+public:
+    explicit FormOneValue(OneValue which);
+    std::optional<SaveError> load() override;
+
+private:
+    void apply();
+
+    OneValue which_;
+    QLineEdit* text1_;
+};
+
+class FormMag : public FormOneValue {
+public:
+    FormMag() : FormOneValue(OneValue::Mag) {}
+};
+class FormMakka : public FormOneValue {
+public:
+    FormMakka() : FormOneValue(OneValue::Makka) {}
+};
+class FormMoon : public FormOneValue {
+public:
+    FormMoon() : FormOneValue(OneValue::Moon) {}
+};
+
+} // namespace yk::ui

@@ -1,0 +1,58 @@
+#include "FormMap.h"
+
+#include "FormKit.h"
+#include "Messages.h"
+#include "SaveAccess.h"
+#include "Session.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace yk::ui {
+
+FormMap::FormMap() {
+    setupForm(this, "FormMap", QStringLiteral("出現位置の編集"));
+    auto* grid = new QGridLayout(this);
+    // Map number and floor in the upper row, X and Y in the lower one; Label1 to Label4
+    // head TextMap(0) to TextMap(3).
+    for (int k = 0; k < MapBoxCount; ++k) {
+        auto* label = new QLabel(mapLabel(k));
+        label->setObjectName(QStringLiteral("Label") + QString::number(k + 1));
+        boxes_[k] = named(new QLineEdit, arrayName(QStringLiteral("TextMap"), k), mapLabel(k));
+        boxes_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        boxes_[k]->setMinimumWidth(100);
+        const int row = 2 * (k / 2);
+        grid->addWidget(label, row, k % 2);
+        grid->addWidget(boxes_[k], row + 1, k % 2);
+    }
+    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
+    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
+    grid->addWidget(apply, 4, 0);
+    grid->addWidget(discard, 4, 1);
+
+    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
+    connect(discard, &QPushButton::clicked, this, [this] {
+        saveAccess().closeQuietly(); // nothing is open here; the handle is released all the same
+        returnToEditList(this);
+    });
+    finishForm(this);
+}
+
+std::optional<SaveError> FormMap::load() {
+    const MapLoad load = loadMap(session().SavePath, session().layout);
+    if (!load.error)
+        for (int k = 0; k < MapBoxCount; ++k)
+            boxes_[k]->setText(load.texts[k]);
+    return load.error;
+}
+
+void FormMap::apply() {
+    MapTexts texts;
+    for (int k = 0; k < MapBoxCount; ++k)
+        texts[k] = boxes_[k]->text();
+    finishApply(this, applyMap(session().SavePath, session().layout, texts));
+}
+
+} // namespace yk::ui
