@@ -47,7 +47,8 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     auto* message = named(new QPlainTextEdit, QStringLiteral("TextMsg"), QStringLiteral("メッセージ"));
     message->setReadOnly(true);
     message->setPlainText(QStringLiteral("＞データをロードします\n　ロードするファイルを選択してください\n"));
-    message->setFixedHeight(60);
+    message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    message->setFixedHeight(message->fontMetrics().lineSpacing() * 3 + 12);
 
     load_ = new QPushButton(QStringLiteral("読みこみ"));
     load_->setObjectName(QStringLiteral("CommandLoad"));

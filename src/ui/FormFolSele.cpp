@@ -9,11 +9,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -49,7 +51,17 @@ FormFolSele::FormFolSele() {
     connect(dir_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { message_->setText(QDir::toNativeSeparators(folder())); });
     connect(ok, &QPushButton::clicked, this, &FormFolSele::accept);
-    connect(model_, &QFileSystemModel::directoryLoaded, this, &FormFolSele::reveal);
+    // The model fills its levels in the background, after it has announced them; until
+    // the user takes the list in hand, the chosen folder is kept in view as rows arrive.
+    const auto follow = [this] {
+        if (following_)
+            QTimer::singleShot(0, this, &FormFolSele::reveal);
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    dir_->viewport()->installEventFilter(this);
+    dir_->installEventFilter(this);
 
     showFolder(QDir::currentPath());
     finishForm(this);
@@ -61,8 +73,22 @@ void FormFolSele::showFolder(const QString& path) {
     const QModelIndex index = model_->index(path);
     dir_->setCurrentIndex(index);
     revealed_ = path;
+    following_ = true;
     reveal();
     message_->setText(QDir::toNativeSeparators(folder()));
+}
+
+bool FormFolSele::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress)
+        following_ = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormFolSele::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Scrolling needs the laid-out view; the first levels may have arrived before.
+    QTimer::singleShot(0, this, &FormFolSele::reveal);
 }
 
 // The model lists folders in the background; each time a level arrives, the chosen

@@ -14,6 +14,10 @@ class FormFolSele : public QWidget {
 public:
     FormFolSele();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void driveChanged(int index);
     void showFolder(const QString& path);
@@ -25,7 +29,8 @@ private:
     QFileSystemModel* model_;
     QTreeView* dir_;
     QLineEdit* message_;
-    QString revealed_; // the folder the list is to show
+    QString revealed_;      // the folder the list is to show
+    bool following_ = true; // keep it in view until the user moves the list
 };
 
 } // namespace yk::ui
