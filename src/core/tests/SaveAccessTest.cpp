@@ -154,6 +154,21 @@ TEST(Cp932, RoundTripsTheNecAndIbmRows) {
     EXPECT_EQ(decodeCp932(QByteArray::fromHex("eeef")), u"ⅰ"_s);
 }
 
+TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
+    const struct {
+        QString jis, cp932;
+    } twins[] = {{u"〜"_s, u"～"_s}, {u"‖"_s, u"∥"_s}, {u"−"_s, u"－"_s}, {u"—"_s, u"―"_s},
+                 {u"¢"_s, u"￠"_s},  {u"£"_s, u"￡"_s},  {u"¬"_s, u"￢"_s}};
+    for (const auto& t : twins) {
+        SCOPED_TRACE(t.jis.toStdString());
+        const auto bytes = encodeCp932(u"ヨ"_s + t.jis + u"ミ"_s);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, encodeCp932(u"ヨ"_s + t.cp932 + u"ミ"_s));
+        EXPECT_EQ(bytes->size(), 6);
+        EXPECT_EQ(decodeCp932(*bytes), u"ヨ"_s + t.cp932 + u"ミ"_s);
+    }
+}
+
 TEST(Cp932, TextWithoutACodePage932FormIsRefused) {
     for (const QString& text : {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s})
         EXPECT_FALSE(encodeCp932(text)) << text.toStdString();
