@@ -42,11 +42,13 @@ struct FileFault {
 inline std::string describe(const FileFault& f) {
     return std::string(callName(f.call)) + " #" + std::to_string(f.nth) +
            (f.fault == Fault::Short ? " short" : " error") +
-           (f.times == 0 ? " from then on" : f.times > 1 ? " x" + std::to_string(f.times) : "");
+           (f.times == 0  ? " from then on"
+            : f.times > 1 ? " x" + std::to_string(f.times)
+                          : "");
 }
 
 class FailingFileOps : public FileOps {
-public:
+  public:
     explicit FailingFileOps(const FileFault& fault) : plan_(fault) {}
 
     int calls(FileCall c) const { return counts_[std::size_t(c)]; }
@@ -81,12 +83,14 @@ public:
     int unlink(const QString& path) override {
         return hit(FileCall::Unlink) ? error() : FileOps::unlink(path);
     }
-    int fstat(int fd, Stat& out) override { return statLike(FileCall::Fstat, FileOps::fstat(fd, out), out); }
+    int fstat(int fd, Stat& out) override {
+        return statLike(FileCall::Fstat, FileOps::fstat(fd, out), out);
+    }
     int stat(const QString& path, Stat& out) override {
         return statLike(FileCall::Stat, FileOps::stat(path, out), out);
     }
 
-private:
+  private:
     bool hit(FileCall c) {
         const int n = ++counts_[std::size_t(c)];
         const bool fails =
@@ -114,13 +118,13 @@ private:
 
 // Puts a file layer in place for one scope and restores the previous one.
 class ScopedFileOps {
-public:
+  public:
     explicit ScopedFileOps(FileOps& ops) : previous_(setFileOps(&ops)) {}
     ~ScopedFileOps() { setFileOps(previous_); }
     ScopedFileOps(const ScopedFileOps&) = delete;
     ScopedFileOps& operator=(const ScopedFileOps&) = delete;
 
-private:
+  private:
     FileOps* previous_;
 };
 

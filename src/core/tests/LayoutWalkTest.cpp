@@ -1,7 +1,7 @@
 // The walk over the variable part of a save, checked against where the fixture builder
 // put every record and slot.
-#include "CharacterRecordMap.h"
 #include "LayoutWalk.h"
+#include "CharacterRecordMap.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "TempSlot.h"
@@ -31,7 +31,8 @@ struct WalkCase {
     std::function<void(const SaveLayout&)> check = {};
 };
 
-void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp, const SaveLayout& l) {
+void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp,
+                    const SaveLayout& l) {
     const SaveBuilder::Positions p = save.positions();
     for (int k = 0; k < EditableHumans; ++k) {
         EXPECT_EQ(l.HumanBase[k], p.humanBase[k]) << "record " << k;
@@ -55,7 +56,9 @@ void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp,
 
 TEST(LayoutWalk, FindsEveryRecordAndSlot) {
     const WalkCase cases[] = {
-        {"all magic counts 0, COMP empty", [](SaveBuilder&) {}, {},
+        {"all magic counts 0, COMP empty",
+         [](SaveBuilder&) {},
+         {},
          [](const SaveLayout& l) {
              for (int k = 0; k < EditableHumans; ++k)
                  EXPECT_EQ(l.HumanBase[k], 1424 + 543 * k);
@@ -66,13 +69,17 @@ TEST(LayoutWalk, FindsEveryRecordAndSlot) {
                  EXPECT_EQ(l.CompSlotBase[i], 10143 + 2 * i);
              EXPECT_EQ(l.CompListEnd, 10207);
          }},
-        {"magic count 3 in record 0", [](SaveBuilder& b) { b.human(0).magic(3); }, {},
+        {"magic count 3 in record 0",
+         [](SaveBuilder& b) { b.human(0).magic(3); },
+         {},
          [](const SaveLayout& l) {
              EXPECT_EQ(l.HumanBase[1], 1973);
              EXPECT_EQ(l.HumanTableEnd, 8483 + 6);
              EXPECT_EQ(l.CompListEnd, 10207 + 6);
          }},
-        {"magic count 3 in trailing record 14", [](SaveBuilder& b) { b.human(14).magic(3); }, {},
+        {"magic count 3 in trailing record 14",
+         [](SaveBuilder& b) { b.human(14).magic(3); },
+         {},
          [](const SaveLayout& l) {
              EXPECT_EQ(l.HumanBase[12], 7940);
              EXPECT_EQ(l.HumanTableEnd, 8483);
@@ -87,13 +94,19 @@ TEST(LayoutWalk, FindsEveryRecordAndSlot) {
              b.compDemon(6, 32767, 0);
              b.compHuman(7, 7);
          },
-         {{0, SlotHumanRef, 0}, {1, SlotHumanRef, 0}, {3, SlotDemon, 2}, {6, SlotDemon, 0}, {7, SlotHumanRef, 0}},
+         {{0, SlotHumanRef, 0},
+          {1, SlotHumanRef, 0},
+          {3, SlotDemon, 2},
+          {6, SlotDemon, 0},
+          {7, SlotHumanRef, 0}},
          [](const SaveLayout& l) {
              EXPECT_EQ(l.CompSlotBase[1], l.CompSlotBase[0] + 2);
              EXPECT_EQ(l.CompSlotBase[4], l.CompSlotBase[3] + 545 + 4);
              EXPECT_EQ(l.CompSlotBase[6], l.CompSlotBase[4] + 4); // ids below -1: empty, 2 bytes
          }},
-        {"255 magics in slot 31", [](SaveBuilder& b) { b.compDemon(31, 0x100, MaxMagic); }, {{31, SlotDemon, 255}},
+        {"255 magics in slot 31",
+         [](SaveBuilder& b) { b.compDemon(31, 0x100, MaxMagic); },
+         {{31, SlotDemon, 255}},
          [](const SaveLayout& l) { EXPECT_EQ(l.CompListEnd, l.CompSlotBase[31] + 1055); }},
         {"mixed counts",
          [](SaveBuilder& b) {
@@ -158,12 +171,12 @@ TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
     save.compDemon(10, 0x150, 3);
     const SaveBuilder::Positions p = save.positions();
     const int cuts[] = {
-        p.humanBase[0] + CharacterRecord::MagicCount.offset,  // no magic count of record 0
-        p.humanBase[14] + 100,                                // inside a trailing record
-        p.mapBlockBase + MapBlock::Floor.offset,              // no floor byte
-        p.compSlotBase[10] + 1,                               // half an id word
-        p.compSlotBase[10] + 300,                             // a demon without its magic count
-        p.compListEnd + TailBlock::MoonPhase.offset,          // no moon byte
+        p.humanBase[0] + CharacterRecord::MagicCount.offset, // no magic count of record 0
+        p.humanBase[14] + 100,                               // inside a trailing record
+        p.mapBlockBase + MapBlock::Floor.offset,             // no floor byte
+        p.compSlotBase[10] + 1,                              // half an id word
+        p.compSlotBase[10] + 300,                            // a demon without its magic count
+        p.compListEnd + TailBlock::MoonPhase.offset,         // no moon byte
     };
     for (int cut : cuts) {
         SCOPED_TRACE(cut);

@@ -1,7 +1,7 @@
 // The save handle: running position, failures, and the code page 932 text fields.
+#include "SaveAccess.h"
 #include "Cp932.h"
 #include "FailingFileOps.h"
-#include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "TempSlot.h"
@@ -11,14 +11,16 @@
 #include <gtest/gtest.h>
 
 using namespace yk;
-using yk::testing::TempSlot;
 using fixture::le16;
 using fixture::le32;
+using yk::testing::TempSlot;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray cp932(const QString& text) { return encodeCp932(text).value(); }
+QByteArray cp932(const QString& text) {
+    return encodeCp932(text).value();
+}
 
 TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
     TempSlot slot;
@@ -135,13 +137,16 @@ TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
     save.header(SaveHeader::SavePlace.offset, place);
     TempSlot slot(save);
     SaveScope file(slot.path());
-    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size), u"ヨミ"_s);
-    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size), u"ヨミカドの里A"_s);
+    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size),
+              u"ヨミ"_s);
+    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size),
+              u"ヨミカドの里A"_s);
     EXPECT_EQ(file->position(), SaveHeader::SavePlace.end());
 }
 
 TEST(Cp932, RoundTripsTheNecAndIbmRows) {
-    for (const QString& text : {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
+    for (const QString& text :
+         {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
         SCOPED_TRACE(text.toStdString());
         const auto bytes = encodeCp932(text);
         ASSERT_TRUE(bytes);
@@ -157,8 +162,8 @@ TEST(Cp932, RoundTripsTheNecAndIbmRows) {
 TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
     const struct {
         QString jis, cp932;
-    } twins[] = {{u"〜"_s, u"～"_s}, {u"‖"_s, u"∥"_s}, {u"−"_s, u"－"_s}, {u"—"_s, u"―"_s},
-                 {u"¢"_s, u"￠"_s},  {u"£"_s, u"￡"_s},  {u"¬"_s, u"￢"_s}};
+    } twins[] = {{u"〜"_s, u"～"_s}, {u"‖"_s, u"∥"_s},  {u"−"_s, u"－"_s}, {u"—"_s, u"―"_s},
+                 {u"¢"_s, u"￠"_s},  {u"£"_s, u"￡"_s}, {u"¬"_s, u"￢"_s}};
     for (const auto& t : twins) {
         SCOPED_TRACE(t.jis.toStdString());
         const auto bytes = encodeCp932(u"ヨ"_s + t.jis + u"ミ"_s);

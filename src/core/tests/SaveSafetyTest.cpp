@@ -14,10 +14,10 @@
 
 using namespace yk;
 using fixture::SaveBuilder;
-using yk::testing::Fault;
 using yk::testing::FailingFileOps;
-using yk::testing::FileFault;
+using yk::testing::Fault;
 using yk::testing::FileCall;
+using yk::testing::FileFault;
 using yk::testing::ScopedFileOps;
 using yk::testing::TempSlot;
 
@@ -26,12 +26,14 @@ namespace {
 const QString Temp = QStringLiteral("TMP.DDS");
 
 mode_t modeOf(const QString& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     return st.st_mode & 07777;
 }
 
-QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
+QByteArray newSave() {
+    return SaveBuilder().makka(987654).moon(3).build();
+}
 
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
@@ -39,7 +41,7 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         {FileCall::Open, 1, Fault::Error, EACCES},   // creating the temporary file
         {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
         {FileCall::Pwrite, 1, Fault::Short, 0, 0}, // ever shorter writes, then none
-        {FileCall::Stat, 1, Fault::Error, ENOENT},  // the save vanished meanwhile
+        {FileCall::Stat, 1, Fault::Error, ENOENT}, // the save vanished meanwhile
         {FileCall::Fchmod, 1, Fault::Error, EPERM},
         {FileCall::Fsync, 1, Fault::Error, EIO},
         {FileCall::Fstat, 1, Fault::Error, EIO},
@@ -90,8 +92,8 @@ TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
         const char* name;
         Leftover kind;
     } cases[] = {
-        {"TMP.DDS", Leftover::File},       {"tmp.dds", Leftover::File},
-        {"Tmp.Dds", Leftover::File},       {"TMP.DDS", Leftover::Link},
+        {"TMP.DDS", Leftover::File},         {"tmp.dds", Leftover::File},
+        {"Tmp.Dds", Leftover::File},         {"TMP.DDS", Leftover::Link},
         {"tmp.dds", Leftover::DanglingLink},
     };
     for (const auto& c : cases) {
@@ -142,9 +144,10 @@ TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
 
 // Three fields of the head: the level, the first item's id and the first gem's count.
 std::vector<FieldEntry> headFields(const QString& itemId) {
-    return {decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42")),
-            hexField(ItemEntry::at(0), Width::Word, itemId),
-            decimalField(GemEntry::at(0) + GemEntry::Number.offset, Width::Byte, QStringLiteral("7"))};
+    return {
+        decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42")),
+        hexField(ItemEntry::at(0), Width::Word, itemId),
+        decimalField(GemEntry::at(0) + GemEntry::Number.offset, Width::Byte, QStringLiteral("7"))};
 }
 
 TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
@@ -168,10 +171,8 @@ TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
 
 TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
     const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Pwrite, 2, Fault::Error, EIO},
-        {FileCall::Fsync, 1, Fault::Error, EIO},
+        {FileCall::Open, 1, Fault::Error, EACCES}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+        {FileCall::Pwrite, 2, Fault::Error, EIO},  {FileCall::Fsync, 1, Fault::Error, EIO},
         {FileCall::Close, 1, Fault::Error, EIO},
     };
     for (const FileFault& c : cases) {
@@ -188,7 +189,8 @@ TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
         EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
-        EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
+        EXPECT_TRUE(r.error->message().contains(slotFileName(1)))
+            << r.error->message().toStdString();
         EXPECT_FALSE(saveAccess().isOpen());
         if (c.call == FileCall::Open || (c.call == FileCall::Pwrite && c.nth == 1)) {
             EXPECT_EQ(r.written, 0);

@@ -51,13 +51,15 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
         const char* name;
         std::function<void(const TempSlot&, std::int64_t walkedMtime)> change;
     } cases[] = {
-        {"longer", [](const TempSlot& s, std::int64_t) { fixture::writeFile(s.path(), s.bytes() + "x"); }},
+        {"longer",
+         [](const TempSlot& s, std::int64_t) { fixture::writeFile(s.path(), s.bytes() + "x"); }},
         {"same size, other bytes, later time",
          [](const TempSlot& s, std::int64_t walked) {
              fixture::writeFile(s.path(), SaveBuilder().makka(1).build());
              setMtime(s.path(), walked + Second);
          }},
-        {"same bytes, earlier time", [](const TempSlot& s, std::int64_t walked) { setMtime(s.path(), walked - 1); }},
+        {"same bytes, earlier time",
+         [](const TempSlot& s, std::int64_t walked) { setMtime(s.path(), walked - 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@
 namespace yk::testing {
 
 class TempSlot {
-public:
+  public:
     explicit TempSlot(const fixture::SaveBuilder& save = fixture::SaveBuilder(),
                       const QString& name = slotFileName(1)) {
         EXPECT_TRUE(dir_.isValid());
@@ -39,11 +39,12 @@ public:
     QByteArray bytes() const { return fixture::readFile(path()); }
     // The names in the folder, symbolic links and hidden files included.
     QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString path_;
 };
