@@ -40,46 +40,56 @@ double radixValue(const QString& s, qsizetype from, int base) {
 }
 
 double decimalValue(const QString& s) {
-    QByteArray number;
     qsizetype i = 0;
     auto digits = [&] {
-        qsizetype start = i;
+        QByteArray out;
         while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
-            number += char(s[i++].unicode());
-        return i - start;
+            out += char(s[i++].unicode());
+        return out;
     };
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        number += char(s[i++].unicode());
-    qsizetype mantissa = digits();
+    auto sign = [&] {
+        return i < s.size() && (s[i] == u'+' || s[i] == u'-') ? QByteArray(1, char(s[i++].unicode()))
+                                                              : QByteArray();
+    };
+    const QByteArray numberSign = sign();
+    const QByteArray whole = digits();
+    QByteArray fraction;
     if (i < s.size() && s[i] == u'.') {
-        number += '.';
         ++i;
-        mantissa += digits();
+        fraction = digits();
     }
-    if (mantissa == 0)
+    if (whole.isEmpty() && fraction.isEmpty())
         return 0;
+    // An exponent counts only with digits; "3e" is the number 3.
+    QByteArray exponentSign, exponent;
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-        qsizetype mark = i++;
-        QByteArray exponent = "e";
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-            exponent += char(s[i++].unicode());
-        QByteArray saved = number;
-        number.clear();
-        if (digits() > 0)
-            number = saved + exponent + number;
-        else {
-            number = saved;
-            i = mark;
-        }
+        ++i;
+        exponentSign = sign();
+        exponent = digits();
     }
+    QByteArray number = numberSign + whole + '.' + fraction;
+    if (!exponent.isEmpty())
+        number += 'e' + exponentSign + exponent;
     bool ok = false;
     const double v = number.toDouble(&ok); // C locale, whatever the user's locale
     if (ok)
         return v;
-    // Out of double's range: an exponent too large gives infinity, too small 0.
-    return number.contains("e-") ? 0.0
-           : number.startsWith('-') ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity();
+    // Out of double's range (the text itself is a well-formed number): a number of at
+    // least 1 overflowed to infinity, a smaller one underflowed to 0.
+    const QByteArray mantissa = whole + fraction;
+    qsizetype lead = 0;
+    while (lead < mantissa.size() && mantissa[lead] == '0')
+        ++lead;
+    if (lead == mantissa.size())
+        return 0;
+    std::int64_t power = exponent.size() > 12 ? 1000000000000 : exponent.toLongLong();
+    if (exponentSign == "-")
+        power = -power;
+    const bool atLeastOne = whole.size() - lead + power > 0;
+    const bool negative = numberSign == "-";
+    return !atLeastOne ? (negative ? -0.0 : 0.0)
+           : negative  ? -std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::infinity();
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+// Text to field value and back: the rules every editor's boxes go through.
+#include "Convert.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+
+using namespace yk;
+
+namespace {
+
+enum class Entry { Decimal, Hex };
+constexpr std::optional<std::int64_t> Bad = std::nullopt;
+
+struct EntryCase {
+    const char* text;
+    Entry entry;
+    Width width;
+    std::optional<std::int64_t> expected;
+};
+
+// A tiny decimal fraction without an exponent: below double's range, it is 0.
+const std::string TinyFraction = "0." + std::string(400, '0') + "1";
+const std::string NegativeTinyFraction = "-" + TinyFraction;
+
+TEST(Convert, TextFitsItsFieldOrIsABadValue) {
+    const EntryCase cases[] = {
+        // Rounding: halves go to the even neighbour.
+        {"2.5", Entry::Decimal, Width::Byte, 2},
+        {"3.5", Entry::Decimal, Width::Byte, 4},
+        {"-0.4", Entry::Decimal, Width::Byte, 0},
+        {"-0.5", Entry::Decimal, Width::Byte, 0},
+        {"255.5", Entry::Decimal, Width::Byte, Bad},
+        {"254.5", Entry::Decimal, Width::Byte, 254},
+        {"-1", Entry::Decimal, Width::Byte, Bad},
+        // The longest leading number counts; blanks vanish wherever they stand.
+        {"1e2", Entry::Decimal, Width::Byte, 100},
+        {"1D2", Entry::Decimal, Width::Byte, 100},
+        {"25e-1", Entry::Decimal, Width::Byte, 2},
+        {"12abc", Entry::Decimal, Width::Byte, 12},
+        {"abc", Entry::Decimal, Width::Byte, 0},
+        {"", Entry::Decimal, Width::Byte, 0},
+        {"1 2", Entry::Decimal, Width::Byte, 12},
+        {" +1\t2\n", Entry::Decimal, Width::Byte, 12},
+        {".5", Entry::Decimal, Width::Byte, 0},
+        {"1.5", Entry::Decimal, Width::Byte, 2},
+        {"7.", Entry::Decimal, Width::Byte, 7},
+        {"-", Entry::Decimal, Width::Byte, 0},
+        {".", Entry::Decimal, Width::Byte, 0},
+        {"e5", Entry::Decimal, Width::Byte, 0},
+        // An exponent without digits is not part of the number.
+        {"3e", Entry::Decimal, Width::Byte, 3},
+        {"3E+", Entry::Decimal, Width::Byte, 3},
+        {"3d-x", Entry::Decimal, Width::Byte, 3},
+        // Beyond double's range.
+        {"1e999", Entry::Decimal, Width::Long, Bad},
+        {"-1e999", Entry::Decimal, Width::Long, Bad},
+        {"1e-999", Entry::Decimal, Width::Byte, 0},
+        {TinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
+        {NegativeTinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
+        // Word and long ranges.
+        {"-32768", Entry::Decimal, Width::Word, -32768},
+        {"32767.5", Entry::Decimal, Width::Word, Bad},
+        {"-32768.5", Entry::Decimal, Width::Word, -32768},
+        {"32768", Entry::Decimal, Width::Word, Bad},
+        {"-1", Entry::Decimal, Width::Long, -1},
+        {"2147483647", Entry::Decimal, Width::Long, 2147483647},
+        {"-2147483648", Entry::Decimal, Width::Long, std::numeric_limits<std::int32_t>::min()},
+        {"2147483648", Entry::Decimal, Width::Long, Bad},
+        {"-2147483649", Entry::Decimal, Width::Long, Bad},
+        // Hexadecimal boxes: the top halves of the word and long ranges enter negative values.
+        {"1f", Entry::Hex, Width::Byte, 31},
+        {"F F", Entry::Hex, Width::Byte, 255},
+        {"100", Entry::Hex, Width::Byte, Bad},
+        {"FFFF", Entry::Hex, Width::Byte, Bad},
+        {"FFFF", Entry::Hex, Width::Word, -1},
+        {"7FFF", Entry::Hex, Width::Word, 32767},
+        {"8000", Entry::Hex, Width::Word, -32768},
+        {"10000", Entry::Hex, Width::Word, Bad},
+        {"FFFFFFFF", Entry::Hex, Width::Long, -1},
+        {"80000000", Entry::Hex, Width::Long, std::numeric_limits<std::int32_t>::min()},
+        {"0000000000FF", Entry::Hex, Width::Byte, 255}, // leading zeros are not significant
+        {"12g4", Entry::Hex, Width::Byte, 0x12},
+        {"", Entry::Hex, Width::Byte, 0},
+        {"&H10", Entry::Hex, Width::Byte, 0}, // the prefix typed once more: no digits
+        // Prefixes typed into a decimal box.
+        {"&h1F", Entry::Decimal, Width::Byte, 31},
+        {"&O17", Entry::Decimal, Width::Byte, 15},
+        {"&o177777", Entry::Decimal, Width::Word, -1},
+        {"&O100000", Entry::Decimal, Width::Word, -32768},
+        {"&O37777777777", Entry::Decimal, Width::Long, -1},
+        {"&O8", Entry::Decimal, Width::Byte, 0},
+        {"&X5", Entry::Decimal, Width::Byte, 0},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" width " << int(c.width)
+                                          << (c.entry == Entry::Hex ? " hex" : " decimal"));
+        const QString text = QString::fromUtf8(c.text);
+        const double v = c.entry == Entry::Hex ? ValueFromHexText(text) : ValueFromText(text);
+        EXPECT_EQ(FitWidth(v, c.width), c.expected);
+    }
+}
+
+TEST(Convert, MoreThanEightSignificantDigitsAreBadForEveryWidth) {
+    for (const char* text : {"100000000", "FFFFFFFFF", "123456789ABCDEF0123", "&O40000000000"})
+        for (Width w : {Width::Byte, Width::Word, Width::Long}) {
+            SCOPED_TRACE(::testing::Message() << text << " width " << int(w));
+            const QString t = QString::fromLatin1(text);
+            EXPECT_EQ(FitWidth(t.startsWith(u'&') ? ValueFromText(t) : ValueFromHexText(t), w),
+                      Bad);
+        }
+}
+
+TEST(Convert, HexAndDecimalText) {
+    EXPECT_EQ(HexText(std::uint8_t(0x0A)), "A");
+    EXPECT_EQ(HexText(std::uint8_t(0)), "0");
+    EXPECT_EQ(HexText(std::uint8_t(0xFF)), "FF");
+    EXPECT_EQ(HexText(std::int16_t(-2)), "FFFE");
+    EXPECT_EQ(HexText(std::int16_t(0x10)), "10");
+    EXPECT_EQ(HexText(std::int16_t(0)), "0");
+    EXPECT_EQ(HexText(std::int32_t(-2)), "FFFFFFFE");
+    EXPECT_EQ(HexText(std::numeric_limits<std::int32_t>::min()), "80000000");
+    EXPECT_EQ(HexText(std::int32_t(0)), "0");
+    EXPECT_EQ(HexText(std::int32_t(0xABCDE)), "ABCDE");
+
+    EXPECT_EQ(HexTextOfNumber(2.5), "2");
+    EXPECT_EQ(HexTextOfNumber(-1), "FFFFFFFF");
+    EXPECT_EQ(HexTextOfNumber(4294967296.0), "");
+
+    EXPECT_EQ(DecimalText(0), "0");
+    EXPECT_EQ(DecimalText(-5), "-5");
+    EXPECT_EQ(DecimalText(2147483647), "2147483647");
+
+    // What an editor shows reads back as the same field value.
+    for (std::int16_t v :
+         {std::int16_t(-32768), std::int16_t(-1), std::int16_t(0), std::int16_t(0x7FFF)}) {
+        EXPECT_EQ(FitWidth(ValueFromHexText(HexText(v)), Width::Word), v);
+        EXPECT_EQ(FitWidth(ValueFromText(DecimalText(v)), Width::Word), v);
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The walk over the variable part of a save, checked against where the fixture builder
+// put every record and slot.
+#include "LayoutWalk.h"
+#include "CharacterRecordMap.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "TempSlot.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace yk;
+using fixture::SaveBuilder;
+using yk::testing::TempSlot;
+
+namespace {
+
+constexpr int MaxMagic = 255;
+
+struct SlotExpectation {
+    int slot;
+    std::uint8_t kind;
+    std::uint8_t magicCount;
+};
+
+struct WalkCase {
+    const char* name;
+    std::function<void(SaveBuilder&)> build;
+    std::vector<SlotExpectation> comp; // every other slot is empty
+    std::function<void(const SaveLayout&)> check = {};
+};
+
+void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp,
+                    const SaveLayout& l) {
+    const SaveBuilder::Positions p = save.positions();
+    for (int k = 0; k < EditableHumans; ++k) {
+        EXPECT_EQ(l.HumanBase[k], p.humanBase[k]) << "record " << k;
+        EXPECT_EQ(l.HumanMagicCount[k], save.human(k).magicCount()) << "record " << k;
+        EXPECT_EQ(l.HumanIds[k], save.human(k).id()) << "record " << k;
+    }
+    EXPECT_EQ(l.HumanTableEnd, p.humanBase[EditableHumans]);
+    EXPECT_EQ(l.MapBlockBase, p.mapBlockBase);
+    std::array<SlotExpectation, CompSlot::Count> expected{};
+    for (int i = 0; i < CompSlot::Count; ++i)
+        expected[i] = {i, SlotEmpty, 0};
+    for (const SlotExpectation& s : comp)
+        expected[s.slot] = s;
+    for (int i = 0; i < CompSlot::Count; ++i) {
+        EXPECT_EQ(l.CompSlotBase[i], p.compSlotBase[i]) << "slot " << i;
+        EXPECT_EQ(l.CompSlotKind[i], expected[i].kind) << "slot " << i;
+        EXPECT_EQ(l.CompMagicCount[i], expected[i].magicCount) << "slot " << i;
+    }
+    EXPECT_EQ(l.CompListEnd, p.compListEnd);
+}
+
+TEST(LayoutWalk, FindsEveryRecordAndSlot) {
+    const WalkCase cases[] = {
+        {"all magic counts 0, COMP empty",
+         [](SaveBuilder&) {},
+         {},
+         [](const SaveLayout& l) {
+             for (int k = 0; k < EditableHumans; ++k)
+                 EXPECT_EQ(l.HumanBase[k], 1424 + 543 * k);
+             EXPECT_EQ(l.HumanBase[12], 7940);
+             EXPECT_EQ(l.HumanTableEnd, 8483);
+             EXPECT_EQ(l.MapBlockBase, 10112);
+             for (int i = 0; i < CompSlot::Count; ++i)
+                 EXPECT_EQ(l.CompSlotBase[i], 10143 + 2 * i);
+             EXPECT_EQ(l.CompListEnd, 10207);
+         }},
+        {"magic count 3 in record 0",
+         [](SaveBuilder& b) { b.human(0).magic(3); },
+         {},
+         [](const SaveLayout& l) {
+             EXPECT_EQ(l.HumanBase[1], 1973);
+             EXPECT_EQ(l.HumanTableEnd, 8483 + 6);
+             EXPECT_EQ(l.CompListEnd, 10207 + 6);
+         }},
+        {"magic count 3 in trailing record 14",
+         [](SaveBuilder& b) { b.human(14).magic(3); },
+         {},
+         [](const SaveLayout& l) {
+             EXPECT_EQ(l.HumanBase[12], 7940);
+             EXPECT_EQ(l.HumanTableEnd, 8483);
+             EXPECT_EQ(l.MapBlockBase, 10112 + 6);
+             EXPECT_EQ(l.CompListEnd, 10207 + 6);
+         }},
+        {"id words of every class",
+         [](SaveBuilder& b) {
+             b.compHuman(0, 15).compHuman(1, 0).compEmpty(2);
+             b.compDemon(3, 16, 2);
+             b.compRawId(4, -2).compRawId(5, -32768);
+             b.compDemon(6, 32767, 0);
+             b.compHuman(7, 7);
+         },
+         {{0, SlotHumanRef, 0},
+          {1, SlotHumanRef, 0},
+          {3, SlotDemon, 2},
+          {6, SlotDemon, 0},
+          {7, SlotHumanRef, 0}},
+         [](const SaveLayout& l) {
+             EXPECT_EQ(l.CompSlotBase[1], l.CompSlotBase[0] + 2);
+             EXPECT_EQ(l.CompSlotBase[4], l.CompSlotBase[3] + 545 + 4);
+             EXPECT_EQ(l.CompSlotBase[6], l.CompSlotBase[4] + 4); // ids below -1: empty, 2 bytes
+         }},
+        {"255 magics in slot 31",
+         [](SaveBuilder& b) { b.compDemon(31, 0x100, MaxMagic); },
+         {{31, SlotDemon, 255}},
+         [](const SaveLayout& l) { EXPECT_EQ(l.CompListEnd, l.CompSlotBase[31] + 1055); }},
+        {"mixed counts",
+         [](SaveBuilder& b) {
+             b.human(5).magic(7);
+             b.human(12).magic(1);
+             b.human(13).magic(MaxMagic);
+             b.human(15).magic(2);
+             b.compDemon(0, 0x120, 4);
+             b.compHuman(1, 9);
+             b.compDemon(30, 0x7FF, 1);
+         },
+         {{0, SlotDemon, 4}, {1, SlotHumanRef, 0}, {30, SlotDemon, 1}}},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveBuilder save;
+        c.build(save);
+        TempSlot slot(save);
+        LayoutWalk(slot.path());
+        expectLayoutOf(save, c.comp, session().layout);
+        if (c.check)
+            c.check(session().layout);
+        EXPECT_FALSE(saveAccess().isOpen());
+    }
+}
+
+TEST(LayoutWalk, TheLargestSaveWalksToItsLastByte) {
+    SaveBuilder save;
+    std::vector<SlotExpectation> comp;
+    for (int k = 0; k < HumanRecordCount; ++k)
+        save.human(k).magic(MaxMagic);
+    for (int i = 0; i < CompSlot::Count; ++i) {
+        save.compDemon(i, std::uint16_t(0x100 + i), MaxMagic);
+        comp.push_back({i, SlotDemon, MaxMagic});
+    }
+    save.moon(TailBlock::LastPhase);
+    TempSlot slot(save);
+    const MenuSummary summary = LayoutWalk(slot.path());
+    expectLayoutOf(save, comp, session().layout);
+    EXPECT_EQ(session().layout.CompListEnd + TailBlock::MoonPhase.offset, 52069);
+    EXPECT_EQ(summary.moonPhase, TailBlock::LastPhase);
+}
+
+TEST(LayoutWalk, ReadsTheMenuSummary) {
+    SaveBuilder save;
+    save.human(0).magic(2);
+    save.human(14).magic(5);
+    save.compDemon(3, 0x140, 9);
+    save.makka(123456789).mag(-2).position(0x10, 0x20, 0x21, 4).moon(27);
+    TempSlot slot(save);
+    const MenuSummary s = LayoutWalk(slot.path());
+    EXPECT_EQ(s.makka, 123456789);
+    EXPECT_EQ(s.mag, -2);
+    EXPECT_EQ(s.mapNumber, 0x21);
+    EXPECT_EQ(s.floor, 4);
+    EXPECT_EQ(s.moonPhase, 27);
+}
+
+TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
+    SaveBuilder save;
+    save.human(2).magic(4);
+    save.compDemon(10, 0x150, 3);
+    const SaveBuilder::Positions p = save.positions();
+    const int cuts[] = {
+        p.humanBase[0] + CharacterRecord::MagicCount.offset, // no magic count of record 0
+        p.humanBase[14] + 100,                               // inside a trailing record
+        p.mapBlockBase + MapBlock::Floor.offset,             // no floor byte
+        p.compSlotBase[10] + 1,                              // half an id word
+        p.compSlotBase[10] + 300,                            // a demon without its magic count
+        p.compListEnd + TailBlock::MoonPhase.offset,         // no moon byte
+    };
+    for (int cut : cuts) {
+        SCOPED_TRACE(cut);
+        SaveBuilder truncated = save;
+        truncated.truncateTo(cut);
+        TempSlot whole(save);
+        TempSlot slot(truncated); // the session's save
+        LayoutWalk(whole.path());
+        const SaveLayout before = session().layout;
+        try {
+            LayoutWalk(slot.path());
+            ADD_FAILURE() << "a truncated save walked";
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.kind(), SaveError::Kind::Format);
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_EQ(session().layout, before);
+        EXPECT_FALSE(saveAccess().isOpen());
+        EXPECT_EQ(slot.bytes().size(), cut);
+    }
+}
+
+TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
+    TempSlot slot;
+    try {
+        LayoutWalk(slot.file(slotFileName(5)));
+        ADD_FAILURE() << "a missing save walked";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::File);
+        EXPECT_TRUE(e.message().contains(slotFileName(5)));
+    }
+}
+
+} // namespace

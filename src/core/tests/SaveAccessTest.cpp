@@ -1,0 +1,182 @@
+// The save handle: running position, failures, and the code page 932 text fields.
+#include "SaveAccess.h"
+#include "Cp932.h"
+#include "FailingFileOps.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "TempSlot.h"
+
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace yk;
+using fixture::le16;
+using fixture::le32;
+using yk::testing::TempSlot;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray cp932(const QString& text) {
+    return encodeCp932(text).value();
+}
+
+TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
+    TempSlot slot;
+    const QByteArray before = slot.bytes();
+    const std::int64_t p = ItemEntry::at(3);
+    {
+        SaveScope file(slot.path());
+        EXPECT_EQ(file->position(), 0);
+        file->writeWord(p, 0x1234);
+        EXPECT_EQ(file->position(), p + 2);
+        file->writeByte(0x56);
+        file->writeLong(-2);
+        EXPECT_EQ(file->position(), p + 7);
+        file->setPosition(p);
+        EXPECT_EQ(file->readWord(), 0x1234);
+        EXPECT_EQ(file->readByte(), 0x56);
+        EXPECT_EQ(file->readLong(), -2);
+        EXPECT_EQ(file->position(), p + 7);
+        file->close();
+    }
+    QByteArray expected = before;
+    expected.replace(p, 7, le16(0x1234) + QByteArray(1, '\x56') + le32(-2));
+    EXPECT_EQ(slot.bytes(), expected);
+
+    // A new open starts at offset 0; a read at an offset moves the position behind the field.
+    SaveScope file(slot.path());
+    EXPECT_EQ(file->position(), 0);
+    EXPECT_EQ(file->readByte(), std::uint8_t(before[0]));
+    EXPECT_EQ(file->readWord(p), 0x1234);
+    EXPECT_EQ(file->position(), p + 2);
+    EXPECT_EQ(file->read(p, Width::Long), std::int32_t(0xFE561234u)); // 34 12 56 FE, signed
+}
+
+TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
+    TempSlot slot;
+    const std::int64_t size = slot.bytes().size();
+    const std::function<void(SaveAccess&)> reads[] = {
+        [&](SaveAccess& f) { f.readByte(size); },
+        [&](SaveAccess& f) { f.readWord(size - 1); },
+        [&](SaveAccess& f) { f.readLong(size - 3); },
+        [&](SaveAccess& f) { f.readBytes(size - 10, 11); },
+    };
+    for (const auto& read : reads) {
+        SaveAccess& f = saveAccess();
+        f.open(slot.path());
+        EXPECT_EQ(f.length(), size);
+        try {
+            read(f);
+            ADD_FAILURE() << "a read past the end succeeded";
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.kind(), SaveError::Kind::Format);
+            EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(f.isOpen());
+    }
+    EXPECT_EQ(slot.bytes().size(), size);
+}
+
+TEST(SaveAccess, AFailedReadIsAFileErrorAndAShortOneIsCarriedOn) {
+    using namespace yk::testing;
+    TempSlot slot;
+    const std::int64_t p = SaveHeader::ItemBlock.offset;
+    const QByteArray bytes = slot.bytes();
+    const auto stored = qFromLittleEndian<std::int32_t>(bytes.constData() + p);
+    FailingFileOps shortRead({.call = FileCall::Pread, .fault = Fault::Short});
+    {
+        ScopedFileOps scoped(shortRead);
+        SaveScope file(slot.path());
+        EXPECT_EQ(file->readLong(p), stored); // read in two halves
+    }
+    EXPECT_EQ(shortRead.failures(), 1);
+
+    FailingFileOps failedRead({.call = FileCall::Pread});
+    ScopedFileOps scoped(failedRead);
+    saveAccess().open(slot.path());
+    try {
+        saveAccess().readLong(p);
+        ADD_FAILURE() << "a failed read succeeded";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::File);
+        EXPECT_TRUE(e.message().contains(slotFileName(1)));
+    }
+    EXPECT_FALSE(saveAccess().isOpen());
+}
+
+TEST(SaveAccess, CloseWithNothingOpenDoesNothing) {
+    SaveAccess& f = saveAccess();
+    f.closeQuietly();
+    EXPECT_NO_THROW(f.close());
+    EXPECT_NO_THROW(f.close());
+    EXPECT_FALSE(f.isOpen());
+}
+
+TEST(SaveAccess, OpeningAMissingFileNamesIt) {
+    TempSlot slot;
+    SaveAccess& f = saveAccess();
+    f.open(slot.path());
+    try {
+        f.open(slot.file(slotFileName(9)));
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::File);
+        EXPECT_TRUE(e.message().contains(slotFileName(9))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(f.isOpen()); // the file open before is closed too
+}
+
+TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
+    fixture::SaveBuilder save;
+    // A name with bytes behind its end, and a place cut in the middle of a character.
+    save.header(SaveHeader::PlayerName.offset, cp932(u"ヨミ"_s) + QByteArray(1, '\0') + "XYZ");
+    const QByteArray place = cp932(u"ヨミカドの里A"_s) + cp932(u"カ"_s).left(1);
+    ASSERT_EQ(place.size(), SaveHeader::SavePlace.size);
+    save.header(SaveHeader::SavePlace.offset, place);
+    TempSlot slot(save);
+    SaveScope file(slot.path());
+    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size),
+              u"ヨミ"_s);
+    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size),
+              u"ヨミカドの里A"_s);
+    EXPECT_EQ(file->position(), SaveHeader::SavePlace.end());
+}
+
+TEST(Cp932, RoundTripsTheNecAndIbmRows) {
+    for (const QString& text :
+         {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        const auto bytes = encodeCp932(text);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(decodeCp932(*bytes), text);
+    }
+    // The code page's own rows, not a plain Shift-JIS that lacks them.
+    EXPECT_EQ(encodeCp932(u"①"_s), QByteArray::fromHex("8740"));
+    EXPECT_EQ(encodeCp932(u"髙"_s), QByteArray::fromHex("fbfc"));
+    // A character with two codes (NEC-selected IBM row) reads as that character.
+    EXPECT_EQ(decodeCp932(QByteArray::fromHex("eeef")), u"ⅰ"_s);
+}
+
+TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
+    const struct {
+        QString jis, cp932;
+    } twins[] = {{u"〜"_s, u"～"_s}, {u"‖"_s, u"∥"_s},  {u"−"_s, u"－"_s}, {u"—"_s, u"―"_s},
+                 {u"¢"_s, u"￠"_s},  {u"£"_s, u"￡"_s}, {u"¬"_s, u"￢"_s}};
+    for (const auto& t : twins) {
+        SCOPED_TRACE(t.jis.toStdString());
+        const auto bytes = encodeCp932(u"ヨ"_s + t.jis + u"ミ"_s);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, encodeCp932(u"ヨ"_s + t.cp932 + u"ミ"_s));
+        EXPECT_EQ(bytes->size(), 6);
+        EXPECT_EQ(decodeCp932(*bytes), u"ヨ"_s + t.cp932 + u"ミ"_s);
+    }
+}
+
+TEST(Cp932, TextWithoutACodePage932FormIsRefused) {
+    for (const QString& text : {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s})
+        EXPECT_FALSE(encodeCp932(text)) << text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Every failure of a write leaves the save as it was: the rebuild through a temporary
+// file and the apply of a simple editor, with each file call made to fail in turn.
+#include "ApplyPattern.h"
+#include "FailingFileOps.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
+#include "TempSlot.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace yk;
+using fixture::SaveBuilder;
+using yk::testing::FailingFileOps;
+using yk::testing::Fault;
+using yk::testing::FileCall;
+using yk::testing::FileFault;
+using yk::testing::ScopedFileOps;
+using yk::testing::TempSlot;
+
+namespace {
+
+const QString Temp = QStringLiteral("TMP.DDS");
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+QByteArray newSave() {
+    return SaveBuilder().makka(987654).moon(3).build();
+}
+
+TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
+    const FileFault cases[] = {
+        {FileCall::Unlink, 1, Fault::Error, EACCES}, // removing a leftover temporary file
+        {FileCall::Open, 1, Fault::Error, EACCES},   // creating the temporary file
+        {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+        {FileCall::Pwrite, 1, Fault::Short, 0, 0}, // ever shorter writes, then none
+        {FileCall::Stat, 1, Fault::Error, ENOENT}, // the save vanished meanwhile
+        {FileCall::Fchmod, 1, Fault::Error, EPERM},
+        {FileCall::Fsync, 1, Fault::Error, EIO},
+        {FileCall::Fstat, 1, Fault::Error, EIO},
+        {FileCall::Fstat, 1, Fault::Short, 0}, // the disk holds less than was written
+        {FileCall::Close, 1, Fault::Error, EIO},
+        {FileCall::Rename, 1, Fault::Error, EACCES},
+    };
+    for (const FileFault& c : cases) {
+        SCOPED_TRACE(yk::testing::describe(c));
+        TempSlot slot;
+        const QByteArray before = slot.bytes();
+        FailingFileOps ops(c);
+        {
+            ScopedFileOps scoped(ops);
+            try {
+                rebuildSave(slot.path(), Temp, newSave());
+                ADD_FAILURE() << "the rebuild succeeded";
+            } catch (const SaveError& e) {
+                EXPECT_EQ(e.kind(), SaveError::Kind::File);
+                EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
+            }
+        }
+        EXPECT_GE(ops.failures(), 1);
+        EXPECT_EQ(slot.bytes(), before);
+        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)}); // no temporary file left
+    }
+}
+
+TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
+    TempSlot slot;
+    ASSERT_EQ(::chmod(QFile::encodeName(slot.path()).constData(), 0640), 0);
+    // A write that moves only part of its bytes is carried on, not taken for the whole.
+    FailingFileOps ops({.call = FileCall::Pwrite, .fault = Fault::Short});
+    {
+        ScopedFileOps scoped(ops);
+        rebuildSave(slot.path(), Temp, newSave());
+    }
+    EXPECT_EQ(ops.failures(), 1);
+    EXPECT_EQ(slot.bytes(), newSave());
+    EXPECT_EQ(modeOf(slot.path()), mode_t(0640));
+    EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+}
+
+TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
+    enum class Leftover { File, Link, DanglingLink };
+    const struct {
+        const char* name;
+        Leftover kind;
+    } cases[] = {
+        {"TMP.DDS", Leftover::File},         {"tmp.dds", Leftover::File},
+        {"Tmp.Dds", Leftover::File},         {"TMP.DDS", Leftover::Link},
+        {"tmp.dds", Leftover::DanglingLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSlot slot;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath("victim");
+        const QByteArray victimBytes = SaveBuilder().mag(1).build();
+        if (c.kind == Leftover::Link)
+            fixture::writeFile(victim, victimBytes);
+        if (c.kind == Leftover::File)
+            fixture::writeFile(slot.file(c.name), victimBytes);
+        else
+            ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
+
+        rebuildSave(slot.path(), Temp, newSave());
+
+        EXPECT_EQ(slot.bytes(), newSave());
+        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+        if (c.kind == Leftover::Link) {
+            EXPECT_EQ(fixture::readFile(victim), victimBytes);
+        }
+        if (c.kind == Leftover::DanglingLink) {
+            EXPECT_FALSE(QFile::exists(victim));
+        }
+    }
+}
+
+TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
+    TempSlot slot;
+    const QByteArray before = slot.bytes();
+    const QByteArray next = newSave();
+    {
+        SaveFileRebuild rebuild(slot.path(), QStringLiteral("FileTMP.DDS"));
+        rebuild.append(next.left(100));
+        EXPECT_TRUE(QFile::exists(rebuild.tempPath()));
+    }
+    EXPECT_EQ(slot.bytes(), before);
+    EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+
+    SaveFileRebuild rebuild(slot.path(), QStringLiteral("FileTMP.DDS"));
+    rebuild.append(next.left(100));
+    rebuild.append(next.mid(100));
+    rebuild.commit();
+    EXPECT_EQ(slot.bytes(), next);
+    EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+}
+
+// Three fields of the head: the level, the first item's id and the first gem's count.
+std::vector<FieldEntry> headFields(const QString& itemId) {
+    return {
+        decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42")),
+        hexField(ItemEntry::at(0), Width::Word, itemId),
+        decimalField(GemEntry::at(0) + GemEntry::Number.offset, Width::Byte, QStringLiteral("7"))};
+}
+
+TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
+    TempSlot slot;
+    QByteArray expected = slot.bytes();
+    expected[SaveHeader::Level.offset] = char(42);
+
+    ApplyResult r = applyFields(slot.path(), headFields(QStringLiteral("10000")));
+    EXPECT_EQ(r.status, ApplyResult::Status::BadValue);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(slot.bytes(), expected);
+
+    r = applyFields(slot.path(), headFields(QStringLiteral("FFFF")));
+    EXPECT_EQ(r.status, ApplyResult::Status::Done);
+    EXPECT_EQ(r.written, 3);
+    expected.replace(ItemEntry::at(0), 2, fixture::le16(-1));
+    expected[GemEntry::at(0) + GemEntry::Number.offset] = char(7);
+    EXPECT_EQ(slot.bytes(), expected);
+    EXPECT_FALSE(saveAccess().isOpen());
+}
+
+TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
+    const FileFault cases[] = {
+        {FileCall::Open, 1, Fault::Error, EACCES}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+        {FileCall::Pwrite, 2, Fault::Error, EIO},  {FileCall::Fsync, 1, Fault::Error, EIO},
+        {FileCall::Close, 1, Fault::Error, EIO},
+    };
+    for (const FileFault& c : cases) {
+        SCOPED_TRACE(yk::testing::describe(c));
+        TempSlot slot;
+        const QByteArray before = slot.bytes();
+        FailingFileOps ops(c);
+        ApplyResult r;
+        {
+            ScopedFileOps scoped(ops);
+            r = applyFields(slot.path(), headFields(QStringLiteral("7FF")));
+        }
+        EXPECT_EQ(ops.failures(), 1);
+        EXPECT_EQ(r.status, ApplyResult::Status::Failed);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
+        EXPECT_TRUE(r.error->message().contains(slotFileName(1)))
+            << r.error->message().toStdString();
+        EXPECT_FALSE(saveAccess().isOpen());
+        if (c.call == FileCall::Open || (c.call == FileCall::Pwrite && c.nth == 1)) {
+            EXPECT_EQ(r.written, 0);
+            EXPECT_EQ(slot.bytes(), before);
+        }
+        if (c.call == FileCall::Pwrite && c.nth == 2) {
+            EXPECT_EQ(r.written, 1);
+        }
+    }
+}
+
+} // namespace

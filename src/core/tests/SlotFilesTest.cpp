@@ -1,0 +1,81 @@
+// File names are matched without regard to letter case, as on the game's platform.
+#include "SlotFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace yk;
+
+namespace {
+
+// Empty files of these names in a fresh folder.
+class Folder {
+  public:
+    explicit Folder(const QStringList& files = {}) {
+        for (const QString& n : files) {
+            QFile f(dir_.filePath(n));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << n.toStdString();
+        }
+    }
+    QString path() const { return dir_.path(); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST(SlotFiles, FindsANameSpelledInAnotherCase) {
+    const Folder folder({"save0001.DDS"});
+    EXPECT_EQ(findNoCase(folder.path(), "save0001.dds"), "save0001.DDS");
+    EXPECT_EQ(findNoCase(folder.path(), "SAVE0001.dds"), "save0001.DDS");
+    EXPECT_EQ(pathNoCase(folder.path(), "save0001.dds"), folder.path() + "/save0001.DDS");
+    // A name that is not there: nothing found, and the path spells it as asked.
+    EXPECT_EQ(findNoCase(folder.path(), "save0002.dds"), "");
+    EXPECT_EQ(pathNoCase(folder.path(), "TMP.DDS"), folder.path() + "/TMP.DDS");
+}
+
+TEST(SlotFiles, TheExactSpellingWins) {
+    const QStringList names{"SAVE0001.DDS", "save0001.dds", "Save0001.Dds"};
+    const Folder folder(names);
+    for (const QString& name : names)
+        EXPECT_EQ(findNoCase(folder.path(), name), name);
+    // A folder of that name is no file.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("tmp.dds"));
+    EXPECT_EQ(findNoCase(folder.path(), "TMP.DDS"), "");
+}
+
+TEST(SlotFiles, FolderHasSavesMatchesSave000StarDdsInAnyCase) {
+    struct Case {
+        QStringList files;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"save0003.dds"}, true},
+        {{"SAVE000F.DDS"}, true},
+        {{"readme.txt", "Save000a.dDs"}, true},
+        {{"save000.dds"}, true}, // the star matches nothing too
+        {{}, false},
+        {{"save0001.txt", "mysave0001.dds", "save0001.dds.bak", "save001.dds", "Mapdata.ams"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(' ').toStdString());
+        EXPECT_EQ(folderHasSaves(Folder(c.files).path()), c.expected);
+    }
+    // A folder named like a save is no save.
+    const Folder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("save0001.dds"));
+    EXPECT_FALSE(folderHasSaves(folder.path()));
+}
+
+TEST(SlotFiles, NamesAndSeparators) {
+    EXPECT_EQ(slotFileName(0), "save0000.dds");
+    EXPECT_EQ(slotFileName(10), "save000A.dds");
+    EXPECT_EQ(slotFileName(15), "save000F.dds");
+    EXPECT_EQ(withSeparator("/games/yomikado"), "/games/yomikado/");
+    EXPECT_EQ(withSeparator("/games/yomikado/"), "/games/yomikado/");
+    EXPECT_EQ(withSeparator("/"), "/");
+}
+
+} // namespace
