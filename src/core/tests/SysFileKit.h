@@ -104,6 +104,18 @@ private:
     std::set<int> fds_;
 };
 
+// Makes folder the working directory for one scope (where "Mapdata.ams" is looked for).
+class CwdScope {
+public:
+    explicit CwdScope(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CwdScope() { QDir::setCurrent(previous_); }
+    CwdScope(const CwdScope&) = delete;
+    CwdScope& operator=(const CwdScope&) = delete;
+
+private:
+    QString previous_;
+};
+
 // Installs a file layer for one scope.
 class OpsScope {
 public:
