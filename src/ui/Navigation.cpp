@@ -4,6 +4,7 @@
 #include "FormEditList.h"
 #include "FormFileSitei.h"
 #include "FormFolSele.h"
+#include "FormSYS.h"
 #include "FormKit.h"
 #include "Messages.h"
 #include "Session.h"
@@ -41,10 +42,12 @@ void openEditor(EditorForm* form, QWidget* menu) {
 void openFromMenu(MenuTarget target, QWidget* menu) {
     // Each editor joins this table as it is built.
     switch (target) {
+    case MenuTarget::SYStem:
+        openEditor(new FormSYS, menu);
+        break;
     default:
         break;
     }
-    (void)menu;
 }
 
 void finishApply(QWidget* editor, const ApplyResult& result) {
