@@ -35,41 +35,47 @@ int groupOf(SysOption option) {
 }
 
 namespace {
-QString installed(const QString& name) { return name + QStringLiteral("のインストール"); }
-QString version(const QString& name, const QString& v) { return name + QStringLiteral("のバージョン ") + v; }
+// A software check box: its accessible name says what it stands for.
+SysControlText software(const char* control, int index, const QString& caption) {
+    return {control, index, caption, caption + QStringLiteral("のインストール")};
+}
+// A version option button of a program.
+SysControlText version(const char* control, const QString& program, const QString& caption) {
+    return {control, -1, caption, program + QStringLiteral("のバージョン ") + caption};
+}
 } // namespace
 
-const std::array<SysControlText, SysCheckCount> SysCheckTexts{{
-    {"CheckDDS", -1, QStringLiteral("DDS"), installed(QStringLiteral("DDS"))},
-    {"CheckDCS", -1, QStringLiteral("DCS"), installed(QStringLiteral("DCS"))},
-    {"CheckAMS", -1, QStringLiteral("AMS"), installed(QStringLiteral("AMS"))},
-    {"CheckANS", -1, QStringLiteral("ANS"), installed(QStringLiteral("ANS"))},
-    {"CheckDAS", -1, QStringLiteral("DAS"), installed(QStringLiteral("DAS"))},
-    {"CheckSeba", 0, QStringLiteral("セーバーⅠ"), installed(QStringLiteral("セーバーⅠ"))},
-    {"CheckSeba", 1, QStringLiteral("セーバーⅡ"), installed(QStringLiteral("セーバーⅡ"))},
-    {"CheckSeba", 2, QStringLiteral("セーバーⅢ"), installed(QStringLiteral("セーバーⅢ"))},
-    {"CheckSeba", 3, QStringLiteral("セーバーⅣ"), installed(QStringLiteral("セーバーⅣ"))},
-    {"CheckSeba", 4, QStringLiteral("セーバーⅤ"), installed(QStringLiteral("セーバーⅤ"))},
-    {"CheckDE", 0, QStringLiteral("DEバーニンガー"), installed(QStringLiteral("DEバーニンガー"))},
-    {"CheckDE", 1, QStringLiteral("DEエレキンガー"), installed(QStringLiteral("DEエレキンガー"))},
-    {"CheckDE", 2, QStringLiteral("DEフローズナー"), installed(QStringLiteral("DEフローズナー"))},
-    {"CheckDE", 3, QStringLiteral("DMホーリーライツ"), installed(QStringLiteral("DMホーリーライツ"))},
-    {"CheckDE", 4, QStringLiteral("DMダークサイダー"), installed(QStringLiteral("DMダークサイダー"))},
-    {"CheckDE", 5, QStringLiteral("DMデビルマスター"), installed(QStringLiteral("DMデビルマスター"))},
-    {"CheckDE", 6, QStringLiteral("DDイレーサー"), installed(QStringLiteral("DDイレーサー"))},
-    {"CheckDE", 7, QStringLiteral("DDマイティクイット"), installed(QStringLiteral("DDマイティクイット"))},
-    {"CheckARS", -1, QStringLiteral("ARS"), installed(QStringLiteral("ARS"))},
-}};
+const std::array<SysControlText, SysCheckCount> SysCheckTexts{
+    software("CheckDDS", -1, QStringLiteral("DDS")),
+    software("CheckDCS", -1, QStringLiteral("DCS")),
+    software("CheckAMS", -1, QStringLiteral("AMS")),
+    software("CheckANS", -1, QStringLiteral("ANS")),
+    software("CheckDAS", -1, QStringLiteral("DAS")),
+    software("CheckSeba", 0, QStringLiteral("セーバーⅠ")),
+    software("CheckSeba", 1, QStringLiteral("セーバーⅡ")),
+    software("CheckSeba", 2, QStringLiteral("セーバーⅢ")),
+    software("CheckSeba", 3, QStringLiteral("セーバーⅣ")),
+    software("CheckSeba", 4, QStringLiteral("セーバーⅤ")),
+    software("CheckDE", 0, QStringLiteral("DEバーニンガー")),
+    software("CheckDE", 1, QStringLiteral("DEエレキンガー")),
+    software("CheckDE", 2, QStringLiteral("DEフローズナー")),
+    software("CheckDE", 3, QStringLiteral("DMホーリーライツ")),
+    software("CheckDE", 4, QStringLiteral("DMダークサイダー")),
+    software("CheckDE", 5, QStringLiteral("DMデビルマスター")),
+    software("CheckDE", 6, QStringLiteral("DDイレーサー")),
+    software("CheckDE", 7, QStringLiteral("DDマイティクイット")),
+    software("CheckARS", -1, QStringLiteral("ARS")),
+};
 
-const std::array<SysControlText, SysOptionCount> SysOptionTexts{{
-    {"OptionDCS10", -1, QStringLiteral("Ver1.0"), version(QStringLiteral("DCS"), QStringLiteral("Ver1.0"))},
-    {"OptionDCSMabu", -1, QStringLiteral("マブダチくん"), version(QStringLiteral("DCS"), QStringLiteral("マブダチくん"))},
-    {"OptionANS10", -1, QStringLiteral("Ver1.0"), version(QStringLiteral("ANS"), QStringLiteral("Ver1.0"))},
-    {"OptionANSEmi", -1, QStringLiteral("Ver英美"), version(QStringLiteral("ANS"), QStringLiteral("Ver英美"))},
-    {"OptionANS21", -1, QStringLiteral("Ver2.1"), version(QStringLiteral("ANS"), QStringLiteral("Ver2.1"))},
-    {"OptionDAS10", -1, QStringLiteral("Ver1.0"), version(QStringLiteral("DAS"), QStringLiteral("Ver1.0"))},
-    {"OptionDAS20", -1, QStringLiteral("Ver2.0"), version(QStringLiteral("DAS"), QStringLiteral("Ver2.0"))},
-}};
+const std::array<SysControlText, SysOptionCount> SysOptionTexts{
+    version("OptionDCS10", QStringLiteral("DCS"), QStringLiteral("Ver1.0")),
+    version("OptionDCSMabu", QStringLiteral("DCS"), QStringLiteral("マブダチくん")),
+    version("OptionANS10", QStringLiteral("ANS"), QStringLiteral("Ver1.0")),
+    version("OptionANSEmi", QStringLiteral("ANS"), QStringLiteral("Ver英美")),
+    version("OptionANS21", QStringLiteral("ANS"), QStringLiteral("Ver2.1")),
+    version("OptionDAS10", QStringLiteral("DAS"), QStringLiteral("Ver1.0")),
+    version("OptionDAS20", QStringLiteral("DAS"), QStringLiteral("Ver2.0")),
+};
 
 const std::array<SysControlText, 3> SysActionTexts{{
     {"CheckNew", -1, QStringLiteral("2週目の開始"), QStringLiteral("2週目の開始")},

@@ -33,6 +33,16 @@ QByteArray withSoft(QByteArray file, const Soft& soft) {
 
 void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 
+// The apply with one file call failing.
+std::optional<SaveError> applyFailing(SysEditor& editor, const TempSave& save, FailingOps::Call call,
+                                      const QString& pathPart, int err) {
+    FailingOps ops(call, pathPart, err);
+    systest::OpsScope scope(&ops);
+    auto error = editor.apply(save.path, session().layout, save.folder);
+    EXPECT_TRUE(ops.failed());
+    return error;
+}
+
 struct FlagCase {
     const char* name;
     Soft in;
@@ -193,12 +203,7 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     SysEditor editor;
     ASSERT_FALSE(editor.load(save.path));
     editor.controls.newCycle = editor.controls.maping = true;
-    FailingOps ops(FailingOps::Call::Rename, QStringLiteral("TMP.DDS"), EACCES);
-    std::optional<SaveError> error;
-    {
-        systest::OpsScope scope(&ops);
-        error = editor.apply(save.path, session().layout, save.folder);
-    }
+    const auto error = applyFailing(editor, save, FailingOps::Call::Rename, QStringLiteral("TMP.DDS"), EACCES);
     ASSERT_TRUE(error);
     const QString text = error->message();
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
@@ -213,12 +218,7 @@ TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
     SysEditor editor;
     ASSERT_FALSE(editor.load(save.path));
     editor.controls.newCycle = editor.controls.yuuka = true;
-    FailingOps ops(FailingOps::Call::Pwrite, QStringLiteral("save0000"), EIO);
-    std::optional<SaveError> error;
-    {
-        systest::OpsScope scope(&ops);
-        error = editor.apply(save.path, session().layout, save.folder);
-    }
+    const auto error = applyFailing(editor, save, FailingOps::Call::Pwrite, QStringLiteral("save0000"), EIO);
     ASSERT_TRUE(error);
     const QString text = error->message();
     EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。"))) << text.toStdString();
