@@ -35,6 +35,9 @@ inline constexpr Field Equipment{418, 32}; // eight slots of four bytes
 inline constexpr Field MagicCount{497, 1};
 inline constexpr Field LightDarkCopy{505, 2}; // signed word, id-0 record only
 inline constexpr Field LawChaosCopy{521, 2};
+// Each signed copy with the two bytes behind it: the second cycle clears them as one long.
+inline constexpr Field LightDarkCopyArea{505, 4};
+inline constexpr Field LawChaosCopyArea{521, 4};
 
 // The second cycle clears the 36 bytes behind the skill slots of the first human record.
 inline constexpr Field SecondCycleCleared{69, 36};
@@ -51,6 +54,9 @@ inline constexpr std::array<Field, 25> InOrder{
 static_assert(fieldsInOrder(InOrder, FixedSize));
 static_assert(fieldsInOrder(std::array{MagicCount, LightDarkCopy, LawChaosCopy}, FixedSize));
 static_assert(fieldsInOrder(std::array{SkillSlots, SecondCycleCleared, Level}, FixedSize));
+static_assert(fieldsInOrder(std::array{MagicCount, LightDarkCopyArea, LawChaosCopyArea}, FixedSize));
+static_assert(LightDarkCopyArea.offset == LightDarkCopy.offset && LightDarkCopyArea.size == 4);
+static_assert(LawChaosCopyArea.offset == LawChaosCopy.offset && LawChaosCopyArea.size == 4);
 static_assert(EquipmentSlots * EquipmentSlotSize == Equipment.size);
 
 // Length of a record that carries n magic entries.

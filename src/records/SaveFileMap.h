@@ -32,7 +32,11 @@ inline constexpr std::int32_t Soft133 = 133;
 inline constexpr std::int32_t Soft134 = 134;
 inline constexpr std::int32_t Soft139 = 139;
 inline constexpr std::int32_t Soft140 = 140;
+// The five software bytes in the order they are read and written.
+inline constexpr std::array<std::int32_t, 5> Software{Soft132, Soft133, Soft134, Soft139, Soft140};
 static_assert(Story >= SaveHeader::FlagBlock.offset && Soft140 < SaveHeader::FlagBlock.end());
+static_assert(Story < Soft132 && Soft132 < Soft133 && Soft133 < Soft134 && Soft134 < Soft139 &&
+              Soft139 < Soft140);
 } // namespace FlagByte
 
 // The carried items: 64 entries of four bytes.
@@ -91,6 +95,10 @@ static_assert(fieldsInOrder(std::array{MoonPhase}, Size));
 
 inline constexpr std::int32_t AutoMapSize = 10408;  // behind the tail block
 inline constexpr std::int32_t TrailerSize = 1312;   // the last bytes of the file
+// A whole save is its COMP list's end followed by the tail block, the auto-map and the
+// trailer.
+inline constexpr std::int32_t BehindCompList = TailBlock::Size + AutoMapSize + TrailerSize;
+static_assert(BehindCompList == 11802);
 inline constexpr std::int32_t HumanRecordCount = 16; // of which 13 are editable
 inline constexpr std::int32_t EditableHumans = 13;
 

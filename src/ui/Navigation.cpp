@@ -5,9 +5,10 @@
 #include "FormFileSitei.h"
 #include "FormFolSele.h"
 #include "FormItem.h"
+#include "FormKit.h"
 #include "FormMagMakkaMoon.h"
 #include "FormMap.h"
-#include "FormKit.h"
+#include "FormSYS.h"
 #include "Messages.h"
 #include "Session.h"
 
@@ -49,6 +50,7 @@ void openFromMenu(MenuTarget target, QWidget* menu) {
     case MenuTarget::Moon: openEditor(new FormMoon, menu); break;
     case MenuTarget::Map: openEditor(new FormMap, menu); break;
     case MenuTarget::Item: openEditor(new FormItem, menu); break;
+    case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
     default:
         break;
     }

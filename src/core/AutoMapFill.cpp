@@ -1,0 +1,104 @@
+// The auto-map fill: the save rebuilt from its head, the auto-map file and its trailer.
+#include "FileLayer.h"
+#include "ModuleSengenETC.h"
+#include "SaveAccess.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
+#include "Session.h"
+#include "SlotFiles.h"
+
+#include <QDir>
+#include <cerrno>
+#include <fcntl.h>
+
+namespace yk {
+
+namespace {
+
+QString placeText(const QString& folder) { return QDir::toNativeSeparators(QDir(folder).absolutePath()); }
+
+[[noreturn]] void mapDataFailure(const QString& what, const QString& folder) {
+    throw SaveError(SaveError::Kind::File, QStringLiteral("オートマップのファイル「%1」%2。\n探した場所：%3")
+                                               .arg(MapDataName, what, placeText(folder)));
+}
+
+// The head runs to the end of the tail block; the trailer is the file's last bytes.
+std::int64_t headSize(const SaveLayout& layout) { return std::int64_t(layout.CompListEnd) + TailBlock::Size; }
+
+void requireFillable(const QString& savePath, const SaveLayout& layout, std::int64_t length) {
+    const std::int64_t needed = headSize(layout) + TrailerSize;
+    if (length < needed)
+        throw SaveError(SaveError::Kind::Format,
+                        QStringLiteral("セーブファイル「%1」が短すぎるため、オートマップを埋められません"
+                                       "（%2 バイトしかありません。少なくとも %3 バイト必要です）。")
+                            .arg(displayName(savePath))
+                            .arg(length)
+                            .arg(needed));
+}
+
+} // namespace
+
+QByteArray readMapData(const QString& folder) {
+    const QString path = pathNoCase(folder, MapDataName);
+    const int fd = fileOps().open(path, O_RDONLY, 0);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            mapDataFailure(QStringLiteral("が見つかりません"), folder);
+        mapDataFailure(QStringLiteral("を開けませんでした（%1）").arg(reasonText(errno)), folder);
+    }
+    QByteArray data(AutoMapSize, '\0');
+    std::int64_t got = 0;
+    while (got < AutoMapSize) {
+        errno = 0;
+        const ssize_t r = fileOps().pread(fd, data.data() + got, AutoMapSize - got, got);
+        if (r < 0) {
+            const int err = errno ? errno : EIO;
+            fileOps().close(fd);
+            mapDataFailure(QStringLiteral("を読めませんでした（%1）").arg(reasonText(err)), folder);
+        }
+        if (r == 0)
+            break;
+        got += r;
+    }
+    fileOps().close(fd);
+    if (got < AutoMapSize)
+        mapDataFailure(QStringLiteral("が短すぎます（%1 バイトしかありません。%2 バイト必要です）")
+                           .arg(got)
+                           .arg(AutoMapSize),
+                       folder);
+    return data;
+}
+
+void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout) {
+    SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+    requireFillable(savePath, layout, file->length());
+    file->close();
+}
+
+void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
+    if (mapData.size() < AutoMapSize)
+        throw SaveError(SaveError::Kind::Format,
+                        QStringLiteral("オートマップのデータが %1 バイトに足りません。").arg(AutoMapSize));
+    QByteArray head, trailer;
+    {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        const std::int64_t length = file->length();
+        requireFillable(savePath, layout, length);
+        head = file->readBytes(0, headSize(layout));
+        trailer = file->readBytes(length - TrailerSize, TrailerSize);
+        file->close();
+    }
+    SaveFileRebuild rebuild(savePath, AutoMapTempName);
+    rebuild.append(head);
+    rebuild.append(mapData.left(AutoMapSize));
+    rebuild.append(trailer);
+    rebuild.commit();
+}
+
+void AutoMapFill() {
+    const Session& s = session();
+    autoMapFill(s.SavePath, s.layout, readMapData(QDir::currentPath()));
+}
+
+} // namespace yk

@@ -1,0 +1,58 @@
+#pragma once
+// The program's shared routines of the flag editor: flag bytes as strings of bits, the
+// second-cycle reset and the auto-map fill.
+#include "SaveLayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace yk {
+
+// A flag byte as eight characters "0" and "1", most significant bit first: position p
+// (1 to 8, from the left) stands for the bit 2^(8-p). 0x02 gives "00000010".
+QString bitsOf(std::uint8_t byte);
+// The byte of such a string; a position holding anything but "1", or missing, adds nothing.
+std::uint8_t byteOf(const QString& bits);
+// The string with position p (1 to 8) set to on ('0') or off ('1').
+QString withBit(QString bits, int position, bool on);
+
+// The module state of the bit conversions, for callers that work through it.
+namespace ModuleSengenETC {
+extern std::uint8_t BitByte;
+extern QString BitString;
+void ByteToBits(); // BitString from BitByte; BitByte is 0 afterwards
+void BitsToByte(); // BitByte from BitString
+} // namespace ModuleSengenETC
+
+// Rewrites the save at savePath for the start of a second cycle, in place: the flag
+// block and the blocks behind it, the items and gem counts, fields of the first human
+// record, the party position and re-summon list, and the experience and equipment of the
+// thirteen human records and of every demon in the COMP. The trailing records, empty COMP
+// slots and references to humans are left alone. Every read and the length check come
+// before the first write, so a short or changed file is refused untouched. Throws
+// SaveError.
+void secondCycleReset(const QString& savePath, const SaveLayout& layout);
+// The same on the session's save and layout.
+void SecondCycleReset();
+
+inline const QString MapDataName = QStringLiteral("Mapdata.ams");
+inline const QString AutoMapTempName = QStringLiteral("TMP.DDS");
+
+// The first auto-map's worth of bytes of "Mapdata.ams" in folder (matched without regard
+// to case). Throws SaveError with the user's text when it is missing, unreadable or too
+// short.
+QByteArray readMapData(const QString& folder);
+// Refuses (throws SaveError) a save too short to hold a tail block, an auto-map and a
+// trailer behind its COMP list, where its trailer would overlap its head.
+void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout);
+// Replaces the save's auto-map with mapData: the head up to the end of the tail block,
+// then mapData, then the save's last trailer's worth of bytes, rebuilt through
+// "TMP.DDS" in the save's folder. On any failure the save is as it was and no temporary
+// file is left. Throws SaveError.
+void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData);
+// The same on the session's save and layout, with "Mapdata.ams" from the working
+// directory.
+void AutoMapFill();
+
+} // namespace yk

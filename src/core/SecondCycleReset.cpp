@@ -1,0 +1,149 @@
+// The second-cycle reset: one table of regions and the values written into them.
+#include "CharacterRecordMap.h"
+#include "ModuleSengenETC.h"
+#include "SaveAccess.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "Session.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
+
+namespace yk {
+
+namespace {
+
+// A region and the bytes it takes; a shorter pattern is repeated over the whole region.
+struct Fill {
+    Field field;
+    QByteArray pattern;
+};
+
+// The bytes to write at one file offset.
+struct Patch {
+    std::int64_t offset;
+    QByteArray bytes;
+};
+
+QByteArray littleEndian(std::int64_t value, Width width) {
+    QByteArray b(int(width), '\0');
+    for (int i = 0; i < int(width); ++i)
+        b[i] = char((value >> (8 * i)) & 0xFF);
+    return b;
+}
+QByteArray byteOf8(std::uint8_t v) { return QByteArray(1, char(v)); }
+QByteArray words(std::initializer_list<std::int16_t> values) {
+    QByteArray b;
+    for (std::int16_t v : values)
+        b += littleEndian(v, Width::Word);
+    return b;
+}
+
+QByteArray tiled(const QByteArray& pattern, std::int32_t size) {
+    Q_ASSERT(!pattern.isEmpty() && size % pattern.size() == 0);
+    return pattern.repeated(size / pattern.size());
+}
+
+QByteArray emptyItemEntry() {
+    QByteArray entry(ItemEntry::Stride, '\0'); // count 0, spare byte 0
+    entry.replace(ItemEntry::Id.offset, ItemEntry::Id.size, littleEndian(ItemEntry::EmptyId, Width::Word));
+    return entry;
+}
+
+// File offsets of the head, in the order they are written.
+std::vector<Fill> headFills() {
+    std::vector<Fill> fills{
+        {SaveHeader::FlagBlock, byteOf8(0xFF)}, // every flag off
+        {SaveHeader::ClearedA, byteOf8(0x00)},
+        {SaveHeader::FilledFF, byteOf8(0xFF)},
+        {SaveHeader::ClearedB, byteOf8(0x00)},
+        {SaveHeader::ItemBlock, emptyItemEntry()},
+    };
+    // Each gem's count and the byte behind it; the first two bytes of an entry stay.
+    for (int g = 0; g < GemEntry::Count; ++g)
+        for (const Field& f : {GemEntry::Number, GemEntry::Spare})
+            fills.push_back({Field{GemEntry::at(g) + f.offset, f.size}, byteOf8(0x00)});
+    return fills;
+}
+
+// Offsets within the first human record.
+std::vector<Fill> firstHumanFills() {
+    using namespace CharacterRecord;
+    return {
+        {SkillSlots, QByteArray::fromHex("00FFFF")}, // close combat, none, none
+        {SecondCycleCleared, byteOf8(0x00)},
+        {Awakening, byteOf8(0x00)},
+        {LawChaos, byteOf8(0x00)},
+        {LightDark, byteOf8(0x00)},
+        {LightDarkCopyArea, byteOf8(0x00)},
+        {LawChaosCopyArea, byteOf8(0x00)},
+        {Makka, byteOf8(0x00)},
+        {Mag, byteOf8(0x00)},
+    };
+}
+
+// Offsets within the map block: where the party starts, and a re-summon list that holds
+// COMP slot 0 alone.
+std::vector<Fill> mapBlockFills() {
+    return {
+        {MapBlock::X, words({2})},
+        {MapBlock::Y, words({0})},
+        {MapBlock::MapNumber, byteOf8(0x82)},
+        {MapBlock::Floor, byteOf8(8)},
+        {MapBlock::ReSummon, words({0, -1, -1, -1, -1, -1})},
+    };
+}
+
+// The equipment a human starts the second cycle with, and a demon's empty slots.
+QByteArray humanEquipment() {
+    return words({-1, 0, -1614, 1, -1, 0, -1, 0, -1, 0, -1856, 1, -1698, 1, -1654, 5});
+}
+QByteArray demonEquipment() { return tiled(words({-1, 0}), CharacterRecord::Equipment.size); }
+
+constexpr std::int32_t ExperienceCut = 50000;
+std::int32_t reducedExperience(std::int32_t e) { return e >= ExperienceCut ? e - ExperienceCut : 0; }
+
+void addFills(std::vector<Patch>& patches, std::int64_t base, const std::vector<Fill>& fills) {
+    for (const Fill& f : fills)
+        patches.push_back({base + f.field.offset, tiled(f.pattern, f.field.size)});
+}
+
+} // namespace
+
+void secondCycleReset(const QString& savePath, const SaveLayout& layout) {
+    using namespace CharacterRecord;
+    SaveScope file(savePath);
+
+    std::vector<Patch> patches;
+    addFills(patches, 0, headFills());
+    addFills(patches, layout.HumanBase[0], firstHumanFills());
+    addFills(patches, layout.MapBlockBase, mapBlockFills());
+
+    // Every experience is read before anything is written.
+    const auto addMember = [&](std::int64_t base, const QByteArray& equipment) {
+        const std::int32_t e = file->readLong(base + Experience.offset);
+        patches.push_back({base + Experience.offset, littleEndian(reducedExperience(e), Width::Long)});
+        patches.push_back({base + Equipment.offset, equipment});
+    };
+    for (int k = 0; k < EditableHumans; ++k)
+        addMember(layout.HumanBase[k], humanEquipment());
+    for (int i = 0; i < CompSlot::Count; ++i)
+        if (layout.CompSlotKind[i] == SlotDemon)
+            addMember(layout.CompSlotBase[i] + CompSlot::RecordOffset, demonEquipment());
+
+    std::int64_t end = 0;
+    for (const Patch& p : patches)
+        end = std::max<std::int64_t>(end, p.offset + p.bytes.size());
+    if (file->length() < end)
+        throw SaveError(SaveError::Kind::Format,
+                        QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(displayName(savePath)));
+
+    for (const Patch& p : patches)
+        file->writeBytes(p.offset, p.bytes);
+    file->close();
+}
+
+void SecondCycleReset() { secondCycleReset(session().SavePath, session().layout); }
+
+} // namespace yk

@@ -1,0 +1,256 @@
+#include "SysEditor.h"
+
+#include "ModuleSengenETC.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+#include "Session.h"
+
+#include <QDir>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace yk {
+
+const QString SysCaption = QStringLiteral("いろいろと改変");
+const QString SysSoftwareFrame = QStringLiteral("インストールソフト");
+
+const std::array<SysGroup, 3> SysGroups{{
+    {"Frame3", QStringLiteral("DCS"), SysCheck::DCS},
+    {"Frame2", QStringLiteral("ANS"), SysCheck::ANS},
+    {"Frame4", QStringLiteral("DAS"), SysCheck::DAS},
+}};
+
+int groupOf(SysOption option) {
+    switch (option) {
+    case SysOption::DCS10:
+    case SysOption::DCSMabu: return 0;
+    case SysOption::ANS10:
+    case SysOption::ANSEmi:
+    case SysOption::ANS21: return 1;
+    case SysOption::DAS10:
+    case SysOption::DAS20: break;
+    }
+    return 2;
+}
+
+namespace {
+// A software check box: its accessible name says what it stands for.
+SysControlText software(const char* control, int index, const QString& caption) {
+    return {control, index, caption, caption + QStringLiteral("のインストール")};
+}
+// A version option button of a program.
+SysControlText version(const char* control, const QString& program, const QString& caption) {
+    return {control, -1, caption, program + QStringLiteral("のバージョン ") + caption};
+}
+} // namespace
+
+const std::array<SysControlText, SysCheckCount> SysCheckTexts{
+    software("CheckDDS", -1, QStringLiteral("DDS")),
+    software("CheckDCS", -1, QStringLiteral("DCS")),
+    software("CheckAMS", -1, QStringLiteral("AMS")),
+    software("CheckANS", -1, QStringLiteral("ANS")),
+    software("CheckDAS", -1, QStringLiteral("DAS")),
+    software("CheckSeba", 0, QStringLiteral("セーバーⅠ")),
+    software("CheckSeba", 1, QStringLiteral("セーバーⅡ")),
+    software("CheckSeba", 2, QStringLiteral("セーバーⅢ")),
+    software("CheckSeba", 3, QStringLiteral("セーバーⅣ")),
+    software("CheckSeba", 4, QStringLiteral("セーバーⅤ")),
+    software("CheckDE", 0, QStringLiteral("DEバーニンガー")),
+    software("CheckDE", 1, QStringLiteral("DEエレキンガー")),
+    software("CheckDE", 2, QStringLiteral("DEフローズナー")),
+    software("CheckDE", 3, QStringLiteral("DMホーリーライツ")),
+    software("CheckDE", 4, QStringLiteral("DMダークサイダー")),
+    software("CheckDE", 5, QStringLiteral("DMデビルマスター")),
+    software("CheckDE", 6, QStringLiteral("DDイレーサー")),
+    software("CheckDE", 7, QStringLiteral("DDマイティクイット")),
+    software("CheckARS", -1, QStringLiteral("ARS")),
+};
+
+const std::array<SysControlText, SysOptionCount> SysOptionTexts{
+    version("OptionDCS10", QStringLiteral("DCS"), QStringLiteral("Ver1.0")),
+    version("OptionDCSMabu", QStringLiteral("DCS"), QStringLiteral("マブダチくん")),
+    version("OptionANS10", QStringLiteral("ANS"), QStringLiteral("Ver1.0")),
+    version("OptionANSEmi", QStringLiteral("ANS"), QStringLiteral("Ver英美")),
+    version("OptionANS21", QStringLiteral("ANS"), QStringLiteral("Ver2.1")),
+    version("OptionDAS10", QStringLiteral("DAS"), QStringLiteral("Ver1.0")),
+    version("OptionDAS20", QStringLiteral("DAS"), QStringLiteral("Ver2.0")),
+};
+
+const std::array<SysControlText, 3> SysActionTexts{{
+    {"CheckNew", -1, QStringLiteral("2週目の開始"), QStringLiteral("2週目の開始")},
+    {"CheckYuuka", -1, QStringLiteral("由宇香昏倒の解除"), QStringLiteral("由宇香昏倒の解除")},
+    {"CheckMaping", -1, QStringLiteral("オートマップの全埋め"), QStringLiteral("オートマップの全埋め")},
+}};
+
+namespace {
+
+// One software bit: the byte (index into FlagByte::Software), its position in the bit
+// string, the check box and, for a versioned program, the version it stands for. The
+// rows stand in the order the load visits them, so a later version wins the group.
+struct FlagBit {
+    int byte;
+    int position;
+    SysCheck check;
+    std::optional<SysOption> option = std::nullopt;
+};
+
+const std::array<FlagBit, 23> FlagBits{{
+    {0, 7, SysCheck::DDS},
+    {0, 8, SysCheck::DCS, SysOption::DCS10},
+    {1, 1, SysCheck::DCS, SysOption::DCSMabu},
+    {1, 2, SysCheck::ANS, SysOption::ANS10},
+    {1, 3, SysCheck::ARS},
+    {1, 4, SysCheck::DAS, SysOption::DAS10},
+    {1, 8, SysCheck::ANS, SysOption::ANSEmi},
+    {2, 1, SysCheck::DAS, SysOption::DAS20},
+    {2, 2, sebaCheck(0)},
+    {2, 3, sebaCheck(1)},
+    {2, 4, sebaCheck(2)},
+    {2, 5, sebaCheck(3)},
+    {2, 6, sebaCheck(4)},
+    {3, 1, SysCheck::ANS, SysOption::ANS21},
+    {3, 2, SysCheck::AMS},
+    {3, 3, deCheck(0)},
+    {3, 4, deCheck(1)},
+    {3, 5, deCheck(2)},
+    {3, 6, deCheck(3)},
+    {3, 7, deCheck(4)},
+    {3, 8, deCheck(5)},
+    {4, 1, deCheck(6)},
+    {4, 2, deCheck(7)},
+}};
+
+// Bit 0x08 of the story byte: the fainting has happened when it is 0.
+constexpr int FaintingPosition = 5;
+
+// The steps of an apply, by the names the user knows them by.
+const QString StepSoftware = QStringLiteral("インストールソフトの改変");
+
+QString quoted(const QStringList& names) {
+    QString out;
+    for (const QString& n : names)
+        out += QStringLiteral("「%1」").arg(n);
+    return out;
+}
+
+} // namespace
+
+std::optional<SaveError> SysEditor::load(const QString& savePath) {
+    std::array<QString, 5> read;
+    try {
+        SaveScope file(savePath, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
+            read[i] = bitsOf(file->readByte(FlagByte::Software[i]));
+        file->close();
+    } catch (const SaveError& e) {
+        return e;
+    }
+    strings = read;
+    controls = SysControls{};
+    for (const FlagBit& bit : FlagBits) {
+        if (strings[bit.byte][bit.position - 1] != u'0')
+            continue;
+        controls.check(bit.check) = true;
+        if (bit.option)
+            controls.selected[groupOf(*bit.option)] = bit.option;
+    }
+    return std::nullopt;
+}
+
+void SysEditor::clickOption(SysOption option) {
+    const int group = groupOf(option);
+    controls.selected[group] = option;
+    controls.check(SysGroups[group].check) = true;
+}
+
+void SysEditor::updateStrings() {
+    for (const FlagBit& bit : FlagBits) {
+        QString& s = strings[bit.byte];
+        if (!bit.option) {
+            s = withBit(s, bit.position, controls.check(bit.check));
+            continue;
+        }
+        // A version bit is on only for the selected version of an installed program; an
+        // installed program without a chosen version keeps its bits.
+        const auto& chosen = controls.selected[groupOf(*bit.option)];
+        if (!controls.check(bit.check))
+            s = withBit(s, bit.position, false);
+        else if (chosen)
+            s = withBit(s, bit.position, *chosen == *bit.option);
+    }
+}
+
+std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLayout& layout,
+                                          const QString& mapFolder) {
+    updateStrings();
+
+    // The fill's inputs are checked first: when it cannot be done, nothing is written.
+    QByteArray mapData;
+    if (controls.maping) {
+        try {
+            mapData = readMapData(mapFolder);
+            checkAutoMapFillable(savePath, layout);
+        } catch (const SaveError& e) {
+            return SaveError(e.kind(), QStringLiteral("「%1」ができません。\n%2\n何も書き込まずに編集メニューに戻ります。")
+                                           .arg(SysActionTexts[2].caption, e.message()));
+        }
+    }
+
+    struct Step {
+        QString name;
+        bool run;
+        std::function<void()> action;
+    };
+    const std::vector<Step> steps{
+        {StepSoftware, true,
+         [&] {
+             SaveScope file(savePath);
+             for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
+                 file->writeByte(FlagByte::Software[i], byteOf(strings[i]));
+             file->close();
+         }},
+        // The reset sets every flag off, the software just written among them.
+        {SysActionTexts[0].caption, controls.newCycle, [&] { secondCycleReset(savePath, layout); }},
+        {SysActionTexts[1].caption, controls.yuuka,
+         [&] {
+             SaveScope file(savePath);
+             const QString bits = bitsOf(file->readByte(FlagByte::Story));
+             file->writeByte(FlagByte::Story, byteOf(withBit(bits, FaintingPosition, false)));
+             file->close();
+         }},
+        // The fill copies the head as the steps before it left it.
+        {SysActionTexts[2].caption, controls.maping, [&] { autoMapFill(savePath, layout, mapData); }},
+    };
+
+    QStringList done;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        if (!steps[j].run)
+            continue;
+        try {
+            steps[j].action();
+            done << steps[j].name;
+        } catch (const SaveError& e) {
+            QStringList skipped;
+            for (std::size_t k = j + 1; k < steps.size(); ++k)
+                if (steps[k].run)
+                    skipped << steps[k].name;
+            QString text = (!done.isEmpty() && skipped.isEmpty())
+                               ? QStringLiteral("「%1」だけが失敗しました。\n").arg(steps[j].name)
+                               : QStringLiteral("「%1」に失敗しました。\n").arg(steps[j].name);
+            text += e.message();
+            if (!done.isEmpty())
+                text += QStringLiteral("\n%1は、その前に書き込み済みです。").arg(quoted(done));
+            if (!skipped.isEmpty())
+                text += QStringLiteral("\n%1は行いませんでした。").arg(quoted(skipped));
+            return SaveError(e.kind(), text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SaveError> SysEditor::apply() {
+    return apply(session().SavePath, session().layout, QDir::currentPath());
+}
+
+} // namespace yk

@@ -1,0 +1,84 @@
+#pragma once
+// The miscellaneous flags editor: which COMP software the party has installed, read from
+// five flag bytes and written back, and three one-shot actions that run after them.
+#include "SaveError.h"
+#include "SaveLayout.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace yk {
+
+// The check boxes of the software, in the order of the form.
+enum class SysCheck {
+    DDS, DCS, AMS, ANS, DAS,
+    Seba0, Seba1, Seba2, Seba3, Seba4,
+    DE0, DE1, DE2, DE3, DE4, DE5, DE6, DE7,
+    ARS
+};
+inline constexpr int SysCheckCount = 19;
+constexpr SysCheck sebaCheck(int k) { return SysCheck(int(SysCheck::Seba0) + k); }
+constexpr SysCheck deCheck(int k) { return SysCheck(int(SysCheck::DE0) + k); }
+
+// The version option buttons; each belongs to one exclusive group.
+enum class SysOption { DCS10, DCSMabu, ANS10, ANSEmi, ANS21, DAS10, DAS20 };
+inline constexpr int SysOptionCount = 7;
+
+// The three version groups (frames), each with its check box.
+struct SysGroup {
+    const char* frame; // Frame3, Frame2, Frame4
+    QString caption;
+    SysCheck check;
+};
+extern const std::array<SysGroup, 3> SysGroups;
+int groupOf(SysOption option);
+
+// Control name, caption and accessible (Japanese) name of a check box or option button.
+struct SysControlText {
+    const char* control; // base name; arrays (CheckSeba, CheckDE) carry their index
+    int index;           // -1 for a single control
+    QString caption;
+    QString accessibleName;
+};
+extern const std::array<SysControlText, SysCheckCount> SysCheckTexts;
+extern const std::array<SysControlText, SysOptionCount> SysOptionTexts;
+extern const std::array<SysControlText, 3> SysActionTexts; // CheckNew, CheckYuuka, CheckMaping
+extern const QString SysCaption;        // the form's caption
+extern const QString SysSoftwareFrame; // Frame1's caption
+
+// The state of the form's controls.
+struct SysControls {
+    std::array<bool, SysCheckCount> checked{};
+    std::array<std::optional<SysOption>, 3> selected{}; // per group
+    bool newCycle = false; // CheckNew: start the second cycle
+    bool yuuka = false;    // CheckYuuka: undo the fainting
+    bool maping = false;   // CheckMaping: fill the whole auto-map
+    bool& check(SysCheck c) { return checked[std::size_t(c)]; }
+    bool check(SysCheck c) const { return checked[std::size_t(c)]; }
+};
+
+class SysEditor {
+public:
+    // Reads the five software bytes into the form strings and the controls; the action
+    // boxes start unchecked.
+    std::optional<SaveError> load(const QString& savePath);
+    // Selecting a version checks its group's box.
+    void clickOption(SysOption option);
+    // Sets the positions of the form strings from the controls; the bits no control
+    // covers keep the values they were loaded with.
+    void updateStrings();
+    // The whole apply: the form strings, then in this order the software flags, the
+    // second-cycle reset, the fainting flag and the auto-map fill. The fill's inputs are
+    // checked before anything is written; a failure later on leaves the earlier steps
+    // written and says so.
+    std::optional<SaveError> apply(const QString& savePath, const SaveLayout& layout,
+                                   const QString& mapFolder);
+    // The same on the session's save and layout, "Mapdata.ams" from the working directory.
+    std::optional<SaveError> apply();
+
+    SysControls controls;
+    std::array<QString, 5> strings; // the form strings of the bytes 132, 133, 134, 139, 140
+};
+
+} // namespace yk
