@@ -48,20 +48,11 @@ QByteArray readMapData(const QString& folder) {
         mapDataFailure(QStringLiteral("を開けませんでした（%1）").arg(reasonText(errno)), folder);
     }
     QByteArray data(AutoMapSize, '\0');
-    std::int64_t got = 0;
-    while (got < AutoMapSize) {
-        errno = 0;
-        const ssize_t r = fileOps().pread(fd, data.data() + got, AutoMapSize - got, got);
-        if (r < 0) {
-            const int err = errno ? errno : EIO;
-            fileOps().close(fd);
-            mapDataFailure(QStringLiteral("を読めませんでした（%1）").arg(reasonText(err)), folder);
-        }
-        if (r == 0)
-            break;
-        got += r;
-    }
+    const std::int64_t got = readFully(fd, data.data(), AutoMapSize, 0);
+    const int err = errno;
     fileOps().close(fd);
+    if (got < 0)
+        mapDataFailure(QStringLiteral("を読めませんでした（%1）").arg(reasonText(err)), folder);
     if (got < AutoMapSize)
         mapDataFailure(QStringLiteral("が短すぎます（%1 バイトしかありません。%2 バイト必要です）")
                            .arg(got)

@@ -59,6 +59,38 @@ int FileOps::stat(const QString& path, Stat& out) {
     return 0;
 }
 
+std::int64_t readFully(int fd, char* buf, std::int64_t n, std::int64_t at) {
+    std::int64_t done = 0;
+    while (done < n) {
+        errno = 0;
+        const ssize_t r = fileOps().pread(fd, buf + done, n - done, at + done);
+        if (r < 0) {
+            if (errno == 0)
+                errno = EIO;
+            return -1;
+        }
+        if (r == 0)
+            break;
+        done += r;
+    }
+    return done;
+}
+
+std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at) {
+    std::int64_t done = 0;
+    while (done < n) {
+        errno = 0;
+        const ssize_t r = fileOps().pwrite(fd, buf + done, n - done, at + done);
+        if (r <= 0) {
+            if (errno == 0)
+                errno = EIO;
+            return done;
+        }
+        done += r;
+    }
+    return done;
+}
+
 namespace {
 FileOps realOps;
 FileOps* current = &realOps;

@@ -29,6 +29,13 @@ public:
     virtual int stat(const QString& path, Stat& out);
 };
 
+// Reads up to n bytes at offset `at` through the layer, going on after short reads: the
+// count read (less than n only at the end of the file), or -1 with errno set.
+std::int64_t readFully(int fd, char* buf, std::int64_t n, std::int64_t at);
+// Writes all n bytes at offset `at`: n on success; otherwise the count written before the
+// failure, with errno set (EIO when the system gave no reason).
+std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at);
+
 // The layer in use; the real file system unless a test installed another.
 FileOps& fileOps();
 // Installs ops (not owned) and returns the previous layer; nullptr restores the real one.

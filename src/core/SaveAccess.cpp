@@ -77,7 +77,7 @@ void SaveAccess::open(const QString& path, Check check, Mode mode) {
             throw SaveError(SaveError::Kind::Stale,
                             QStringLiteral("セーブファイル「%1」が、このプログラムの外で変更されています"
                                            "（ゲームがセーブした可能性があります）。\n"
-                                           "書き込みを中止して、ファイルを読み直します。")
+                                           "古い位置のまま読み書きしないよう、何も書き込まずにファイルを読み直します。")
                                 .arg(name));
         }
     }
@@ -121,16 +121,10 @@ std::int64_t SaveAccess::length() {
 
 QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
     QByteArray out(n, '\0');
-    std::int64_t done = 0;
-    while (done < n) {
-        errno = 0;
-        const ssize_t r = at < 0 ? -1 : fileOps().pread(fd_, out.data() + done, n - done, at + done);
-        if (r < 0)
-            fail(QStringLiteral("を読めませんでした"), errno ? errno : EIO);
-        if (r == 0)
-            fail(QStringLiteral("を読めませんでした"), 0);
-        done += r;
-    }
+    errno = EINVAL;
+    const std::int64_t got = at < 0 ? -1 : readFully(fd_, out.data(), n, at);
+    if (got < n) // a short read: the file ends before the field
+        fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
     pos_ = at + n;
     return out;
 }
@@ -152,15 +146,11 @@ std::int32_t SaveAccess::readLong(std::int64_t at) { return std::int32_t(read(at
 QString SaveAccess::readText(std::int64_t at, std::int64_t n) { return decodeCp932(readBytes(at, n)); }
 
 void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
-    std::int64_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t r = fileOps().pwrite(fd_, bytes.constData() + done, bytes.size() - done, at + done);
-        if (r <= 0)
-            fail(QStringLiteral("に書き込めませんでした"), errno ? errno : EIO);
+    const std::int64_t done = writeFully(fd_, bytes.constData(), bytes.size(), at);
+    if (done > 0)
         written_ = true;
-        done += r;
-    }
+    if (done < bytes.size())
+        fail(QStringLiteral("に書き込めませんでした"), errno);
     pos_ = at + bytes.size();
 }
 

@@ -45,14 +45,8 @@ void SaveFileRebuild::fail(const QString& what, int err) {
 }
 
 void SaveFileRebuild::append(const QByteArray& bytes) {
-    std::int64_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t r = fileOps().pwrite(fd_, bytes.constData() + done, bytes.size() - done, size_ + done);
-        if (r <= 0)
-            fail(QStringLiteral("に書き込めませんでした"), errno ? errno : EIO);
-        done += r;
-    }
+    if (writeFully(fd_, bytes.constData(), bytes.size(), size_) < bytes.size())
+        fail(QStringLiteral("に書き込めませんでした"), errno);
     size_ += bytes.size();
 }
 
