@@ -66,15 +66,22 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     grid->addWidget(fields[2], 1, 0, 1, 2);
     grid->addWidget(fields[3], 1, 2);
     grid->addWidget(fields[4], 1, 3);
-    for (int i = 0; i < 10; ++i)
-        grid->addWidget(buttons[i], 2 + i / 4, i % 4);
-    grid->addWidget(message, 5, 0, 1, 4);
-
-    int width = 0;
+    // The buttons in a grid of their own: four equal columns, one height for every button
+    // whichever script its caption is in.
+    auto* buttonGrid = new QGridLayout;
+    QSize buttonSize;
     for (QPushButton* b : buttons)
-        width = std::max(width, b->sizeHint().width());
-    for (QPushButton* b : buttons)
-        b->setFixedWidth(width);
+        buttonSize = buttonSize.expandedTo(b->sizeHint());
+    for (int i = 0; i < 10; ++i) {
+        buttons[i]->setMinimumWidth(buttonSize.width());
+        buttons[i]->setFixedHeight(buttonSize.height());
+        buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttonGrid->addWidget(buttons[i], i / 4, i % 4);
+    }
+    for (int c = 0; c < 4; ++c)
+        buttonGrid->setColumnStretch(c, 1);
+    grid->addLayout(buttonGrid, 2, 0, 1, 4);
+    grid->addWidget(message, 3, 0, 1, 4);
     buttons[0]->setFocus();
 
     HoverTexts help;

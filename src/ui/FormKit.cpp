@@ -3,6 +3,7 @@
 #include "Messages.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace yk::ui {
 
@@ -24,7 +27,13 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
 
 void finishForm(QWidget* form) {
     form->adjustSize();
-    form->setFixedSize(form->sizeHint().expandedTo(form->minimumSizeHint()));
+    QSize size = form->sizeHint().expandedTo(form->minimumSizeHint());
+    // Wide enough that the title bar shows the whole caption beside its icon and buttons.
+    QFont titleFont = form->font();
+    titleFont.setBold(true);
+    const int titleBarRoom = 10 * QFontMetrics(titleFont).height();
+    size.setWidth(std::max(size.width(), QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + titleBarRoom));
+    form->setFixedSize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = form->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace yk::ui {
 
 namespace {
@@ -44,6 +46,17 @@ FormSYS::FormSYS() {
     }
     for (int a = 0; a < 3; ++a)
         actions_[a] = control<QCheckBox>(SysActionTexts[a]);
+    // One height for every row, so that a caption in Japanese does not widen the spacing
+    // of the versions within a frame.
+    int rowHeight = 0;
+    for (QWidget* w : checks_)
+        rowHeight = std::max(rowHeight, w->sizeHint().height());
+    for (QWidget* w : options_)
+        rowHeight = std::max(rowHeight, w->sizeHint().height());
+    for (QWidget* w : checks_)
+        w->setFixedHeight(rowHeight);
+    for (QWidget* w : options_)
+        w->setFixedHeight(rowHeight);
 
     // One frame per versioned program: its check box at the top left, then its versions.
     // The option buttons of a frame are exclusive among themselves.
