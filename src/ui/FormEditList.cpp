@@ -45,9 +45,7 @@ FormEditList::FormEditList(const EditListTexts& texts) {
 
     QPushButton* buttons[10];
     for (int i = 0; i < 10; ++i) {
-        buttons[i] = new QPushButton(MenuButtons[i].caption);
-        buttons[i]->setObjectName(QString::fromLatin1(MenuButtons[i].control));
-        buttons[i]->setAccessibleDescription(buttons[i]->objectName());
+        buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
         if (i < 9) {
             const MenuTarget target = ButtonTargets[i];
             connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });

@@ -50,11 +50,9 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     message->setFixedHeight(message->fontMetrics().lineSpacing() * 3 + 12);
 
-    load_ = new QPushButton(QStringLiteral("読みこみ"));
-    load_->setObjectName(QStringLiteral("CommandLoad"));
+    load_ = commandButton(QStringLiteral("CommandLoad"), QStringLiteral("読みこみ"));
     load_->setEnabled(false);
-    auto* reload = new QPushButton(QStringLiteral("フォルダ選択に戻る"));
-    reload->setObjectName(QStringLiteral("CommandReload"));
+    auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
 
     for (const SlotEntry& slot : readSlots(session().SaveFolder)) {
         names_->addItem(slot.name);

@@ -38,8 +38,7 @@ FormFolSele::FormFolSele() {
     dir_->setMinimumSize(360, 260);
 
     message_ = named(lockedBox(), QStringLiteral("TextMsg"), QStringLiteral("選択中のフォルダ"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("CommandOK"));
+    auto* ok = commandButton(QStringLiteral("CommandOK"), QStringLiteral("OK"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(drive_);

@@ -23,12 +23,6 @@ QString controlName(const SysControlText& t) {
 template <typename W> W* control(const SysControlText& t) {
     return named(new W(t.caption), controlName(t), t.accessibleName);
 }
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleDescription(b->objectName());
-    return b;
-}
 } // namespace
 
 FormSYS::FormSYS() {
@@ -85,8 +79,8 @@ FormSYS::FormSYS() {
     for (int k = 0; k < 8; ++k)
         soft->addWidget(checks_[std::size_t(deCheck(k))], 2 + k % 5, 1 + k / 5);
 
-    auto* apply = button("Command1", Text::Apply);
-    auto* discard = button("Command2", Text::Discard);
+    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
+    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
     connect(apply, &QPushButton::clicked, this, [this] {
         takeControls();
         finishAction(this, editor_.apply());

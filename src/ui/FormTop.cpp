@@ -20,10 +20,8 @@ FormTop::FormTop() {
     text->setPlainText(intro);
     text->setMinimumSize(440, 150);
 
-    auto* accept = new QPushButton(QStringLiteral("上記の内容を承認の上使用する"));
-    accept->setObjectName(QStringLiteral("Command1"));
-    auto* stop = new QPushButton(QStringLiteral("使用を中断する"));
-    stop->setObjectName(QStringLiteral("Command2"));
+    auto* accept = commandButton(QStringLiteral("Command1"), QStringLiteral("上記の内容を承認の上使用する"));
+    auto* stop = commandButton(QStringLiteral("Command2"), QStringLiteral("使用を中断する"));
     connect(accept, &QPushButton::clicked, this, [this] { showFolSele(this); });
     connect(stop, &QPushButton::clicked, this, &QWidget::close);
 
