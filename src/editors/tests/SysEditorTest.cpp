@@ -1,9 +1,10 @@
 // The flags editor: the software bytes through load and apply, the fainting flag, the
 // order of the apply's steps and what each failure leaves and says.
+#include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveFileMap.h"
+#include "SlotSave.h"
 #include "SysEditor.h"
-#include "../../core/tests/SysFileKit.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,13 +12,11 @@
 namespace yk {
 namespace {
 
-using systest::FailingOps;
-using systest::firstDifference;
-using systest::TempSave;
+using namespace fixture;
 using Soft = std::array<std::uint8_t, 5>; // bytes 132, 133, 134, 139, 140
 
-fixture::SaveBuilder flagSave(const Soft& soft, std::uint8_t story = 0xA5) {
-    fixture::SaveBuilder b;
+SaveBuilder flagSave(const Soft& soft, std::uint8_t story = 0xA5) {
+    SaveBuilder b;
     for (std::size_t i = 0; i < soft.size(); ++i)
         b.headerByte(FlagByte::Software[i], soft[i]);
     b.headerByte(FlagByte::Story, story);
@@ -34,12 +33,9 @@ QByteArray withSoft(QByteArray file, const Soft& soft) {
 void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 
 // The apply with one file call failing.
-std::optional<SaveError> applyFailing(SysEditor& editor, const TempSave& save, FailingOps::Call call,
-                                      const QString& pathPart, int err) {
-    FailingOps ops(call, pathPart, err);
-    systest::OpsScope scope(&ops);
-    auto error = editor.apply(save.path, session().layout, save.folder);
-    EXPECT_TRUE(ops.failed());
+std::optional<SaveError> applyFailing(SysEditor& editor, const SlotSave& save, const FileFault& fault) {
+    std::optional<SaveError> error;
+    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }), 1);
     return error;
 }
 
@@ -87,7 +83,7 @@ const FlagCase FlagCases[] = {
 TEST(SysEditor, SoftwareFlagsLoadAndApply) {
     for (const FlagCase& c : FlagCases) {
         SCOPED_TRACE(c.name);
-        TempSave save(flagSave(c.in));
+        SlotSave save(flagSave(c.in), Walk::Yes);
         const QByteArray original = save.bytes();
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
@@ -120,7 +116,7 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
     const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0x00, 0x08}, {0xF7, 0xFF}, {0x2C, 0x2C}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(int(before));
-        TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before));
+        SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before), Walk::Yes);
         QByteArray expected = save.bytes();
         expected[FlagByte::Story] = char(after);
         SysEditor editor;
@@ -132,8 +128,8 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
 }
 
 // The file the core's own routines make of the save, for comparison.
-QByteArray resetThenFilled(const fixture::SaveBuilder& b, const QByteArray* map) {
-    TempSave reference(b);
+QByteArray resetThenFilled(const SaveBuilder& b, const QByteArray* map) {
+    SlotSave reference(b, Walk::Yes);
     secondCycleReset(reference.path, session().layout);
     if (map)
         autoMapFill(reference.path, session().layout, *map);
@@ -141,12 +137,12 @@ QByteArray resetThenFilled(const fixture::SaveBuilder& b, const QByteArray* map)
 }
 
 TEST(SysEditor, TheResetComesAfterTheSoftwareAndTheFillLast) {
-    const fixture::SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
-    const QByteArray map = fixture::mapData(AutoMapSize, 0xC3);
+    const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
+    const QByteArray map = mapData(AutoMapSize, 0xC3);
     for (bool fill : {false, true}) {
         SCOPED_TRACE(fill);
         const QByteArray expected = resetThenFilled(b, fill ? &map : nullptr);
-        TempSave save(b);
+        SlotSave save(b, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
@@ -160,7 +156,7 @@ TEST(SysEditor, TheResetComesAfterTheSoftwareAndTheFillLast) {
 }
 
 TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
-    fixture::SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
+    SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
     QByteArray shortSave = whole.build();
     shortSave.remove(whole.positions().autoMap, AutoMapSize + 1);
     struct Case {
@@ -176,9 +172,9 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempSave save(c.save);
+        SlotSave save(c.save, Walk::Yes);
         if (c.mapSize >= 0)
-            save.writeMapData(fixture::mapData(c.mapSize));
+            save.writeMapData(mapData(c.mapSize));
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
         checkAll(editor, false);
@@ -196,14 +192,14 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
 }
 
 TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
-    const fixture::SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    const SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     const QByteArray expected = resetThenFilled(b, nullptr);
-    TempSave save(b);
-    save.writeMapData(fixture::mapData());
+    SlotSave save(b, Walk::Yes);
+    save.writeMapData(mapData());
     SysEditor editor;
     ASSERT_FALSE(editor.load(save.path));
     editor.controls.newCycle = editor.controls.maping = true;
-    const auto error = applyFailing(editor, save, FailingOps::Call::Rename, QStringLiteral("TMP.DDS"), EACCES);
+    const auto error = applyFailing(editor, save, {.call = FileCall::Rename, .err = EACCES, .path = "TMP.DDS"});
     ASSERT_TRUE(error);
     const QString text = error->message();
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
@@ -213,12 +209,12 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
 }
 
 TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
-    TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
     const QByteArray original = save.bytes();
     SysEditor editor;
     ASSERT_FALSE(editor.load(save.path));
     editor.controls.newCycle = editor.controls.yuuka = true;
-    const auto error = applyFailing(editor, save, FailingOps::Call::Pwrite, QStringLiteral("save0000"), EIO);
+    const auto error = applyFailing(editor, save, {.call = FileCall::Pwrite, .path = save.path});
     ASSERT_TRUE(error);
     const QString text = error->message();
     EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。"))) << text.toStdString();
@@ -227,8 +223,8 @@ TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
 }
 
 TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
-    TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-    fixture::writeFile(save.path, save.bytes().left(FlagByte::Soft134));
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
+    writeFile(save.path, save.bytes().left(FlagByte::Soft134));
     SysEditor editor;
     EXPECT_TRUE(editor.load(save.path));
     QFile::remove(save.path);

@@ -1,9 +1,9 @@
 // FormSYS driven from the edit menu and back, on the offscreen platform.
 #include "Navigation.h"
 #include "SaveFileMap.h"
+#include "SlotSave.h"
 #include "SysEditor.h"
 #include "SysTestKit.h"
-#include "../../core/tests/SysFileKit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -15,6 +15,10 @@ namespace yk {
 namespace {
 
 using namespace systest;
+using fixture::firstDifference;
+using fixture::ScopedWorkingDir;
+using fixture::SlotSave;
+using fixture::Walk;
 
 fixture::SaveBuilder dasSave() {
     fixture::SaveBuilder b;
@@ -44,7 +48,7 @@ template <typename W> W* control(QWidget* form, const QString& name) {
 }
 
 TEST(FormSys, AppliesFromTheEditMenuAndReturns) {
-    TempSave save(dasSave());
+    SlotSave save(dasSave(), Walk::Yes);
     MessageLog messages;
     QWidget* form = openSys();
     ASSERT_TRUE(form);
@@ -92,9 +96,9 @@ TEST(FormSys, AppliesFromTheEditMenuAndReturns) {
 }
 
 TEST(FormSys, AFillWithoutItsMapFileIsRefusedAndDiscardWritesNothing) {
-    TempSave save(dasSave());
+    SlotSave save(dasSave(), Walk::Yes);
     const QByteArray original = save.bytes();
-    CwdScope cwd(save.folder); // no Mapdata.ams there
+    ScopedWorkingDir cwd(save.folder); // no Mapdata.ams there
     MessageLog messages;
 
     QWidget* form = openSys();
