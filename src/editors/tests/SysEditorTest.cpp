@@ -7,6 +7,8 @@
 #include "SysEditor.h"
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace yk {
@@ -32,11 +34,18 @@ QByteArray withSoft(QByteArray file, const Soft& soft) {
 
 void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 
-// The apply with one file call failing.
-std::optional<SaveError> applyFailing(SysEditor& editor, const SlotSave& save, const FileFault& fault) {
+// Loads the save, checks the given actions and applies with one file call failing; the
+// message the apply failed with.
+QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls::*> actions,
+                    const FileFault& fault) {
+    SysEditor editor;
+    EXPECT_FALSE(editor.load(save.path));
+    for (bool SysControls::*action : actions)
+        editor.controls.*action = true;
     std::optional<SaveError> error;
     EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }), 1);
-    return error;
+    EXPECT_TRUE(error) << "the apply succeeded";
+    return error ? error->message() : QString();
 }
 
 struct FlagCase {
@@ -196,12 +205,8 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     const QByteArray expected = resetThenFilled(b, nullptr);
     SlotSave save(b, Walk::Yes);
     save.writeMapData(mapData());
-    SysEditor editor;
-    ASSERT_FALSE(editor.load(save.path));
-    editor.controls.newCycle = editor.controls.maping = true;
-    const auto error = applyFailing(editor, save, {.call = FileCall::Rename, .err = EACCES, .path = "TMP.DDS"});
-    ASSERT_TRUE(error);
-    const QString text = error->message();
+    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
+                                     {.call = FileCall::Rename, .err = EACCES, .path = "TMP.DDS"});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
@@ -211,12 +216,8 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
 TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
     SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
     const QByteArray original = save.bytes();
-    SysEditor editor;
-    ASSERT_FALSE(editor.load(save.path));
-    editor.controls.newCycle = editor.controls.yuuka = true;
-    const auto error = applyFailing(editor, save, {.call = FileCall::Pwrite, .path = save.path});
-    ASSERT_TRUE(error);
-    const QString text = error->message();
+    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::yuuka},
+                                     {.call = FileCall::Pwrite, .path = save.path});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「2週目の開始」「由宇香昏倒の解除」は行いませんでした。")));
     EXPECT_EQ(save.bytes(), original);
