@@ -1,9 +1,10 @@
 // The auto-map fill: the save rebuilt from its head, the auto-map file and its trailer,
 // and every way it can fail leaving the save as it was.
+#include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "SysFileKit.h"
+#include "SlotSave.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -11,12 +12,10 @@
 namespace yk {
 namespace {
 
-using systest::FailingOps;
-using systest::firstDifference;
-using systest::TempSave;
+using namespace fixture;
 
-fixture::SaveBuilder demonSave() {
-    fixture::SaveBuilder b;
+SaveBuilder demonSave() {
+    SaveBuilder b;
     b.compDemon(2, 0x150, 4);
     b.human(0).magic(1);
     return b;
@@ -25,7 +24,8 @@ fixture::SaveBuilder demonSave() {
 // What the fill makes of a save: its head to the end of the tail block, the first
 // auto-map's worth of the map file, its last trailer's worth.
 QByteArray filled(const QByteArray& save, int compListEnd, const QByteArray& map) {
-    return save.left(compListEnd + TailBlock::Size) + map.left(AutoMapSize) + save.right(TrailerSize);
+    return save.left(compListEnd + TailBlock::Size) + map.left(AutoMapSize) +
+           save.right(TrailerSize);
 }
 
 struct LengthCase {
@@ -44,17 +44,17 @@ const LengthCase LengthCases[] = {
 TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
     for (const LengthCase& c : LengthCases) {
         SCOPED_TRACE(c.name);
-        fixture::SaveBuilder b = demonSave();
+        SaveBuilder b = demonSave();
         const auto p = b.positions();
-        QByteArray trailer = fixture::mapData(TrailerSize, 0x91);
+        QByteArray trailer = mapData(TrailerSize, 0x91);
         if (c.lengthChange > 0)
-            trailer = fixture::mapData(c.lengthChange, 0x13) + trailer;
+            trailer = mapData(c.lengthChange, 0x13) + trailer;
         b.trailer(trailer);
         QByteArray original = b.build();
         if (c.lengthChange < 0)
             original.remove(p.autoMap, -c.lengthChange); // the trailer stays the file's end
-        TempSave save(original);
-        const QByteArray map = fixture::mapData(c.mapSize, 0xC3);
+        SlotSave save(original, Walk::Yes);
+        const QByteArray map = mapData(c.mapSize, 0xC3);
         save.writeMapData(map);
 
         autoMapFill(save.path, session().layout, readMapData(save.folder));
@@ -67,13 +67,13 @@ TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
 }
 
 TEST(AutoMapFill, OfAWholeSaveChangesOnlyTheAutoMap) {
-    const fixture::SaveBuilder b = demonSave();
-    TempSave save(b);
+    const SaveBuilder b = demonSave();
+    SlotSave save(b, Walk::Yes);
     const QByteArray original = save.bytes();
-    const QByteArray map = fixture::mapData(AutoMapSize, 0xC3);
+    const QByteArray map = mapData(AutoMapSize, 0xC3);
     save.writeMapData(map, QStringLiteral("MAPDATA.AMS")); // found whatever its case
     {
-        systest::CwdScope cwd(save.folder);
+        ScopedWorkingDir cwd(save.folder);
         AutoMapFill();
     }
 
@@ -83,12 +83,12 @@ TEST(AutoMapFill, OfAWholeSaveChangesOnlyTheAutoMap) {
 }
 
 TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
-    fixture::SaveBuilder b = demonSave();
+    SaveBuilder b = demonSave();
     const auto p = b.positions();
     QByteArray original = b.build();
     original.remove(p.autoMap, AutoMapSize + 1); // one byte short
-    TempSave save(original);
-    save.writeMapData(fixture::mapData());
+    SlotSave save(original, Walk::Yes);
+    save.writeMapData(mapData());
 
     try {
         checkAutoMapFillable(save.path, session().layout);
@@ -102,13 +102,13 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
 }
 
 TEST(AutoMapFill, AMissingOrShortMapFileIsNamedWithItsFolder) {
-    TempSave save(demonSave());
+    SlotSave save(demonSave(), Walk::Yes);
     const QString where = QDir::toNativeSeparators(QDir(save.folder).absolutePath());
     for (int size : {-1, 0, AutoMapSize - 1}) {
         SCOPED_TRACE(size);
         QFile::remove(save.folder + QStringLiteral("Mapdata.ams"));
         if (size >= 0)
-            save.writeMapData(fixture::mapData(size));
+            save.writeMapData(mapData(size));
         try {
             readMapData(save.folder);
             ADD_FAILURE() << "no error";
@@ -123,34 +123,29 @@ TEST(AutoMapFill, AMissingOrShortMapFileIsNamedWithItsFolder) {
 
 struct FailureCase {
     const char* name;
-    FailingOps::Call call;
-    const char* pathPart;
-    int err;
+    FileFault fault;
 };
 const FailureCase FailureCases[] = {
-    {"map file unreadable", FailingOps::Call::Pread, "Mapdata", EIO},
-    {"save unreadable", FailingOps::Call::Pread, "save0000", EIO},
-    {"temporary file not created", FailingOps::Call::Open, "TMP.DDS", EACCES},
-    {"disk full", FailingOps::Call::Pwrite, "TMP.DDS", ENOSPC},
-    {"sync failed", FailingOps::Call::Fsync, "TMP.DDS", EIO},
-    {"permissions not taken", FailingOps::Call::Fchmod, "TMP.DDS", EPERM},
-    {"close failed", FailingOps::Call::Close, "TMP.DDS", EIO},
-    {"rename failed", FailingOps::Call::Rename, "TMP.DDS", EACCES},
+    {"map file unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, "Mapdata"}},
+    {"save unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, slotFileName(1)}},
+    {"temporary file not created", {FileCall::Open, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
+    {"disk full", {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, "TMP.DDS"}},
+    {"sync failed", {FileCall::Fsync, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
+    {"permissions not taken", {FileCall::Fchmod, 1, Fault::Error, EPERM, 1, "TMP.DDS"}},
+    {"close failed", {FileCall::Close, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
+    {"rename failed", {FileCall::Rename, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
 };
 
 TEST(AutoMapFill, EveryFailureLeavesTheSaveAsItWasAndNoTemporaryFile) {
     for (const FailureCase& c : FailureCases) {
         SCOPED_TRACE(c.name);
-        TempSave save(demonSave());
+        SlotSave save(demonSave(), Walk::Yes);
         const QByteArray original = save.bytes();
-        save.writeMapData(fixture::mapData(AutoMapSize, 0xC3));
-        FailingOps ops(c.call, QString::fromLatin1(c.pathPart), c.err);
+        save.writeMapData(mapData(AutoMapSize, 0xC3));
         {
-            systest::CwdScope cwd(save.folder);
-            systest::OpsScope scope(&ops);
-            EXPECT_THROW(AutoMapFill(), SaveError);
+            ScopedWorkingDir cwd(save.folder);
+            EXPECT_EQ(failingDuring(c.fault, [] { EXPECT_THROW(AutoMapFill(), SaveError); }), 1);
         }
-        EXPECT_TRUE(ops.failed());
         EXPECT_EQ(save.bytes(), original);
         EXPECT_FALSE(save.tempLeft());
     }

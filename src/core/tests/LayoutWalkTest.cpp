@@ -4,15 +4,14 @@
 #include "CharacterRecordMap.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "TempSlot.h"
+#include "SlotSave.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
 using namespace yk;
-using fixture::SaveBuilder;
-using yk::testing::TempSlot;
+using namespace yk::fixture;
 
 namespace {
 
@@ -124,8 +123,8 @@ TEST(LayoutWalk, FindsEveryRecordAndSlot) {
         SCOPED_TRACE(c.name);
         SaveBuilder save;
         c.build(save);
-        TempSlot slot(save);
-        LayoutWalk(slot.path());
+        SlotSave slot(save);
+        LayoutWalk(slot.path);
         expectLayoutOf(save, c.comp, session().layout);
         if (c.check)
             c.check(session().layout);
@@ -143,8 +142,8 @@ TEST(LayoutWalk, TheLargestSaveWalksToItsLastByte) {
         comp.push_back({i, SlotDemon, MaxMagic});
     }
     save.moon(TailBlock::LastPhase);
-    TempSlot slot(save);
-    const MenuSummary summary = LayoutWalk(slot.path());
+    SlotSave slot(save);
+    const MenuSummary summary = LayoutWalk(slot.path);
     expectLayoutOf(save, comp, session().layout);
     EXPECT_EQ(session().layout.CompListEnd + TailBlock::MoonPhase.offset, 52069);
     EXPECT_EQ(summary.moonPhase, TailBlock::LastPhase);
@@ -156,8 +155,8 @@ TEST(LayoutWalk, ReadsTheMenuSummary) {
     save.human(14).magic(5);
     save.compDemon(3, 0x140, 9);
     save.makka(123456789).mag(-2).position(0x10, 0x20, 0x21, 4).moon(27);
-    TempSlot slot(save);
-    const MenuSummary s = LayoutWalk(slot.path());
+    SlotSave slot(save);
+    const MenuSummary s = LayoutWalk(slot.path);
     EXPECT_EQ(s.makka, 123456789);
     EXPECT_EQ(s.mag, -2);
     EXPECT_EQ(s.mapNumber, 0x21);
@@ -182,12 +181,12 @@ TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
         SCOPED_TRACE(cut);
         SaveBuilder truncated = save;
         truncated.truncateTo(cut);
-        TempSlot whole(save);
-        TempSlot slot(truncated); // the session's save
-        LayoutWalk(whole.path());
+        SlotSave whole(save);
+        SlotSave slot(truncated); // the session's save
+        LayoutWalk(whole.path);
         const SaveLayout before = session().layout;
         try {
-            LayoutWalk(slot.path());
+            LayoutWalk(slot.path);
             ADD_FAILURE() << "a truncated save walked";
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Format);
@@ -200,7 +199,7 @@ TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
 }
 
 TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
-    TempSlot slot;
+    SlotSave slot;
     try {
         LayoutWalk(slot.file(slotFileName(5)));
         ADD_FAILURE() << "a missing save walked";

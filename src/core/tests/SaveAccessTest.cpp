@@ -4,16 +4,14 @@
 #include "FailingFileOps.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "TempSlot.h"
+#include "SlotSave.h"
 
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace yk;
-using fixture::le16;
-using fixture::le32;
-using yk::testing::TempSlot;
+using namespace yk::fixture;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -23,11 +21,11 @@ QByteArray cp932(const QString& text) {
 }
 
 TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
-    TempSlot slot;
+    SlotSave slot;
     const QByteArray before = slot.bytes();
     const std::int64_t p = ItemEntry::at(3);
     {
-        SaveScope file(slot.path());
+        SaveScope file(slot.path);
         EXPECT_EQ(file->position(), 0);
         file->writeWord(p, 0x1234);
         EXPECT_EQ(file->position(), p + 2);
@@ -46,7 +44,7 @@ TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
     EXPECT_EQ(slot.bytes(), expected);
 
     // A new open starts at offset 0; a read at an offset moves the position behind the field.
-    SaveScope file(slot.path());
+    SaveScope file(slot.path);
     EXPECT_EQ(file->position(), 0);
     EXPECT_EQ(file->readByte(), std::uint8_t(before[0]));
     EXPECT_EQ(file->readWord(p), 0x1234);
@@ -55,7 +53,7 @@ TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
 }
 
 TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
-    TempSlot slot;
+    SlotSave slot;
     const std::int64_t size = slot.bytes().size();
     const std::function<void(SaveAccess&)> reads[] = {
         [&](SaveAccess& f) { f.readByte(size); },
@@ -65,7 +63,7 @@ TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
     };
     for (const auto& read : reads) {
         SaveAccess& f = saveAccess();
-        f.open(slot.path());
+        f.open(slot.path);
         EXPECT_EQ(f.length(), size);
         try {
             read(f);
@@ -80,22 +78,20 @@ TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
 }
 
 TEST(SaveAccess, AFailedReadIsAFileErrorAndAShortOneIsCarriedOn) {
-    using namespace yk::testing;
-    TempSlot slot;
+    SlotSave slot;
     const std::int64_t p = SaveHeader::ItemBlock.offset;
     const QByteArray bytes = slot.bytes();
     const auto stored = qFromLittleEndian<std::int32_t>(bytes.constData() + p);
-    FailingFileOps shortRead({.call = FileCall::Pread, .fault = Fault::Short});
-    {
-        ScopedFileOps scoped(shortRead);
-        SaveScope file(slot.path());
-        EXPECT_EQ(file->readLong(p), stored); // read in two halves
-    }
-    EXPECT_EQ(shortRead.failures(), 1);
+    EXPECT_EQ(failingDuring({.call = FileCall::Pread, .fault = Fault::Short},
+                            [&] {
+                                SaveScope file(slot.path);
+                                EXPECT_EQ(file->readLong(p), stored); // read in two halves
+                            }),
+              1);
 
     FailingFileOps failedRead({.call = FileCall::Pread});
     ScopedFileOps scoped(failedRead);
-    saveAccess().open(slot.path());
+    saveAccess().open(slot.path);
     try {
         saveAccess().readLong(p);
         ADD_FAILURE() << "a failed read succeeded";
@@ -115,9 +111,9 @@ TEST(SaveAccess, CloseWithNothingOpenDoesNothing) {
 }
 
 TEST(SaveAccess, OpeningAMissingFileNamesIt) {
-    TempSlot slot;
+    SlotSave slot;
     SaveAccess& f = saveAccess();
-    f.open(slot.path());
+    f.open(slot.path);
     try {
         f.open(slot.file(slotFileName(9)));
         ADD_FAILURE() << "a missing file opened";
@@ -129,14 +125,14 @@ TEST(SaveAccess, OpeningAMissingFileNamesIt) {
 }
 
 TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
-    fixture::SaveBuilder save;
+    SaveBuilder save;
     // A name with bytes behind its end, and a place cut in the middle of a character.
     save.header(SaveHeader::PlayerName.offset, cp932(u"ヨミ"_s) + QByteArray(1, '\0') + "XYZ");
     const QByteArray place = cp932(u"ヨミカドの里A"_s) + cp932(u"カ"_s).left(1);
     ASSERT_EQ(place.size(), SaveHeader::SavePlace.size);
     save.header(SaveHeader::SavePlace.offset, place);
-    TempSlot slot(save);
-    SaveScope file(slot.path());
+    SlotSave slot(save);
+    SaveScope file(slot.path);
     EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size),
               u"ヨミ"_s);
     EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size),

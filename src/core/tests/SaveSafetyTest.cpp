@@ -5,7 +5,7 @@
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
-#include "TempSlot.h"
+#include "SlotSave.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,13 +13,7 @@
 #include <sys/stat.h>
 
 using namespace yk;
-using fixture::SaveBuilder;
-using yk::testing::FailingFileOps;
-using yk::testing::Fault;
-using yk::testing::FileCall;
-using yk::testing::FileFault;
-using yk::testing::ScopedFileOps;
-using yk::testing::TempSlot;
+using namespace yk::fixture;
 
 namespace {
 
@@ -50,39 +44,34 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         {FileCall::Rename, 1, Fault::Error, EACCES},
     };
     for (const FileFault& c : cases) {
-        SCOPED_TRACE(yk::testing::describe(c));
-        TempSlot slot;
+        SCOPED_TRACE(describe(c));
+        SlotSave slot;
         const QByteArray before = slot.bytes();
-        FailingFileOps ops(c);
-        {
-            ScopedFileOps scoped(ops);
+        const int failures = failingDuring(c, [&] {
             try {
-                rebuildSave(slot.path(), Temp, newSave());
+                rebuildSave(slot.path, Temp, newSave());
                 ADD_FAILURE() << "the rebuild succeeded";
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
                 EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
             }
-        }
-        EXPECT_GE(ops.failures(), 1);
+        });
+        EXPECT_GE(failures, 1);
         EXPECT_EQ(slot.bytes(), before);
         EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)}); // no temporary file left
     }
 }
 
 TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
-    TempSlot slot;
-    ASSERT_EQ(::chmod(QFile::encodeName(slot.path()).constData(), 0640), 0);
+    SlotSave slot;
+    ASSERT_EQ(::chmod(QFile::encodeName(slot.path).constData(), 0640), 0);
     // A write that moves only part of its bytes is carried on, not taken for the whole.
-    FailingFileOps ops({.call = FileCall::Pwrite, .fault = Fault::Short});
-    {
-        ScopedFileOps scoped(ops);
-        rebuildSave(slot.path(), Temp, newSave());
-    }
-    EXPECT_EQ(ops.failures(), 1);
+    EXPECT_EQ(failingDuring({.call = FileCall::Pwrite, .fault = Fault::Short},
+                            [&] { rebuildSave(slot.path, Temp, newSave()); }),
+              1);
     EXPECT_EQ(slot.bytes(), newSave());
-    EXPECT_EQ(modeOf(slot.path()), mode_t(0640));
+    EXPECT_EQ(modeOf(slot.path), mode_t(0640));
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 }
 
@@ -98,23 +87,23 @@ TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempSlot slot;
+        SlotSave slot;
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.filePath("victim");
         const QByteArray victimBytes = SaveBuilder().mag(1).build();
         if (c.kind == Leftover::Link)
-            fixture::writeFile(victim, victimBytes);
+            writeFile(victim, victimBytes);
         if (c.kind == Leftover::File)
-            fixture::writeFile(slot.file(c.name), victimBytes);
+            writeFile(slot.file(c.name), victimBytes);
         else
             ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
 
-        rebuildSave(slot.path(), Temp, newSave());
+        rebuildSave(slot.path, Temp, newSave());
 
         EXPECT_EQ(slot.bytes(), newSave());
         EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
         if (c.kind == Leftover::Link) {
-            EXPECT_EQ(fixture::readFile(victim), victimBytes);
+            EXPECT_EQ(readFile(victim), victimBytes);
         }
         if (c.kind == Leftover::DanglingLink) {
             EXPECT_FALSE(QFile::exists(victim));
@@ -123,18 +112,18 @@ TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
 }
 
 TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
-    TempSlot slot;
+    SlotSave slot;
     const QByteArray before = slot.bytes();
     const QByteArray next = newSave();
     {
-        SaveFileRebuild rebuild(slot.path(), QStringLiteral("FileTMP.DDS"));
+        SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
         rebuild.append(next.left(100));
         EXPECT_TRUE(QFile::exists(rebuild.tempPath()));
     }
     EXPECT_EQ(slot.bytes(), before);
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 
-    SaveFileRebuild rebuild(slot.path(), QStringLiteral("FileTMP.DDS"));
+    SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
     rebuild.append(next.left(100));
     rebuild.append(next.mid(100));
     rebuild.commit();
@@ -151,19 +140,19 @@ std::vector<FieldEntry> headFields(const QString& itemId) {
 }
 
 TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
-    TempSlot slot;
+    SlotSave slot;
     QByteArray expected = slot.bytes();
     expected[SaveHeader::Level.offset] = char(42);
 
-    ApplyResult r = applyFields(slot.path(), headFields(QStringLiteral("10000")));
+    ApplyResult r = applyFields(slot.path, headFields(QStringLiteral("10000")));
     EXPECT_EQ(r.status, ApplyResult::Status::BadValue);
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(slot.bytes(), expected);
 
-    r = applyFields(slot.path(), headFields(QStringLiteral("FFFF")));
+    r = applyFields(slot.path, headFields(QStringLiteral("FFFF")));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     EXPECT_EQ(r.written, 3);
-    expected.replace(ItemEntry::at(0), 2, fixture::le16(-1));
+    expected.replace(ItemEntry::at(0), 2, le16(-1));
     expected[GemEntry::at(0) + GemEntry::Number.offset] = char(7);
     EXPECT_EQ(slot.bytes(), expected);
     EXPECT_FALSE(saveAccess().isOpen());
@@ -176,16 +165,13 @@ TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
         {FileCall::Close, 1, Fault::Error, EIO},
     };
     for (const FileFault& c : cases) {
-        SCOPED_TRACE(yk::testing::describe(c));
-        TempSlot slot;
+        SCOPED_TRACE(describe(c));
+        SlotSave slot;
         const QByteArray before = slot.bytes();
-        FailingFileOps ops(c);
         ApplyResult r;
-        {
-            ScopedFileOps scoped(ops);
-            r = applyFields(slot.path(), headFields(QStringLiteral("7FF")));
-        }
-        EXPECT_EQ(ops.failures(), 1);
+        EXPECT_EQ(failingDuring(
+                      c, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
+                  1);
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
         EXPECT_EQ(r.error->kind(), SaveError::Kind::File);

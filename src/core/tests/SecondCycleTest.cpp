@@ -1,19 +1,18 @@
 // The second-cycle reset, checked on whole files: the result is the original with exactly
 // the reset's regions rewritten.
 #include "CharacterRecordMap.h"
+#include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "SysFileKit.h"
+#include "SlotSave.h"
 
 #include <gtest/gtest.h>
 
 namespace yk {
 namespace {
 
-using fixture::le32;
-using systest::firstDifference;
-using systest::TempSave;
+using namespace fixture;
 
 // Experience before and after, for the thirteen human records.
 struct Exp {
@@ -37,8 +36,8 @@ const QByteArray HumanEquipment = QByteArray::fromHex("FFFF0000B2F90100FFFF0000F
                                                       "FFFF0000C0F801005EF901008AF90500");
 const QByteArray DemonEquipment = QByteArray::fromHex("FFFF0000").repeated(8);
 
-fixture::SaveBuilder resetSave() {
-    fixture::SaveBuilder b;
+SaveBuilder resetSave() {
+    SaveBuilder b;
     for (int k = 0; k < 13; ++k)
         b.human(k).experience(HumanExp[k].before);
     b.human(1).magic(3); // every later record and block moves
@@ -53,10 +52,12 @@ fixture::SaveBuilder resetSave() {
     return b;
 }
 
-QByteArray expectedAfterReset(const fixture::SaveBuilder& b) {
+QByteArray expectedAfterReset(const SaveBuilder& b) {
     namespace CR = CharacterRecord;
     QByteArray e = b.build();
-    const auto put = [&](std::int64_t at, const QByteArray& bytes) { e.replace(at, bytes.size(), bytes); };
+    const auto put = [&](std::int64_t at, const QByteArray& bytes) {
+        e.replace(at, bytes.size(), bytes);
+    };
     const auto fill = [&](const Field& f, char v) { put(f.offset, QByteArray(f.size, v)); };
     fill(SaveHeader::FlagBlock, char(0xFF));
     fill(SaveHeader::ClearedA, 0);
@@ -79,7 +80,8 @@ QByteArray expectedAfterReset(const fixture::SaveBuilder& b) {
 
     put(p.mapBlockBase + MapBlock::X.offset, QByteArray::fromHex("02000000"));
     put(p.mapBlockBase + MapBlock::MapNumber.offset, QByteArray::fromHex("8208"));
-    put(p.mapBlockBase + MapBlock::ReSummon.offset, QByteArray::fromHex("0000FFFFFFFFFFFFFFFFFFFF"));
+    put(p.mapBlockBase + MapBlock::ReSummon.offset,
+        QByteArray::fromHex("0000FFFFFFFFFFFFFFFFFFFF"));
 
     for (int k = 0; k < 13; ++k) {
         put(p.humanBase[k] + CR::Experience.offset, le32(HumanExp[k].after));
@@ -95,8 +97,8 @@ QByteArray expectedAfterReset(const fixture::SaveBuilder& b) {
 }
 
 TEST(SecondCycleReset, RewritesExactlyItsRegions) {
-    const fixture::SaveBuilder b = resetSave();
-    TempSave save(b);
+    const SaveBuilder b = resetSave();
+    SlotSave save(b, Walk::Yes);
     const SaveLayout before = session().layout;
     ASSERT_EQ(before.CompSlotKind[5], SlotDemon);
 
@@ -112,14 +114,14 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
 }
 
 TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
-    const fixture::SaveBuilder b = resetSave();
-    TempSave save(b);
+    const SaveBuilder b = resetSave();
+    SlotSave save(b, Walk::Yes);
     const SaveLayout layout = session().layout;
     // Cut inside the last demon's equipment: the walk would have seen the whole file.
     const auto p = b.positions();
     const QByteArray cut = b.build().left(p.compSlotBase[9] + CompSlot::RecordOffset +
                                           CharacterRecord::Equipment.offset + 4);
-    fixture::writeFile(save.path, cut);
+    writeFile(save.path, cut);
     session().walked.reset();
 
     EXPECT_THROW(secondCycleReset(save.path, layout), SaveError);
@@ -127,23 +129,22 @@ TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
 }
 
 TEST(SecondCycleReset, RefusesASaveChangedSinceTheWalk) {
-    const fixture::SaveBuilder b = resetSave();
-    TempSave save(b);
+    const SaveBuilder b = resetSave();
+    SlotSave save(b, Walk::Yes);
     QByteArray changed = b.build();
     changed.append('x'); // the game saved meanwhile
-    fixture::writeFile(save.path, changed);
+    writeFile(save.path, changed);
 
     EXPECT_THROW(SecondCycleReset(), SaveError);
     EXPECT_EQ(save.bytes(), changed);
 }
 
 TEST(SecondCycleReset, AFailedWriteIsReported) {
-    TempSave save(resetSave());
+    SlotSave save(resetSave(), Walk::Yes);
     const QByteArray original = save.bytes();
-    systest::FailingOps ops(systest::FailingOps::Call::Pwrite, QStringLiteral("save0000"), EIO);
-    systest::OpsScope scope(&ops);
-    EXPECT_THROW(SecondCycleReset(), SaveError);
-    EXPECT_TRUE(ops.failed());
+    EXPECT_EQ(failingDuring({.call = FileCall::Pwrite, .path = save.path},
+                            [] { EXPECT_THROW(SecondCycleReset(), SaveError); }),
+              1);
     EXPECT_EQ(save.bytes(), original) << "the first write failed, so nothing was written";
 }
 

@@ -5,7 +5,7 @@
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
-#include "TempSlot.h"
+#include "SlotSave.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -14,8 +14,7 @@
 #include <sys/stat.h>
 
 using namespace yk;
-using fixture::SaveBuilder;
-using yk::testing::TempSlot;
+using namespace yk::fixture;
 
 namespace {
 
@@ -31,16 +30,16 @@ std::vector<FieldEntry> levelField(const char* level) {
     return {decimalField(SaveHeader::Level.offset, Width::Byte, QString::fromLatin1(level))};
 }
 
-void expectStale(const TempSlot& slot) {
+void expectStale(const SlotSave& slot) {
     try {
-        saveAccess().open(slot.path());
+        saveAccess().open(slot.path);
         ADD_FAILURE() << "a save changed from outside was opened for writing";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
         EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
     }
     EXPECT_FALSE(saveAccess().isOpen());
-    const ApplyResult r = applyFields(slot.path(), levelField("9"));
+    const ApplyResult r = applyFields(slot.path, levelField("9"));
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->kind(), SaveError::Kind::Stale);
@@ -49,22 +48,21 @@ void expectStale(const TempSlot& slot) {
 TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
     const struct {
         const char* name;
-        std::function<void(const TempSlot&, std::int64_t walkedMtime)> change;
+        std::function<void(const SlotSave&, std::int64_t walkedMtime)> change;
     } cases[] = {
-        {"longer",
-         [](const TempSlot& s, std::int64_t) { fixture::writeFile(s.path(), s.bytes() + "x"); }},
+        {"longer", [](const SlotSave& s, std::int64_t) { writeFile(s.path, s.bytes() + "x"); }},
         {"same size, other bytes, later time",
-         [](const TempSlot& s, std::int64_t walked) {
-             fixture::writeFile(s.path(), SaveBuilder().makka(1).build());
-             setMtime(s.path(), walked + Second);
+         [](const SlotSave& s, std::int64_t walked) {
+             writeFile(s.path, SaveBuilder().makka(1).build());
+             setMtime(s.path, walked + Second);
          }},
         {"same bytes, earlier time",
-         [](const TempSlot& s, std::int64_t walked) { setMtime(s.path(), walked - 1); }},
+         [](const SlotSave& s, std::int64_t walked) { setMtime(s.path, walked - 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempSlot slot;
-        LayoutWalk(slot.path());
+        SlotSave slot;
+        LayoutWalk(slot.path);
         ASSERT_TRUE(session().walked);
         c.change(slot, session().walked->mtimeNs);
         const QByteArray outside = slot.bytes();
@@ -72,33 +70,33 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
         EXPECT_EQ(slot.bytes(), outside);
 
         // The next walk takes the file as it now is.
-        LayoutWalk(slot.path());
-        EXPECT_EQ(applyFields(slot.path(), levelField("9")).status, ApplyResult::Status::Done);
+        LayoutWalk(slot.path);
+        EXPECT_EQ(applyFields(slot.path, levelField("9")).status, ApplyResult::Status::Done);
     }
 }
 
 TEST(StaleGuard, TheProgramsOwnWritesDoNotTripIt) {
-    TempSlot slot;
+    SlotSave slot;
     // A walked time far in the past: every write of the program gives the file a new one.
-    setMtime(slot.path(), 946684800 * Second);
-    LayoutWalk(slot.path());
+    setMtime(slot.path, 946684800 * Second);
+    LayoutWalk(slot.path);
 
-    EXPECT_EQ(applyFields(slot.path(), levelField("1")).status, ApplyResult::Status::Done);
-    EXPECT_EQ(applyFields(slot.path(), levelField("2")).status, ApplyResult::Status::Done);
-    rebuildSave(slot.path(), QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build());
-    const ApplyResult r = applyFields(slot.path(), levelField("3"));
+    EXPECT_EQ(applyFields(slot.path, levelField("1")).status, ApplyResult::Status::Done);
+    EXPECT_EQ(applyFields(slot.path, levelField("2")).status, ApplyResult::Status::Done);
+    rebuildSave(slot.path, QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build());
+    const ApplyResult r = applyFields(slot.path, levelField("3"));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     {
-        SaveScope file(slot.path());
+        SaveScope file(slot.path);
         file->writeByte(SaveHeader::Level.offset, 4);
         file->close();
     }
-    EXPECT_NO_THROW(saveAccess().open(slot.path()));
+    EXPECT_NO_THROW(saveAccess().open(slot.path));
     EXPECT_EQ(saveAccess().readByte(SaveHeader::Level.offset), 4);
     saveAccess().close();
 
     // The guard still works after all that.
-    setMtime(slot.path(), session().walked->mtimeNs + Second);
+    setMtime(slot.path, session().walked->mtimeNs + Second);
     expectStale(slot);
 }
 

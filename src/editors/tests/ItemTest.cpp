@@ -1,14 +1,11 @@
 #include "Item.h"
-#include "WalkedSave.h"
+#include "SlotSave.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace yk;
-using yk::fixture::le16;
-using yk::fixture::SaveBuilder;
-using yk::fixture::byteOf;
-using yk::test::WalkedSave;
+using namespace yk::fixture;
 
 namespace {
 
@@ -18,7 +15,7 @@ SaveBuilder itemSave() {
     SaveBuilder b;
     b.item(0, ItemEntry::EmptyId, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5).item(3, 5, 3).item(4, 0x8000, 255);
     for (int g = 0; g < GemEntry::Count; ++g)
-        b.headerByte(GemEntry::at(g) + GemEntry::Number.offset, std::uint8_t(10 + g));
+        b.gem(g, std::uint8_t(10 + g));
     return b;
 }
 
@@ -26,7 +23,7 @@ std::int64_t idAt(int i) { return ItemEntry::at(i) + ItemEntry::Id.offset; }
 std::int64_t countAt(int i) { return ItemEntry::at(i) + ItemEntry::Number.offset; }
 std::int64_t gemAt(int g) { return GemEntry::at(g) + GemEntry::Number.offset; }
 
-ItemEditor loaded(const WalkedSave& save) {
+ItemEditor loaded(const SlotSave& save) {
     ItemEditor editor;
     EXPECT_FALSE(editor.load(save.path));
     return editor;
@@ -35,7 +32,7 @@ ItemEditor loaded(const WalkedSave& save) {
 } // namespace
 
 TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
-    WalkedSave save(itemSave());
+    SlotSave save(itemSave(), Walk::Yes);
     const ItemEditor editor = loaded(save);
     EXPECT_EQ(editor.lines()[0], QStringLiteral("7FF :  0"));
     EXPECT_EQ(editor.lines()[1], QStringLiteral("1A2 :  12"));
@@ -48,13 +45,13 @@ TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     SaveBuilder empty;
     for (int i = 0; i < ItemEntry::Count; ++i)
         empty.item(i, ItemEntry::EmptyId, 0);
-    WalkedSave emptySave(empty);
+    SlotSave emptySave(empty, Walk::Yes);
     for (const QString& line : loaded(emptySave).lines())
         EXPECT_EQ(line, QStringLiteral("7FF :  0"));
 }
 
 TEST(ItemSelect, ShowsTheWholeIdAndCount) {
-    WalkedSave save(itemSave());
+    SlotSave save(itemSave(), Walk::Yes);
     const ItemEditor editor = loaded(save);
     const std::pair<const char*, const char*> shown[] = {{"7FF", "0"}, {"1A2", "12"}, {"1234", "5"}, {"5", "3"},
                                                          {"8000", "255"}};
@@ -81,7 +78,7 @@ TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
         {"FFFFFFFF", "1", nullptr},
         {"FFFF8000", "1", nullptr},
     };
-    WalkedSave save(itemSave());
+    SlotSave save(itemSave(), Walk::Yes);
     for (const Case& c : cases) {
         ItemEditor editor = loaded(save);
         const QString before = editor.lines()[6];
@@ -92,7 +89,7 @@ TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
 }
 
 TEST(ItemReplace, KeepsTheIdTheUserSawOnSelection) {
-    WalkedSave save(itemSave());
+    SlotSave save(itemSave(), Walk::Yes);
     ItemEditor editor = loaded(save);
     for (int k : {2, 4}) {
         const QString line = editor.lines()[k];
@@ -109,7 +106,7 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
         std::vector<Edit> edits;
         std::vector<std::pair<int, const char*>> gems;
         ApplyResult::Status status;
-        std::vector<WalkedSave::Piece> written; // the only changes the file may show
+        std::vector<SlotSave::Piece> written; // the only changes the file may show
     };
     const Case cases[] = {
         {"no change rewrites the same bytes", {}, {}, ApplyResult::Status::Done, {}},
@@ -138,7 +135,7 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
          {{idAt(63), le16(0xABC)}, {countAt(63), byteOf(7)}, {gemAt(3), byteOf(1)}}},
     };
     for (const Case& c : cases) {
-        WalkedSave save(itemSave());
+        SlotSave save(itemSave(), Walk::Yes);
         ItemEditor editor = loaded(save);
         for (const Edit& e : c.edits)
             ASSERT_EQ(editor.replace(e.slot, QString::fromUtf8(e.id), QString::fromUtf8(e.count)),
@@ -152,7 +149,7 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
 }
 
 TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
-    WalkedSave save(itemSave());
+    SlotSave save(itemSave(), Walk::Yes);
     ItemEditor editor = loaded(save);
     QFile::remove(save.path);
     EXPECT_TRUE(ItemEditor().load(save.path));

@@ -1,16 +1,13 @@
 #include "CharacterRecordMap.h"
 #include "MagMakkaMoon.h"
 #include "SaveFileMap.h"
-#include "WalkedSave.h"
+#include "SlotSave.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace yk;
-using yk::fixture::le32;
-using yk::fixture::SaveBuilder;
-using yk::fixture::byteOf;
-using yk::test::WalkedSave;
+using namespace yk::fixture;
 
 namespace {
 
@@ -37,7 +34,7 @@ TEST(OneValueLoad, ShowsEachFieldAsItsBoxShowsIt) {
         {SaveBuilder().moon(255), OneValue::Moon, "256"},
     };
     for (const Case& c : cases) {
-        WalkedSave save(c.save);
+        SlotSave save(c.save, Walk::Yes);
         const OneValueLoad load = loadOneValue(c.which, save.path, save.layout);
         EXPECT_FALSE(load.error);
         EXPECT_EQ(load.text, QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
@@ -69,7 +66,7 @@ TEST(OneValueApply, WritesTheConvertedValueAndNothingElse) {
         {OneValue::Moon, "-3", "-3", {}},
     };
     for (const Case& c : cases) {
-        WalkedSave save(scalarSave());
+        SlotSave save(scalarSave(), Walk::Yes);
         const QString entry = QString::fromUtf8(c.entry);
         const QString shown = oneValueEntry(c.which, entry);
         EXPECT_EQ(shown, QString::fromUtf8(c.shownAtApply)) << c.entry;
@@ -92,7 +89,7 @@ TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
         {empty, empty.positions().compSlotBase[31] + CompSlot::Id.size + TailBlock::MoonPhase.offset},
     };
     for (const Case& c : cases) {
-        WalkedSave save(c.save);
+        SlotSave save(c.save, Walk::Yes);
         EXPECT_EQ(applyOneValue(OneValue::Moon, save.path, save.layout, QStringLiteral("20")).status,
                   ApplyResult::Status::Done);
         EXPECT_EQ(save.bytes(), save.with({{c.moon, byteOf(19)}}));
@@ -100,7 +97,7 @@ TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
 }
 
 TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
-    WalkedSave save(scalarSave());
+    SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
     EXPECT_TRUE(loadOneValue(OneValue::Mag, save.path, save.layout).error);
     const ApplyResult r = applyOneValue(OneValue::Makka, save.path, save.layout, QStringLiteral("5"));

@@ -1,21 +1,18 @@
 #include "Map.h"
 #include "SaveFileMap.h"
-#include "WalkedSave.h"
+#include "SlotSave.h"
 
 #include <gtest/gtest.h>
 
 using namespace yk;
-using yk::fixture::le16;
-using yk::fixture::SaveBuilder;
-using yk::fixture::byteOf;
-using yk::test::WalkedSave;
+using namespace yk::fixture;
 
 namespace {
 SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B); }
 } // namespace
 
 TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
-    WalkedSave save(positionSave());
+    SlotSave save(positionSave(), Walk::Yes);
     const MapLoad load = loadMap(save.path, save.layout);
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.texts, (MapTexts{"1A", "B", "FFFF", "123"}));
@@ -41,11 +38,11 @@ TEST(MapApply, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
         {"empty and not hexadecimal", {"", "zz", " ", "&H5"}, ApplyResult::Status::Done, 0, 0, 0, 0, 4},
     };
     for (const Case& c : cases) {
-        WalkedSave save(positionSave());
+        SlotSave save(positionSave(), Walk::Yes);
         const ApplyResult r = applyMap(save.path, save.layout, c.texts);
         EXPECT_EQ(r.status, c.status) << c.name;
         const std::int64_t base = save.at.mapBlockBase;
-        const std::vector<WalkedSave::Piece> pieces{
+        const std::vector<SlotSave::Piece> pieces{
             {base + MapBlock::X.offset, le16(c.x)},
             {base + MapBlock::Y.offset, le16(c.y)},
             {base + MapBlock::MapNumber.offset, byteOf(c.map)},

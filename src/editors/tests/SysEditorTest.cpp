@@ -1,23 +1,24 @@
 // The flags editor: the software bytes through load and apply, the fainting flag, the
 // order of the apply's steps and what each failure leaves and says.
+#include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveFileMap.h"
+#include "SlotSave.h"
 #include "SysEditor.h"
-#include "../../core/tests/SysFileKit.h"
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace yk {
 namespace {
 
-using systest::FailingOps;
-using systest::firstDifference;
-using systest::TempSave;
+using namespace fixture;
 using Soft = std::array<std::uint8_t, 5>; // bytes 132, 133, 134, 139, 140
 
-fixture::SaveBuilder flagSave(const Soft& soft, std::uint8_t story = 0xA5) {
-    fixture::SaveBuilder b;
+SaveBuilder flagSave(const Soft& soft, std::uint8_t story = 0xA5) {
+    SaveBuilder b;
     for (std::size_t i = 0; i < soft.size(); ++i)
         b.headerByte(FlagByte::Software[i], soft[i]);
     b.headerByte(FlagByte::Story, story);
@@ -33,14 +34,18 @@ QByteArray withSoft(QByteArray file, const Soft& soft) {
 
 void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 
-// The apply with one file call failing.
-std::optional<SaveError> applyFailing(SysEditor& editor, const TempSave& save, FailingOps::Call call,
-                                      const QString& pathPart, int err) {
-    FailingOps ops(call, pathPart, err);
-    systest::OpsScope scope(&ops);
-    auto error = editor.apply(save.path, session().layout, save.folder);
-    EXPECT_TRUE(ops.failed());
-    return error;
+// Loads the save, checks the given actions and applies with one file call failing; the
+// message the apply failed with.
+QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls::*> actions,
+                    const FileFault& fault) {
+    SysEditor editor;
+    EXPECT_FALSE(editor.load(save.path));
+    for (bool SysControls::*action : actions)
+        editor.controls.*action = true;
+    std::optional<SaveError> error;
+    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }), 1);
+    EXPECT_TRUE(error) << "the apply succeeded";
+    return error ? error->message() : QString();
 }
 
 struct FlagCase {
@@ -87,7 +92,7 @@ const FlagCase FlagCases[] = {
 TEST(SysEditor, SoftwareFlagsLoadAndApply) {
     for (const FlagCase& c : FlagCases) {
         SCOPED_TRACE(c.name);
-        TempSave save(flagSave(c.in));
+        SlotSave save(flagSave(c.in), Walk::Yes);
         const QByteArray original = save.bytes();
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
@@ -120,7 +125,7 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
     const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0x00, 0x08}, {0xF7, 0xFF}, {0x2C, 0x2C}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(int(before));
-        TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before));
+        SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before), Walk::Yes);
         QByteArray expected = save.bytes();
         expected[FlagByte::Story] = char(after);
         SysEditor editor;
@@ -132,8 +137,8 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
 }
 
 // The file the core's own routines make of the save, for comparison.
-QByteArray resetThenFilled(const fixture::SaveBuilder& b, const QByteArray* map) {
-    TempSave reference(b);
+QByteArray resetThenFilled(const SaveBuilder& b, const QByteArray* map) {
+    SlotSave reference(b, Walk::Yes);
     secondCycleReset(reference.path, session().layout);
     if (map)
         autoMapFill(reference.path, session().layout, *map);
@@ -141,12 +146,12 @@ QByteArray resetThenFilled(const fixture::SaveBuilder& b, const QByteArray* map)
 }
 
 TEST(SysEditor, TheResetComesAfterTheSoftwareAndTheFillLast) {
-    const fixture::SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
-    const QByteArray map = fixture::mapData(AutoMapSize, 0xC3);
+    const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
+    const QByteArray map = mapData(AutoMapSize, 0xC3);
     for (bool fill : {false, true}) {
         SCOPED_TRACE(fill);
         const QByteArray expected = resetThenFilled(b, fill ? &map : nullptr);
-        TempSave save(b);
+        SlotSave save(b, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
@@ -160,7 +165,7 @@ TEST(SysEditor, TheResetComesAfterTheSoftwareAndTheFillLast) {
 }
 
 TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
-    fixture::SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
+    SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
     QByteArray shortSave = whole.build();
     shortSave.remove(whole.positions().autoMap, AutoMapSize + 1);
     struct Case {
@@ -176,9 +181,9 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempSave save(c.save);
+        SlotSave save(c.save, Walk::Yes);
         if (c.mapSize >= 0)
-            save.writeMapData(fixture::mapData(c.mapSize));
+            save.writeMapData(mapData(c.mapSize));
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
         checkAll(editor, false);
@@ -196,16 +201,12 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
 }
 
 TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
-    const fixture::SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    const SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     const QByteArray expected = resetThenFilled(b, nullptr);
-    TempSave save(b);
-    save.writeMapData(fixture::mapData());
-    SysEditor editor;
-    ASSERT_FALSE(editor.load(save.path));
-    editor.controls.newCycle = editor.controls.maping = true;
-    const auto error = applyFailing(editor, save, FailingOps::Call::Rename, QStringLiteral("TMP.DDS"), EACCES);
-    ASSERT_TRUE(error);
-    const QString text = error->message();
+    SlotSave save(b, Walk::Yes);
+    save.writeMapData(mapData());
+    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
+                                     {.call = FileCall::Rename, .err = EACCES, .path = "TMP.DDS"});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
@@ -213,22 +214,18 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
 }
 
 TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
-    TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
     const QByteArray original = save.bytes();
-    SysEditor editor;
-    ASSERT_FALSE(editor.load(save.path));
-    editor.controls.newCycle = editor.controls.yuuka = true;
-    const auto error = applyFailing(editor, save, FailingOps::Call::Pwrite, QStringLiteral("save0000"), EIO);
-    ASSERT_TRUE(error);
-    const QString text = error->message();
+    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::yuuka},
+                                     {.call = FileCall::Pwrite, .path = save.path});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「2週目の開始」「由宇香昏倒の解除」は行いませんでした。")));
     EXPECT_EQ(save.bytes(), original);
 }
 
 TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
-    TempSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-    fixture::writeFile(save.path, save.bytes().left(FlagByte::Soft134));
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
+    writeFile(save.path, save.bytes().left(FlagByte::Soft134));
     SysEditor editor;
     EXPECT_TRUE(editor.load(save.path));
     QFile::remove(save.path);

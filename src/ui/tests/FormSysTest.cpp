@@ -1,11 +1,8 @@
 // FormSYS driven from the edit menu and back, on the offscreen platform.
-#include "Navigation.h"
 #include "SaveFileMap.h"
 #include "SysEditor.h"
-#include "SysTestKit.h"
-#include "../../core/tests/SysFileKit.h"
+#include "UiTestKit.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -14,10 +11,11 @@
 namespace yk {
 namespace {
 
-using namespace systest;
+using namespace fixture;
+using namespace uitest;
 
-fixture::SaveBuilder dasSave() {
-    fixture::SaveBuilder b;
+SaveBuilder dasSave() {
+    SaveBuilder b;
     for (std::int32_t at : FlagByte::Software)
         b.headerByte(at, 0xFF);
     b.headerByte(FlagByte::Soft133, 0xEF); // DAS Ver1.0 alone
@@ -26,101 +24,75 @@ fixture::SaveBuilder dasSave() {
 }
 
 // Opens the edit menu and presses its SYSTEM button; returns the flags form.
-QWidget* openSys() {
-    ui::showEditList(nullptr);
-    settle();
-    QWidget* menu = window(QStringLiteral("FormEditList"));
-    if (!menu)
-        return nullptr;
-    menu->findChild<QAbstractButton*>(QStringLiteral("CommandSYStem"))->click();
-    settle();
-    return window(QStringLiteral("FormSYS"));
-}
-
-template <typename W> W* control(QWidget* form, const QString& name) {
-    W* w = form->findChild<W*>(name);
-    EXPECT_TRUE(w) << name.toStdString();
-    return w;
-}
+QWidget* openSys(GuiSave& save) { return save.openFromMenu("CommandSYStem", "FormSYS"); }
 
 TEST(FormSys, AppliesFromTheEditMenuAndReturns) {
-    TempSave save(dasSave());
-    MessageLog messages;
-    QWidget* form = openSys();
-    ASSERT_TRUE(form);
-    EXPECT_FALSE(window(QStringLiteral("FormEditList")));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("いろいろと改変"));
-    EXPECT_EQ(control<QGroupBox>(form, QStringLiteral("Frame1"))->title(), QStringLiteral("インストールソフト"));
+    GuiSave save(dasSave());
+    QWidget* editor = openSys(save);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(form(QStringLiteral("FormEditList")));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("いろいろと改変"));
+    EXPECT_EQ(control<QGroupBox>(editor, QStringLiteral("Frame1"))->title(), QStringLiteral("インストールソフト"));
 
-    // Every check box and option button carries its control name and a Japanese name.
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))
-            continue;
-        EXPECT_FALSE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
-        EXPECT_EQ(b->accessibleDescription(), b->objectName());
-    }
-    EXPECT_EQ(control<QCheckBox>(form, QStringLiteral("CheckSeba_4"))->text(), QStringLiteral("セーバーⅤ"));
-    EXPECT_EQ(control<QCheckBox>(form, QStringLiteral("CheckDE_7"))->text(), QStringLiteral("DDマイティクイット"));
+    // Every control carries its control name and a Japanese name.
+    expectNamedControls(editor);
+    EXPECT_EQ(control<QCheckBox>(editor, QStringLiteral("CheckSeba_4"))->text(), QStringLiteral("セーバーⅤ"));
+    EXPECT_EQ(control<QCheckBox>(editor, QStringLiteral("CheckDE_7"))->text(), QStringLiteral("DDマイティクイット"));
 
-    auto* das = control<QCheckBox>(form, QStringLiteral("CheckDAS"));
+    auto* das = control<QCheckBox>(editor, QStringLiteral("CheckDAS"));
     EXPECT_TRUE(das->isChecked());
-    EXPECT_TRUE(control<QRadioButton>(form, QStringLiteral("OptionDAS10"))->isChecked());
-    EXPECT_FALSE(control<QCheckBox>(form, QStringLiteral("CheckDDS"))->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(editor, QStringLiteral("OptionDAS10"))->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(editor, QStringLiteral("CheckDDS"))->isChecked());
     for (const char* action : {"CheckNew", "CheckYuuka", "CheckMaping"})
-        EXPECT_FALSE(control<QCheckBox>(form, QString::fromLatin1(action))->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(editor, QString::fromLatin1(action))->isChecked());
 
     // Choosing a version checks its program again.
     das->setChecked(false);
-    control<QRadioButton>(form, QStringLiteral("OptionDAS20"))->click();
+    control<QRadioButton>(editor, QStringLiteral("OptionDAS20"))->click();
     EXPECT_TRUE(das->isChecked());
-    EXPECT_FALSE(control<QRadioButton>(form, QStringLiteral("OptionDAS10"))->isChecked());
-    control<QCheckBox>(form, QStringLiteral("CheckYuuka"))->setChecked(true);
+    EXPECT_FALSE(control<QRadioButton>(editor, QStringLiteral("OptionDAS10"))->isChecked());
+    control<QCheckBox>(editor, QStringLiteral("CheckYuuka"))->setChecked(true);
 
     QByteArray expected = save.bytes();
     expected[FlagByte::Soft133] = char(0xFF);
     expected[FlagByte::Soft134] = char(0x7F);
     expected[FlagByte::Story] = char(0x08);
-    control<QAbstractButton>(form, QStringLiteral("Command1"))->click();
-    settle();
+    click(editor, "Command1");
 
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(window(QStringLiteral("FormSYS")));
-    EXPECT_TRUE(window(QStringLiteral("FormEditList")));
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_FALSE(form(QStringLiteral("FormSYS")));
+    EXPECT_TRUE(form(QStringLiteral("FormEditList")));
     EXPECT_EQ(visibleWindows(), 1);
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
-    closeAllWindows();
 }
 
 TEST(FormSys, AFillWithoutItsMapFileIsRefusedAndDiscardWritesNothing) {
-    TempSave save(dasSave());
+    GuiSave save(dasSave());
     const QByteArray original = save.bytes();
-    CwdScope cwd(save.folder); // no Mapdata.ams there
-    MessageLog messages;
+    ScopedWorkingDir cwd(save.folder); // no Mapdata.ams there
 
-    QWidget* form = openSys();
-    ASSERT_TRUE(form);
-    control<QCheckBox>(form, QStringLiteral("CheckDDS"))->setChecked(true);
-    control<QCheckBox>(form, QStringLiteral("CheckMaping"))->setChecked(true);
-    control<QAbstractButton>(form, QStringLiteral("Command1"))->click();
-    settle();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].second, QStringLiteral("えら～"));
-    EXPECT_TRUE(messages.shown[0].first.contains(QStringLiteral("Mapdata.ams")));
-    EXPECT_TRUE(window(QStringLiteral("FormEditList")));
+    QWidget* editor = openSys(save);
+    ASSERT_TRUE(editor);
+    control<QCheckBox>(editor, QStringLiteral("CheckDDS"))->setChecked(true);
+    control<QCheckBox>(editor, QStringLiteral("CheckMaping"))->setChecked(true);
+    click(editor, "Command1");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0].second, QStringLiteral("えら～"));
+    EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("Mapdata.ams")));
+    EXPECT_TRUE(form(QStringLiteral("FormEditList")));
     EXPECT_EQ(save.bytes(), original);
     EXPECT_FALSE(save.tempLeft());
 
-    form = openSys();
-    ASSERT_TRUE(form);
-    EXPECT_FALSE(control<QCheckBox>(form, QStringLiteral("CheckMaping"))->isChecked()) << "actions start unchecked";
-    control<QCheckBox>(form, QStringLiteral("CheckNew"))->setChecked(true);
-    control<QAbstractButton>(form, QStringLiteral("Command2"))->click();
-    settle();
-    EXPECT_TRUE(window(QStringLiteral("FormEditList")));
-    EXPECT_FALSE(window(QStringLiteral("FormSYS")));
+    click(form("FormEditList"), "CommandSYStem"); // the menu the refusal came back to
+    editor = form("FormSYS");
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(control<QCheckBox>(editor, QStringLiteral("CheckMaping"))->isChecked()) << "actions start unchecked";
+    control<QCheckBox>(editor, QStringLiteral("CheckNew"))->setChecked(true);
+    click(editor, "Command2");
+    EXPECT_TRUE(form(QStringLiteral("FormEditList")));
+    EXPECT_FALSE(form(QStringLiteral("FormSYS")));
     EXPECT_EQ(save.bytes(), original);
-    EXPECT_EQ(messages.shown.size(), 1u);
-    closeAllWindows();
+    EXPECT_EQ(save.messages.shown.size(), 1u);
 }
 
 } // namespace

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 using namespace yk;
-using namespace yk::test;
-using yk::fixture::SaveBuilder;
+using namespace yk::fixture;
+using namespace yk::uitest;
 
 namespace {
 

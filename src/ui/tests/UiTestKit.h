@@ -1,28 +1,41 @@
 #pragma once
 // Helpers for driving the real forms in tests: messages are recorded instead of shown,
-// windows and controls are found by their names.
+// windows and controls are found by their names, and a built save is opened in the edit
+// menu as the slot list's load button opens it.
 #include "FormKit.h"
+#include "Navigation.h"
+#include "SlotSave.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
-namespace yk::test {
+namespace yk::uitest {
 
-// Records every message the forms show while it lives.
+// Records every message the forms show while it lives, instead of modal boxes.
 struct MessageLog {
     std::vector<std::pair<QString, QString>> shown; // text, title
     MessageLog() {
-        ui::setMessageHook([this](const QString& text, const QString& title) { shown.emplace_back(text, title); });
+        ui::setMessageHook(
+            [this](const QString& text, const QString& title) { shown.emplace_back(text, title); });
     }
     ~MessageLog() { ui::setMessageHook({}); }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
 };
 
-// Lets closed windows go away.
+// Runs what closing and handing over left pending, deferred deletes included.
 inline void settle() {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -40,16 +53,32 @@ inline QStringList visibleForms() {
     return names;
 }
 
-inline QWidget* form(const QString& name) {
+// How many top-level windows are visible, named or not.
+inline int visibleWindows() {
     settle();
+    int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == name)
-            return w;
-    return nullptr;
+        n += w->isVisible() ? 1 : 0;
+    return n;
 }
 
+// The one visible top-level window of that name, or nullptr.
+inline QWidget* form(const QString& name) {
+    settle();
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name) {
+            EXPECT_EQ(found, nullptr) << "two windows named " << name.toStdString();
+            found = w;
+        }
+    return found;
+}
+
+// The control of that object name on parent; a missing one fails the test.
 template <typename T = QWidget> T* control(QWidget* parent, const QString& name) {
-    return parent ? parent->findChild<T*>(name) : nullptr;
+    T* w = parent ? parent->findChild<T*>(name) : nullptr;
+    EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
+    return w;
 }
 
 inline void click(QWidget* parent, const QString& button) {
@@ -73,29 +102,21 @@ inline void closeAllForms() {
     settle();
 }
 
-} // namespace yk::test
-
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <gtest/gtest.h>
-
-namespace yk::test {
-
 // Every text box, list, drop-down, check box and option button of a form carries its
 // control name as objectName and accessible description, and a Japanese accessible name.
 inline void expectNamedControls(QWidget* form) {
     ASSERT_NE(form, nullptr);
     QList<QWidget*> controls;
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        const bool isControl = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                               qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
-                               (qobject_cast<QAbstractButton*>(w) && qobject_cast<QAbstractButton*>(w)->isCheckable());
-        // Parts of composite widgets (a drop-down's own list, a spin box's editor) are not controls.
-        if (isControl && !qobject_cast<QHeaderView*>(w) && !w->objectName().startsWith(u"qt_") && w->parentWidget() &&
-            !qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()->parentWidget()))
+        const bool isControl =
+            qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+            qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
+            (qobject_cast<QAbstractButton*>(w) && qobject_cast<QAbstractButton*>(w)->isCheckable());
+        // Parts of composite widgets (a drop-down's own list, a spin box's editor) are not
+        // controls.
+        if (isControl && !qobject_cast<QHeaderView*>(w) && !w->objectName().startsWith(u"qt_") &&
+            w->parentWidget() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+            !qobject_cast<QComboBox*>(w->parentWidget()->parentWidget()))
             controls << w;
     }
     EXPECT_FALSE(controls.isEmpty());
@@ -111,4 +132,25 @@ inline void expectNamedControls(QWidget* form) {
     }
 }
 
-} // namespace yk::test
+// A built save chosen as the session's slot, with the messages the forms show meanwhile;
+// every window is closed at the end.
+class GuiSave : public fixture::SlotSave {
+  public:
+    explicit GuiSave(const fixture::SaveBuilder& builder) : SlotSave(builder) {}
+    ~GuiSave() { closeAllForms(); }
+
+    // Opens the edit menu on the save, as the slot list's load button does.
+    QWidget* openMenu() {
+        EXPECT_TRUE(ui::showEditList(nullptr));
+        return form(QStringLiteral("FormEditList"));
+    }
+    // Opens the edit menu, presses its button and returns the editor form of that name.
+    QWidget* openFromMenu(const QString& button, const QString& editor) {
+        click(openMenu(), button);
+        return form(editor);
+    }
+
+    MessageLog messages;
+};
+
+} // namespace yk::uitest
