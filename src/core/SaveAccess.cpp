@@ -114,6 +114,8 @@ void SaveAccess::closeQuietly() noexcept {
 
 std::int64_t SaveAccess::length() {
     FileOps::Stat st;
+    if (fd_ < 0)
+        errno = EBADF;
     if (fd_ < 0 || fileOps().fstat(fd_, st) != 0)
         fail(QStringLiteral("の大きさを調べられませんでした"), errno);
     return st.size;

@@ -51,6 +51,8 @@ void SaveFileRebuild::append(const QByteArray& bytes) {
 }
 
 void SaveFileRebuild::commit() {
+    // Nothing may still hold the old save open when the new one takes its place.
+    saveAccess().closeQuietly();
     const QString written = QStringLiteral("に書き込めませんでした");
     FileOps::Stat save, temp;
     if (fileOps().stat(savePath_, save) != 0)

@@ -154,3 +154,35 @@ TEST(ScalarForms, DiscardWritesNothingAndReturnsToTheMenu) {
         EXPECT_EQ(visibleWindows(), 1);
     }
 }
+
+// The game saves while an editor is open: the apply must not write the old positions
+// into the new file; the user is told and the menu reads the file anew.
+TEST(StaleSave, AnApplyIntoASaveTheGameChangedWritesNothing) {
+    GuiSave save(scalarSave());
+    QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
+    ASSERT_NE(editor, nullptr);
+
+    SaveBuilder game = scalarSave().mag(42);
+    game.human(0).magic(2); // every later position moves
+    const QByteArray gameBytes = game.build();
+    writeFile(save.path, gameBytes);
+
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("99999"));
+    click(editor, "Command1");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("外で変更されています")));
+    EXPECT_EQ(save.messages.shown[0].second, QStringLiteral("えら～"));
+    EXPECT_EQ(save.bytes(), gameBytes);
+    QWidget* menu = form(QStringLiteral("FormEditList"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(textOf(menu, "TextMag"), QStringLiteral("42"));
+
+    // The menu has read the new file: from here on the program writes it again.
+    click(menu, "CommandMag");
+    editor = form(QStringLiteral("FormMag"));
+    ASSERT_NE(editor, nullptr);
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("7"));
+    click(editor, "Command1");
+    EXPECT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), "TextMag"), QStringLiteral("7"));
+}
