@@ -80,7 +80,7 @@ void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteA
         trailer = file->readBytes(length - TrailerSize, TrailerSize);
         file->close();
     }
-    SaveFileRebuild rebuild(savePath, AutoMapTempName);
+    SaveFileRebuild rebuild(savePath, TempSaveName);
     rebuild.append(head);
     rebuild.append(mapData.left(AutoMapSize));
     rebuild.append(trailer);

@@ -137,4 +137,21 @@ QString HexTextOfNumber(double value) {
 }
 QString DecimalText(std::int64_t value) { return QString::number(value); }
 
+QByteArray toLittleEndian(std::int64_t value, Width width) {
+    QByteArray b(int(width), '\0');
+    for (int i = 0; i < int(width); ++i)
+        b[i] = char((value >> (8 * i)) & 0xFF);
+    return b;
+}
+
+std::int64_t fromLittleEndian(const QByteArray& bytes, std::int64_t at, Width width) {
+    const auto u = [&](int i) { return std::uint32_t(std::uint8_t(bytes[qsizetype(at + i)])); };
+    switch (width) {
+    case Width::Byte: return u(0);
+    case Width::Word: return std::int16_t(u(0) | u(1) << 8);
+    case Width::Long: return std::int32_t(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
+    }
+    return 0;
+}
+
 } // namespace yk

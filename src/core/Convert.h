@@ -1,5 +1,6 @@
 #pragma once
 // Conversions between field values and the text editors show and read.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -28,5 +29,10 @@ QString HexText(std::int32_t value);
 QString HexTextOfNumber(double value);
 // Decimal digits, "-" before a negative value.
 QString DecimalText(std::int64_t value);
+
+// The field's bytes as the save stores them: little-endian, the low bytes of value.
+QByteArray toLittleEndian(std::int64_t value, Width width);
+// The field at `at` of bytes (which must hold it): byte unsigned, word and long signed.
+std::int64_t fromLittleEndian(const QByteArray& bytes, std::int64_t at, Width width);
 
 } // namespace yk

@@ -25,19 +25,20 @@ void ByteToBits(); // BitString from BitByte; BitByte is 0 afterwards
 void BitsToByte(); // BitByte from BitString
 } // namespace ModuleSengenETC
 
-// Rewrites the save at savePath for the start of a second cycle, in place: the flag
-// block and the blocks behind it, the items and gem counts, fields of the first human
-// record, the party position and re-summon list, and the experience and equipment of the
-// thirteen human records and of every demon in the COMP. The trailing records, empty COMP
-// slots and references to humans are left alone. Every read and the length check come
-// before the first write, so a short or changed file is refused untouched. Throws
-// SaveError.
+// Rewrites the save at savePath for the start of a second cycle: the flag block and the
+// blocks behind it, the items and gem counts, fields of the first human record, the party
+// position and re-summon list, and the experience and equipment of the thirteen human
+// records and of every demon in the COMP. The trailing records, empty COMP slots and
+// references to humans are left alone. The changed file replaces the save in one rebuild
+// through TempSaveName, so a failure leaves the save as it was. Throws SaveError.
 void secondCycleReset(const QString& savePath, const SaveLayout& layout);
 // The same on the session's save and layout.
 void SecondCycleReset();
 
 inline const QString MapDataName = QStringLiteral("Mapdata.ams");
-inline const QString AutoMapTempName = QStringLiteral("TMP.DDS");
+// The temporary file in the save's folder through which the reset and the fill rebuild
+// the save.
+inline const QString TempSaveName = QStringLiteral("TMP.DDS");
 
 // The first auto-map's worth of bytes of "Mapdata.ams" in folder (matched without regard
 // to case). Throws SaveError with the user's text when it is missing, unreadable or too

@@ -6,7 +6,6 @@
 #include "Session.h"
 
 #include <QFileInfo>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -132,14 +131,7 @@ QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
 }
 
 std::int64_t SaveAccess::read(std::int64_t at, Width width) {
-    const QByteArray b = readBytes(at, int(width));
-    const auto u = [&](int i) { return std::uint32_t(std::uint8_t(b[i])); };
-    switch (width) {
-    case Width::Byte: return u(0);
-    case Width::Word: return std::int16_t(u(0) | u(1) << 8);
-    case Width::Long: return std::int32_t(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
-    }
-    return 0;
+    return fromLittleEndian(readBytes(at, int(width)), 0, width);
 }
 
 std::uint8_t SaveAccess::readByte(std::int64_t at) { return std::uint8_t(read(at, Width::Byte)); }
@@ -157,10 +149,7 @@ void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
 }
 
 void SaveAccess::write(std::int64_t at, Width width, std::int64_t value) {
-    std::array<char, 4> b{};
-    for (int i = 0; i < int(width); ++i)
-        b[i] = char((value >> (8 * i)) & 0xFF);
-    writeBytes(at, QByteArray(b.data(), int(width)));
+    writeBytes(at, toLittleEndian(value, width));
 }
 
 void SaveAccess::writeByte(std::int64_t at, std::uint8_t v) { write(at, Width::Byte, v); }

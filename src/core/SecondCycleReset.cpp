@@ -4,6 +4,7 @@
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
 #include "Session.h"
 
 #include <QtGlobal>
@@ -26,17 +27,11 @@ struct Patch {
     QByteArray bytes;
 };
 
-QByteArray littleEndian(std::int64_t value, Width width) {
-    QByteArray b(int(width), '\0');
-    for (int i = 0; i < int(width); ++i)
-        b[i] = char((value >> (8 * i)) & 0xFF);
-    return b;
-}
 QByteArray byteOf8(std::uint8_t v) { return QByteArray(1, char(v)); }
 QByteArray words(std::initializer_list<std::int16_t> values) {
     QByteArray b;
     for (std::int16_t v : values)
-        b += littleEndian(v, Width::Word);
+        b += toLittleEndian(v, Width::Word);
     return b;
 }
 
@@ -47,7 +42,7 @@ QByteArray tiled(const QByteArray& pattern, std::int32_t size) {
 
 QByteArray emptyItemEntry() {
     QByteArray entry(ItemEntry::Stride, '\0'); // count 0, spare byte 0
-    entry.replace(ItemEntry::Id.offset, ItemEntry::Id.size, littleEndian(ItemEntry::EmptyId, Width::Word));
+    entry.replace(ItemEntry::Id.offset, ItemEntry::Id.size, toLittleEndian(ItemEntry::EmptyId, Width::Word));
     return entry;
 }
 
@@ -113,35 +108,46 @@ void addFills(std::vector<Patch>& patches, std::int64_t base, const std::vector<
 
 void secondCycleReset(const QString& savePath, const SaveLayout& layout) {
     using namespace CharacterRecord;
-    SaveScope file(savePath);
+    QByteArray save;
+    {
+        SaveScope file(savePath);
+        save = file->readBytes(0, file->length());
+        file->close();
+    }
 
     std::vector<Patch> patches;
     addFills(patches, 0, headFills());
     addFills(patches, layout.HumanBase[0], firstHumanFills());
     addFills(patches, layout.MapBlockBase, mapBlockFills());
-
-    // Every experience is read before anything is written.
-    const auto addMember = [&](std::int64_t base, const QByteArray& equipment) {
-        const std::int32_t e = file->readLong(base + Experience.offset);
-        patches.push_back({base + Experience.offset, littleEndian(reducedExperience(e), Width::Long)});
-        patches.push_back({base + Equipment.offset, equipment});
-    };
+    std::vector<std::int64_t> members;
     for (int k = 0; k < EditableHumans; ++k)
-        addMember(layout.HumanBase[k], humanEquipment());
+        members.push_back(layout.HumanBase[k]);
     for (int i = 0; i < CompSlot::Count; ++i)
         if (layout.CompSlotKind[i] == SlotDemon)
-            addMember(layout.CompSlotBase[i] + CompSlot::RecordOffset, demonEquipment());
+            members.push_back(layout.CompSlotBase[i] + CompSlot::RecordOffset);
 
     std::int64_t end = 0;
     for (const Patch& p : patches)
         end = std::max<std::int64_t>(end, p.offset + p.bytes.size());
-    if (file->length() < end)
+    for (std::int64_t base : members)
+        end = std::max<std::int64_t>(end, base + Equipment.end());
+    if (save.size() < end)
         throw SaveError(SaveError::Kind::Format,
                         QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(displayName(savePath)));
 
+    // Every experience is read from the file as it was, before any change.
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        const std::int64_t base = members[m];
+        const auto e = std::int32_t(fromLittleEndian(save, base + Experience.offset, Width::Long));
+        patches.push_back({base + Experience.offset, toLittleEndian(reducedExperience(e), Width::Long)});
+        patches.push_back({base + Equipment.offset, m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
+    }
     for (const Patch& p : patches)
-        file->writeBytes(p.offset, p.bytes);
-    file->close();
+        save.replace(p.offset, p.bytes.size(), p.bytes);
+
+    // The reset changes the whole file or nothing: the new save takes the old one's place
+    // in one step.
+    rebuildSave(savePath, TempSaveName, save);
 }
 
 void SecondCycleReset() { secondCycleReset(session().SavePath, session().layout); }

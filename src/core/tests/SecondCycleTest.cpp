@@ -139,13 +139,23 @@ TEST(SecondCycleReset, RefusesASaveChangedSinceTheWalk) {
     EXPECT_EQ(save.bytes(), changed);
 }
 
-TEST(SecondCycleReset, AFailedWriteIsReported) {
-    SlotSave save(resetSave(), Walk::Yes);
-    const QByteArray original = save.bytes();
-    EXPECT_EQ(failingDuring({.call = FileCall::Pwrite, .path = save.path},
-                            [] { EXPECT_THROW(SecondCycleReset(), SaveError); }),
-              1);
-    EXPECT_EQ(save.bytes(), original) << "the first write failed, so nothing was written";
+// The reset replaces the save in one step: a failure at any point of writing the new file
+// leaves the old one whole, never half reset.
+TEST(SecondCycleReset, AFailureAnywhereLeavesTheSaveWhole) {
+    const FileFault faults[] = {
+        {.call = FileCall::Pwrite, .path = "TMP.DDS"},
+        {.call = FileCall::Fsync, .path = "TMP.DDS"},
+        {.call = FileCall::Rename, .err = EACCES},
+        {.call = FileCall::Pread, .path = "save"},
+    };
+    for (const FileFault& fault : faults) {
+        SCOPED_TRACE(describe(fault));
+        SlotSave save(resetSave(), Walk::Yes);
+        const QByteArray original = save.bytes();
+        EXPECT_EQ(failingDuring(fault, [] { EXPECT_THROW(SecondCycleReset(), SaveError); }), 1);
+        EXPECT_EQ(save.bytes(), original);
+        EXPECT_FALSE(save.tempLeft());
+    }
 }
 
 } // namespace

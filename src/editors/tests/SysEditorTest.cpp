@@ -206,7 +206,7 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     SlotSave save(b, Walk::Yes);
     save.writeMapData(mapData());
     const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
-                                     {.call = FileCall::Rename, .err = EACCES, .path = "TMP.DDS"});
+                                     {.call = FileCall::Rename, .nth = 2, .err = EACCES, .path = "TMP.DDS"});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
