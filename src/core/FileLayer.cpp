@@ -16,6 +16,8 @@ void fill(const struct stat& st, FileOps::Stat& out) {
     out.size = st.st_size;
     out.mode = st.st_mode & 07777;
     out.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.ino = st.st_ino;
+    out.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
 template <typename Call> auto retryEintr(Call call) {

@@ -24,6 +24,8 @@ public:
         std::int64_t size = 0;
         mode_t mode = 0;
         std::int64_t mtimeNs = 0;
+        std::uint64_t ino = 0;
+        std::int64_t ctimeNs = 0;
     };
     virtual int fstat(int fd, Stat& out);
     virtual int stat(const QString& path, Stat& out);

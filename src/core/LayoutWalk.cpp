@@ -58,9 +58,13 @@ MenuSummary walkLayout(SaveAccess& file, SaveLayout& layout) {
 
 MenuSummary LayoutWalk(const QString& savePath) {
     SaveScope file(savePath, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+    // The stamp is the file's before the first read: a save that lands during the walk
+    // then counts as a change, and the next write is refused.
+    const auto stamp = file->stamp();
     const MenuSummary summary = walkLayout(*file, session().layout);
     file->close();
-    recordStamp(savePath);
+    if (savePath == session().SavePath)
+        session().walked = stamp;
     return summary;
 }
 

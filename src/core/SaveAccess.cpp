@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 
 namespace yk {
@@ -23,7 +22,12 @@ QString reasonText(int err) {
     case EISDIR: return QStringLiteral("フォルダです");
     case EIO: return QStringLiteral("読み書きのエラーです");
     case 0: return QStringLiteral("ファイルが途中で終わっています");
-    default: return QString::fromLocal8Bit(std::strerror(err));
+    case EBUSY: return QStringLiteral("ファイルが使用中です");
+    case ENAMETOOLONG: return QStringLiteral("パスが長すぎます");
+    case ELOOP: return QStringLiteral("リンクをたどれません");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    default: return QStringLiteral("予期しないエラーです（エラー番号 %1）").arg(err);
     }
 }
 
@@ -31,11 +35,13 @@ QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 namespace {
 
+FileStamp stampOf(const FileOps::Stat& st) { return FileStamp{st.size, st.mtimeNs, st.ino, st.ctimeNs}; }
+
 std::optional<FileStamp> stampOf(int fd) {
     FileOps::Stat st;
     if (fileOps().fstat(fd, st) != 0)
         return std::nullopt;
-    return FileStamp{st.size, st.mtimeNs};
+    return stampOf(st);
 }
 
 bool isSessionSave(const QString& path) {
@@ -44,10 +50,39 @@ bool isSessionSave(const QString& path) {
 
 } // namespace
 
-void recordStamp(const QString& path) {
+SaveError staleSaveError(const QString& path) {
+    return SaveError(SaveError::Kind::Stale,
+                     QStringLiteral("セーブファイル「%1」が、このプログラムの外で変更されています"
+                                    "（ゲームがセーブした可能性があります）。\n"
+                                    "古い位置のまま読み書きしないよう、ファイルを読み直します。")
+                         .arg(displayName(path)));
+}
+
+bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now) {
+    return isSessionSave(path) && session().walked && (!now || *now != *session().walked);
+}
+
+std::optional<FileStamp> stampOfPath(const QString& path) {
     FileOps::Stat st;
-    if (isSessionSave(path) && fileOps().stat(path, st) == 0)
-        session().walked = FileStamp{st.size, st.mtimeNs};
+    if (fileOps().stat(path, st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+void recordStamp(const QString& path) {
+    if (isSessionSave(path))
+        if (const auto now = stampOfPath(path))
+            session().walked = now;
+}
+
+std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullopt : stampOf(fd_); }
+
+// What the program itself wrote never counts as a change from outside: the stamp is
+// taken from the open file, before anyone else can touch it.
+void SaveAccess::keepOwnStamp() noexcept {
+    if (written_ && isSessionSave(path_))
+        if (const auto now = stampOf(fd_))
+            session().walked = now;
 }
 
 void SaveAccess::fail(const QString& what, int err) {
@@ -68,17 +103,9 @@ void SaveAccess::open(const QString& path, Check check, Mode mode) {
     path_ = path;
     pos_ = 0;
     written_ = false;
-    if (check == Check::Stamp && isSessionSave(path) && session().walked) {
-        const auto now = stampOf(fd_);
-        if (!now || *now != *session().walked) {
-            const QString name = displayName(path);
-            closeQuietly();
-            throw SaveError(SaveError::Kind::Stale,
-                            QStringLiteral("セーブファイル「%1」が、このプログラムの外で変更されています"
-                                           "（ゲームがセーブした可能性があります）。\n"
-                                           "古い位置のまま読み書きしないよう、何も書き込まずにファイルを読み直します。")
-                                .arg(name));
-        }
+    if (check == Check::Stamp && changedSinceWalk(path, stampOf(fd_))) {
+        closeQuietly();
+        throw staleSaveError(path);
     }
 }
 
@@ -87,6 +114,7 @@ void SaveAccess::close() {
         return;
     if (written_ && fileOps().fsync(fd_) != 0)
         fail(QStringLiteral("に書き込めませんでした"), errno);
+    keepOwnStamp();
     const bool wrote = written_;
     const QString path = path_;
     const int fd = fd_;
@@ -96,19 +124,15 @@ void SaveAccess::close() {
         path_ = path;
         fail(QStringLiteral("に書き込めませんでした"), errno);
     }
-    if (wrote)
-        recordStamp(path);
 }
 
 void SaveAccess::closeQuietly() noexcept {
     if (fd_ < 0)
         return;
-    const bool wrote = written_;
+    keepOwnStamp(); // what reached the file is the program's own doing
     fileOps().close(fd_);
     fd_ = -1;
     written_ = false;
-    if (wrote) // what reached the file is the program's own doing
-        recordStamp(path_);
 }
 
 std::int64_t SaveAccess::length() {

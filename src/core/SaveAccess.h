@@ -3,10 +3,13 @@
 // absolute offsets or at the running position, and closes it before the action ends.
 // Every failure throws SaveError with the text the user is to see; nothing is retried.
 #include "Convert.h"
+#include "SaveError.h"
+#include "Session.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace yk {
 
@@ -30,6 +33,8 @@ public:
     void closeQuietly() noexcept;
 
     std::int64_t length();
+    // The open file's stamp (size, times, identity); nothing when it cannot be read.
+    std::optional<FileStamp> stamp() const;
     std::int64_t position() const { return pos_; }
     void setPosition(std::int64_t at) { pos_ = at; }
 
@@ -61,6 +66,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what, int err);
+    void keepOwnStamp() noexcept;
     int fd_ = -1;
     QString path_;
     std::int64_t pos_ = 0;
@@ -89,8 +95,12 @@ public:
 QString reasonText(int err);
 QString displayName(const QString& path); // the file name the user recognises
 
-// Records the stamp of path as the walk saw it (the edit menu calls this) or as the
-// program's own write left it.
+// The stale-file guard. A save of the session that no longer matches the stamp the walk
+// recorded (or the program's own last write) has changed on disk.
+bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now);
+std::optional<FileStamp> stampOfPath(const QString& path);
+SaveError staleSaveError(const QString& path);
+// Records the stamp of path as the program's own replace of the file left it.
 void recordStamp(const QString& path);
 
 } // namespace yk

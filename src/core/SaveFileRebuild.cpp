@@ -70,6 +70,11 @@ void SaveFileRebuild::commit() {
     fd_ = -1;
     if (fileOps().close(fd) != 0)
         fail(written, errno);
+    // The game may have saved while the new file was being written: it is not replaced.
+    if (changedSinceWalk(savePath_, stampOfPath(savePath_))) {
+        discard();
+        throw staleSaveError(savePath_);
+    }
     if (fileOps().rename(tempPath_, savePath_) != 0)
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), errno);
     committed_ = true;

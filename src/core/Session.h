@@ -4,15 +4,19 @@
 #include "SaveLayout.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace yk {
 
-// Size and modification time of the save as the edit menu last walked it; a write is
-// refused when the file on disk no longer matches (the game saved meanwhile).
+// The save as the edit menu last walked it: size, modification and change times and the
+// file's identity. A write is refused when the file on disk no longer matches (the game
+// saved meanwhile, in place or by replacing the file).
 struct FileStamp {
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
+    std::uint64_t ino = 0;
+    std::int64_t ctimeNs = 0;
     bool operator==(const FileStamp&) const = default;
 };
 

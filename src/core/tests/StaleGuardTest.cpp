@@ -58,6 +58,13 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
          }},
         {"same bytes, earlier time",
          [](const SlotSave& s, std::int64_t walked) { setMtime(s.path, walked - 1); }},
+        {"replaced by another file of the same size and time",
+         [](const SlotSave& s, std::int64_t walked) {
+             const QString other = s.file(QStringLiteral("game.tmp"));
+             writeFile(other, SaveBuilder().makka(1).build());
+             setMtime(other, walked);
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(s.path).constData()), 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +80,23 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
         LayoutWalk(slot.path);
         EXPECT_EQ(applyFields(slot.path, levelField("9")).status, ApplyResult::Status::Done);
     }
+}
+
+TEST(StaleGuard, ARebuildDoesNotReplaceASaveTheGameWroteMeanwhile) {
+    SlotSave slot;
+    LayoutWalk(slot.path);
+    SaveFileRebuild rebuild(slot.path, QStringLiteral("TMP.DDS"));
+    rebuild.append(SaveBuilder().moon(5).build());
+    const QByteArray game = slot.bytes() + "x";
+    writeFile(slot.path, game);
+    try {
+        rebuild.commit();
+        ADD_FAILURE() << "the rebuild replaced a save changed from outside";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
+    }
+    EXPECT_EQ(slot.bytes(), game);
+    EXPECT_FALSE(slot.tempLeft());
 }
 
 TEST(StaleGuard, TheProgramsOwnWritesDoNotTripIt) {
