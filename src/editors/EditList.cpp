@@ -26,25 +26,35 @@ EditListLoad loadEditList(const QString& savePath) {
 
 const QString MenuMessageInitial = QStringLiteral("メッセージの表示欄です。");
 
-const std::array<MenuHelp, 10> MenuButtons{{
-    {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します")},
-    {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します")},
-    {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します")},
-    {"CommandMAP", QStringLiteral("MAPPING"), QStringLiteral("ロード時のパーティーの出現場所を改変します")},
-    {"CommandItem", QStringLiteral("ITEM"), QStringLiteral("所持アイテムを改変します")},
-    {"CommandEditCha", QStringLiteral("STATUS"), QStringLiteral("仲間及び人物の情報を改変します")},
-    {"CommandChnge", QStringLiteral("CHNGE"), QStringLiteral("COMP内のメンバーの並び替えを行います")},
-    {"CommandDDS", QStringLiteral("DDS"), QStringLiteral("COMP内の召還呪文のファイル化と人物の召還")},
-    {"CommandSYStem", QStringLiteral("SYSTEM"), QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります")},
-    {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります")},
+const std::array<MenuButton, 10> MenuButtons{{
+    {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します"), MenuTarget::Mag},
+    {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します"), MenuTarget::Makka},
+    {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します"), MenuTarget::Moon},
+    {"CommandMAP", QStringLiteral("MAPPING"), QStringLiteral("ロード時のパーティーの出現場所を改変します"),
+     MenuTarget::Map},
+    {"CommandItem", QStringLiteral("ITEM"), QStringLiteral("所持アイテムを改変します"), MenuTarget::Item},
+    {"CommandEditCha", QStringLiteral("STATUS"), QStringLiteral("仲間及び人物の情報を改変します"),
+     MenuTarget::EditCha},
+    {"CommandChnge", QStringLiteral("CHNGE"), QStringLiteral("COMP内のメンバーの並び替えを行います"),
+     MenuTarget::Chnge},
+    {"CommandDDS", QStringLiteral("DDS"), QStringLiteral("COMP内の召還呪文のファイル化と人物の召還"), MenuTarget::DDS},
+    {"CommandSYStem", QStringLiteral("SYSTEM"), QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります"),
+     MenuTarget::SYStem},
+    {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります"),
+     MenuTarget::Refile},
 }};
 
-const std::array<MenuHelp, 5> MenuFields{{
-    {"TextMag", QString(), QStringLiteral("現在の所持MAGの確認欄です")},
-    {"TextMakka", QString(), QStringLiteral("現在の所持マッカの確認欄です。")},
-    {"TextBasyo", QString(), QStringLiteral("現在位置の確認欄です")},
-    {"TextBasyoKaisuu", QString(), QStringLiteral("今何階にいるのかを表示しています。")},
-    {"TextMoon", QString(), QStringLiteral("現在の月齢の確認欄です")},
+const std::array<MenuField, 5> MenuFields{{
+    {"TextMag", QStringLiteral("所持MAG"), QStringLiteral("現在の所持MAGの確認欄です"), Qt::AlignRight,
+     &EditListTexts::mag},
+    {"TextMakka", QStringLiteral("所持マッカ"), QStringLiteral("現在の所持マッカの確認欄です。"), Qt::AlignRight,
+     &EditListTexts::makka},
+    {"TextBasyo", QStringLiteral("マップ番号"), QStringLiteral("現在位置の確認欄です"), Qt::AlignHCenter,
+     &EditListTexts::basyo},
+    {"TextBasyoKaisuu", QStringLiteral("フロア"), QStringLiteral("今何階にいるのかを表示しています。"),
+     Qt::AlignHCenter, &EditListTexts::basyoKaisuu},
+    {"TextMoon", QStringLiteral("月齢"), QStringLiteral("現在の月齢の確認欄です"), Qt::AlignHCenter,
+     &EditListTexts::moon},
 }};
 
 } // namespace yk

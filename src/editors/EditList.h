@@ -4,6 +4,7 @@
 #include "SaveError.h"
 
 #include <QString>
+#include <Qt>
 #include <array>
 #include <optional>
 
@@ -26,14 +27,26 @@ struct EditListLoad {
 // Walks the save at savePath (refreshing the session's layout) and builds the texts.
 EditListLoad loadEditList(const QString& savePath);
 
-// The menu's controls that have a caption and hover help, in the order of the form.
-struct MenuHelp {
+// What the menu's buttons open.
+enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem, Refile };
+
+// The menu's buttons and summary boxes, in the order of the form, with the hover help the
+// message line shows while the pointer is over them.
+struct MenuButton {
     const char* control;
-    QString caption; // button caption; empty for the summary boxes
-    QString help;    // what the message line shows while the pointer is over it
+    QString caption;
+    QString help;
+    MenuTarget target;
 };
-extern const std::array<MenuHelp, 10> MenuButtons;
-extern const std::array<MenuHelp, 5> MenuFields; // TextMag, TextMakka, TextBasyo, TextBasyoKaisuu, TextMoon
+struct MenuField {
+    const char* control;
+    QString accessibleName;
+    QString help;
+    Qt::Alignment alignment;
+    QString EditListTexts::*text; // what it shows
+};
+extern const std::array<MenuButton, 10> MenuButtons;
+extern const std::array<MenuField, 5> MenuFields;
 extern const QString MenuMessageInitial;
 
 } // namespace yk

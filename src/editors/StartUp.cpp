@@ -33,7 +33,8 @@ QStringList driveRoots() {
             roots << v.rootPath();
     std::sort(roots.begin(), roots.end());
     const QString current = QStorageInfo(QDir::currentPath()).rootPath();
-    if (roots.removeAll(current) > 0 || !current.isEmpty())
+    roots.removeAll(current);
+    if (!current.isEmpty())
         roots.prepend(current);
     return roots;
 }

@@ -139,7 +139,7 @@ QString quoted(const QStringList& names) {
 std::optional<SaveError> SysEditor::load(const QString& savePath) {
     std::array<QString, 5> read;
     try {
-        SaveScope file(savePath, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
         for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
             read[i] = bitsOf(file->readByte(FlagByte::Software[i]));
         file->close();

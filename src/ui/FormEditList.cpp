@@ -2,7 +2,6 @@
 
 #include "FormKit.h"
 #include "Navigation.h"
-#include "SaveAccess.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -12,14 +11,6 @@
 
 namespace yk::ui {
 
-namespace {
-constexpr MenuTarget ButtonTargets[] = {MenuTarget::Mag,     MenuTarget::Makka, MenuTarget::Moon,
-                                        MenuTarget::Map,     MenuTarget::Item,  MenuTarget::EditCha,
-                                        MenuTarget::Chnge,   MenuTarget::DDS,   MenuTarget::SYStem};
-const QString FieldNames[] = {QStringLiteral("所持MAG"), QStringLiteral("所持マッカ"), QStringLiteral("マップ番号"),
-                              QStringLiteral("フロア"), QStringLiteral("月齢")};
-} // namespace
-
 FormEditList::FormEditList(const EditListTexts& texts) {
     setupForm(this, "FormEditList", QStringLiteral("改変する項目の指定"));
 
@@ -28,13 +19,11 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     auto* label1 = new QLabel(QStringLiteral("マッカ"));
     label1->setObjectName(QStringLiteral("Label1"));
 
-    const QString values[] = {texts.mag, texts.makka, texts.basyo, texts.basyoKaisuu, texts.moon};
-    const Qt::Alignment align[] = {Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter,
-                                   Qt::AlignHCenter};
     QLineEdit* fields[5];
     for (int i = 0; i < 5; ++i) {
-        fields[i] = named(lockedBox(align[i]), QString::fromLatin1(MenuFields[i].control), FieldNames[i]);
-        fields[i]->setText(values[i]);
+        const MenuField& f = MenuFields[i];
+        fields[i] = named(lockedBox(f.alignment), QString::fromLatin1(f.control), f.accessibleName);
+        fields[i]->setText(texts.*f.text);
     }
     QFont moonFont = fields[4]->font();
     moonFont.setPointSizeF(14.25);
@@ -46,15 +35,9 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     QPushButton* buttons[10];
     for (int i = 0; i < 10; ++i) {
         buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
-        if (i < 9) {
-            const MenuTarget target = ButtonTargets[i];
-            connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });
-        }
+        const MenuTarget target = MenuButtons[i].target;
+        connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });
     }
-    connect(buttons[9], &QPushButton::clicked, this, [this] {
-        saveAccess().closeQuietly(); // nothing is open here; the handle is released all the same
-        showFileSitei(this);
-    });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label2, 0, 0);

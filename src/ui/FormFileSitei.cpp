@@ -72,7 +72,9 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     grid->addWidget(load_, 3, 0);
     grid->addWidget(reload, 3, 2);
 
+    // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
+    connect(names_, &QListWidget::itemSelectionChanged, this, &FormFileSitei::entryClicked);
     connect(load_, &QPushButton::clicked, this, &FormFileSitei::load);
     connect(reload, &QPushButton::clicked, this, &FormFileSitei::reload);
     finishForm(this);

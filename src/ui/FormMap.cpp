@@ -2,7 +2,6 @@
 
 #include "FormKit.h"
 #include "Messages.h"
-#include "SaveAccess.h"
 #include "Session.h"
 
 #include <QGridLayout>
@@ -33,10 +32,7 @@ FormMap::FormMap() {
     grid->addWidget(discard, 4, 1);
 
     connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
-    connect(discard, &QPushButton::clicked, this, [this] {
-        saveAccess().closeQuietly(); // nothing is open here; the handle is released all the same
-        returnToEditList(this);
-    });
+    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
     finishForm(this);
 }
 

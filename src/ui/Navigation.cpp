@@ -51,6 +51,7 @@ void openFromMenu(MenuTarget target, QWidget* menu) {
     case MenuTarget::Map: openEditor(new FormMap, menu); break;
     case MenuTarget::Item: openEditor(new FormItem, menu); break;
     case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
+    case MenuTarget::Refile: showFileSitei(menu); break;
     default:
         break;
     }

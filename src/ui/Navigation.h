@@ -2,6 +2,7 @@
 // How the forms hand over to each other. Every opener shows its target and then closes
 // itself; the program ends when its last window closes.
 #include "ApplyPattern.h"
+#include "EditList.h"
 #include "SaveError.h"
 
 #include <QWidget>
@@ -22,9 +23,7 @@ public:
 // list itself it stays as it is.
 bool showEditList(QWidget* from);
 
-// The targets of the edit menu's buttons.
-enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem };
-// Opens the editor behind a menu button; a button whose editor does not exist yet does
+// Opens what a menu button stands for; a button whose editor does not exist yet does
 // nothing.
 void openFromMenu(MenuTarget target, QWidget* menu);
 // Loads form and shows it in place of menu; on a failed load the user is told and the

@@ -82,6 +82,10 @@ TEST_F(StartUpForms, IntroductionToEditMenuAndBack) {
     EXPECT_FALSE(load->isEnabled());
     clickRow(names, 3);
     EXPECT_TRUE(load->isEnabled());
+    QTest::keyClick(names, Qt::Key_Up); // the keys move the choice too
+    EXPECT_FALSE(load->isEnabled());
+    QTest::keyClick(names, Qt::Key_Down);
+    EXPECT_TRUE(load->isEnabled());
 
     click(list, "CommandLoad");
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
@@ -165,7 +169,7 @@ TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
     QWidget* menu = form("FormEditList");
     auto* msg = control<QLineEdit>(menu, "TextMSG");
     EXPECT_EQ(msg->text(), QStringLiteral("メッセージの表示欄です。"));
-    for (const MenuHelp& h : MenuButtons) {
+    for (const MenuButton& h : MenuButtons) {
         QTest::mouseMove(control<QWidget>(menu, h.control));
         EXPECT_EQ(msg->text(), h.help) << h.control;
     }
