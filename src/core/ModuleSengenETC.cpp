@@ -12,7 +12,7 @@ QString bitsOf(std::uint8_t byte) {
     return bits;
 }
 
-std::uint8_t byteOf(const QString& bits) {
+std::uint8_t byteOfBits(const QString& bits) {
     std::uint8_t byte = 0;
     for (int p = 1; p <= 8; ++p)
         if (p <= bits.size() && bits[p - 1] == u'1')
@@ -37,7 +37,7 @@ void ByteToBits() {
     BitByte = 0;
 }
 
-void BitsToByte() { BitByte = byteOf(BitString); }
+void BitsToByte() { BitByte = byteOfBits(BitString); }
 } // namespace ModuleSengenETC
 
 } // namespace yk

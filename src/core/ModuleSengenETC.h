@@ -13,7 +13,7 @@ namespace yk {
 // (1 to 8, from the left) stands for the bit 2^(8-p). 0x02 gives "00000010".
 QString bitsOf(std::uint8_t byte);
 // The byte of such a string; a position holding anything but "1", or missing, adds nothing.
-std::uint8_t byteOf(const QString& bits);
+std::uint8_t byteOfBits(const QString& bits);
 // The string with position p (1 to 8) set to on ('0') or off ('1').
 QString withBit(QString bits, int position, bool on);
 

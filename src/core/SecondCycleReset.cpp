@@ -27,7 +27,7 @@ struct Patch {
     QByteArray bytes;
 };
 
-QByteArray byteOf8(std::uint8_t v) { return QByteArray(1, char(v)); }
+QByteArray fillByte(std::uint8_t v) { return QByteArray(1, char(v)); }
 QByteArray words(std::initializer_list<std::int16_t> values) {
     QByteArray b;
     for (std::int16_t v : values)
@@ -49,16 +49,16 @@ QByteArray emptyItemEntry() {
 // File offsets of the head, in the order they are written.
 std::vector<Fill> headFills() {
     std::vector<Fill> fills{
-        {SaveHeader::FlagBlock, byteOf8(0xFF)}, // every flag off
-        {SaveHeader::ClearedA, byteOf8(0x00)},
-        {SaveHeader::FilledFF, byteOf8(0xFF)},
-        {SaveHeader::ClearedB, byteOf8(0x00)},
+        {SaveHeader::FlagBlock, fillByte(0xFF)}, // every flag off
+        {SaveHeader::ClearedA, fillByte(0x00)},
+        {SaveHeader::FilledFF, fillByte(0xFF)},
+        {SaveHeader::ClearedB, fillByte(0x00)},
         {SaveHeader::ItemBlock, emptyItemEntry()},
     };
     // Each gem's count and the byte behind it; the first two bytes of an entry stay.
     for (int g = 0; g < GemEntry::Count; ++g)
         for (const Field& f : {GemEntry::Number, GemEntry::Spare})
-            fills.push_back({Field{GemEntry::at(g) + f.offset, f.size}, byteOf8(0x00)});
+            fills.push_back({Field{GemEntry::at(g) + f.offset, f.size}, fillByte(0x00)});
     return fills;
 }
 
@@ -67,14 +67,14 @@ std::vector<Fill> firstHumanFills() {
     using namespace CharacterRecord;
     return {
         {SkillSlots, QByteArray::fromHex("00FFFF")}, // close combat, none, none
-        {SecondCycleCleared, byteOf8(0x00)},
-        {Awakening, byteOf8(0x00)},
-        {LawChaos, byteOf8(0x00)},
-        {LightDark, byteOf8(0x00)},
-        {LightDarkCopyArea, byteOf8(0x00)},
-        {LawChaosCopyArea, byteOf8(0x00)},
-        {Makka, byteOf8(0x00)},
-        {Mag, byteOf8(0x00)},
+        {SecondCycleCleared, fillByte(0x00)},
+        {Awakening, fillByte(0x00)},
+        {LawChaos, fillByte(0x00)},
+        {LightDark, fillByte(0x00)},
+        {LightDarkCopyArea, fillByte(0x00)},
+        {LawChaosCopyArea, fillByte(0x00)},
+        {Makka, fillByte(0x00)},
+        {Mag, fillByte(0x00)},
     };
 }
 
@@ -84,8 +84,8 @@ std::vector<Fill> mapBlockFills() {
     return {
         {MapBlock::X, words({2})},
         {MapBlock::Y, words({0})},
-        {MapBlock::MapNumber, byteOf8(0x82)},
-        {MapBlock::Floor, byteOf8(8)},
+        {MapBlock::MapNumber, fillByte(0x82)},
+        {MapBlock::Floor, fillByte(8)},
         {MapBlock::ReSummon, words({0, -1, -1, -1, -1, -1})},
     };
 }

@@ -207,7 +207,7 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
          [&] {
              SaveScope file(savePath);
              for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-                 file->writeByte(FlagByte::Software[i], byteOf(strings[i]));
+                 file->writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
              file->close();
          }},
         // The reset sets every flag off, the software just written among them.
@@ -216,7 +216,7 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
          [&] {
              SaveScope file(savePath);
              const QString bits = bitsOf(file->readByte(FlagByte::Story));
-             file->writeByte(FlagByte::Story, byteOf(withBit(bits, FaintingPosition, false)));
+             file->writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
              file->close();
          }},
         // The fill copies the head as the steps before it left it.

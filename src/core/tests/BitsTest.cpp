@@ -18,7 +18,7 @@ const BitsCase BitsCases[] = {
 TEST(Bits, ByteAndStringConvertBothWays) {
     for (const BitsCase& c : BitsCases) {
         EXPECT_EQ(bitsOf(c.byte), QString::fromLatin1(c.bits)) << int(c.byte);
-        EXPECT_EQ(byteOf(QString::fromLatin1(c.bits)), c.byte) << c.bits;
+        EXPECT_EQ(byteOfBits(QString::fromLatin1(c.bits)), c.byte) << c.bits;
     }
 }
 
@@ -35,9 +35,9 @@ TEST(Bits, ModuleRoutinesWorkOnTheModuleState) {
 }
 
 TEST(Bits, OnlyOnesAddToTheByte) {
-    EXPECT_EQ(byteOf(QStringLiteral("1")), 0x80); // missing positions add nothing
-    EXPECT_EQ(byteOf(QString()), 0x00);
-    EXPECT_EQ(byteOf(QStringLiteral("1 1x1111")), 0xAF);
+    EXPECT_EQ(byteOfBits(QStringLiteral("1")), 0x80); // missing positions add nothing
+    EXPECT_EQ(byteOfBits(QString()), 0x00);
+    EXPECT_EQ(byteOfBits(QStringLiteral("1 1x1111")), 0xAF);
 }
 
 TEST(Bits, SettingAPositionTouchesOnlyThatBit) {
