@@ -8,11 +8,12 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace yk::ui {
 
@@ -62,15 +63,22 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     for (QListWidget* list : {names_, levels, places})
         list->setFixedHeight(names_->sizeHintForRow(0) * SlotCount + frame);
 
-    auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(0);
-    grid->addWidget(heading, 0, 0, 1, 3);
-    grid->addWidget(names_, 1, 0);
-    grid->addWidget(levels, 1, 1);
-    grid->addWidget(places, 1, 2);
-    grid->addWidget(message, 2, 0, 1, 3);
-    grid->addWidget(load_, 3, 0);
-    grid->addWidget(reload, 3, 2);
+    // The three lists stand side by side without gaps, under the heading's columns,
+    // however wide the window is.
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    for (QListWidget* list : {names_, levels, places})
+        columns->addWidget(list);
+    columns->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(load_);
+    buttons->addStretch();
+    buttons->addWidget(reload);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(columns);
+    layout->addWidget(message);
+    layout->addLayout(buttons);
 
     // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
