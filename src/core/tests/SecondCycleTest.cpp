@@ -1,10 +1,8 @@
 // The second-cycle reset, checked on whole files: the result is the original with exactly
 // the reset's regions rewritten.
-#include "CharacterRecordMap.h"
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +30,6 @@ const std::array<Exp, 13> HumanExp{{{80000, 30000},
                                     {70000, 20000},
                                     {90000, 40000}}};
 
-const QByteArray HumanEquipment = QByteArray::fromHex("FFFF0000B2F90100FFFF0000FFFF0000"
-                                                      "FFFF0000C0F801005EF901008AF90500");
-const QByteArray DemonEquipment = QByteArray::fromHex("FFFF0000").repeated(8);
-
 SaveBuilder resetSave() {
     SaveBuilder b;
     for (int k = 0; k < 13; ++k)
@@ -52,46 +46,55 @@ SaveBuilder resetSave() {
     return b;
 }
 
+// Written out from the save's own layout, offset by offset, so that a wrong field constant in
+// the product shows as a difference instead of being expected back.
 QByteArray expectedAfterReset(const SaveBuilder& b) {
-    namespace CR = CharacterRecord;
     QByteArray e = b.build();
-    const auto put = [&](std::int64_t at, const QByteArray& bytes) {
-        e.replace(at, bytes.size(), bytes);
-    };
-    const auto fill = [&](const Field& f, char v) { put(f.offset, QByteArray(f.size, v)); };
-    fill(SaveHeader::FlagBlock, char(0xFF));
-    fill(SaveHeader::ClearedA, 0);
-    fill(SaveHeader::FilledFF, char(0xFF));
-    fill(SaveHeader::ClearedB, 0);
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        put(ItemEntry::at(i), QByteArray::fromHex("FF070000"));
-    for (int g = 0; g < GemEntry::Count; ++g)
-        put(GemEntry::at(g) + GemEntry::Number.offset, QByteArray::fromHex("0000"));
+    const auto put = [&](int at, const QByteArray& bytes) { e.replace(at, bytes.size(), bytes); };
+    const auto fill = [&](int first, int last, char v) { put(first, QByteArray(last - first + 1, v)); };
+    fill(66, 195, char(0xFF));
+    fill(196, 227, 0);
+    fill(228, 451, char(0xFF));
+    fill(452, 1091, 0);
+    for (int i = 0; i < 64; ++i)
+        put(1092 + 4 * i, QByteArray::fromHex("FF070000"));
+    for (int g = 0; g < 16; ++g)
+        put(1350 + 4 * g, QByteArray::fromHex("0000")); // bytes 0 and 1 of the entry stay
 
     const auto p = b.positions();
     const int h0 = p.humanBase[0];
-    put(h0 + CR::SkillSlots.offset, QByteArray::fromHex("00FFFF"));
-    put(h0 + CR::SecondCycleCleared.offset, QByteArray(36, 0));
-    put(h0 + CR::Awakening.offset, QByteArray(1, 0));
-    put(h0 + CR::LawChaos.offset, QByteArray(2, 0)); // and the light-dark byte behind it
-    put(h0 + CR::LightDarkCopy.offset, QByteArray(4, 0));
-    put(h0 + CR::LawChaosCopy.offset, QByteArray(4, 0));
-    put(h0 + CR::Makka.offset, QByteArray(8, 0)); // Makka and MAG
+    EXPECT_EQ(h0, 1424);
+    put(h0 + 66, QByteArray::fromHex("00FFFF")); // skill 0, none, none
+    fill(1493, 1528, 0);
+    put(h0 + 108, QByteArray(1, 0));   // awakening
+    put(h0 + 122, QByteArray(2, 0));   // law-chaos and light-dark
+    put(h0 + 505, le32(0));            // light-dark copy and the two bytes behind it
+    put(h0 + 521, le32(0));            // law-chaos copy and the two bytes behind it
+    put(h0 + 114, le32(0));            // Makka
+    put(h0 + 118, le32(0));            // MAG
 
-    put(p.mapBlockBase + MapBlock::X.offset, QByteArray::fromHex("02000000"));
-    put(p.mapBlockBase + MapBlock::MapNumber.offset, QByteArray::fromHex("8208"));
-    put(p.mapBlockBase + MapBlock::ReSummon.offset,
-        QByteArray::fromHex("0000FFFFFFFFFFFFFFFFFFFF"));
+    const int m = p.mapBlockBase;
+    put(m + 0, le16(2));  // X
+    put(m + 2, le16(0));  // Y
+    put(m + 7, QByteArray(1, char(0x82))); // map
+    put(m + 8, QByteArray(1, 8));          // floor
+    put(m + 17, le16(0)); // re-summon: COMP slot 0, then none
+    for (int at : {19, 21, 23, 25, 27})
+        put(m + at, le16(-1));
 
+    const std::int16_t humanEquipment[16] = {-1, 0, -1614, 1, -1, 0,     -1, 0,
+                                             -1, 0, -1856, 1, -1698, 1, -1654, 5};
     for (int k = 0; k < 13; ++k) {
-        put(p.humanBase[k] + CR::Experience.offset, le32(HumanExp[k].after));
-        put(p.humanBase[k] + CR::Equipment.offset, HumanEquipment);
+        put(p.humanBase[k] + 110, le32(HumanExp[k].after));
+        for (int w = 0; w < 16; ++w)
+            put(p.humanBase[k] + 418 + 2 * w, le16(humanEquipment[w]));
     }
     const std::pair<int, std::int32_t> demons[] = {{5, 70000}, {9, 0}};
     for (const auto& [slot, exp] : demons) {
-        const int base = p.compSlotBase[slot] + CompSlot::RecordOffset;
-        put(base + CR::Experience.offset, le32(exp));
-        put(base + CR::Equipment.offset, DemonEquipment);
+        const int body = p.compSlotBase[slot] + 2;
+        put(body + 110, le32(exp));
+        for (int s = 0; s < 8; ++s)
+            put(body + 418 + 4 * s, QByteArray::fromHex("FFFF0000"));
     }
     return e;
 }
@@ -119,8 +122,7 @@ TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
     const SaveLayout layout = session().layout;
     // Cut inside the last demon's equipment: the walk would have seen the whole file.
     const auto p = b.positions();
-    const QByteArray cut = b.build().left(p.compSlotBase[9] + CompSlot::RecordOffset +
-                                          CharacterRecord::Equipment.offset + 4);
+    const QByteArray cut = b.build().left(p.compSlotBase[9] + 2 + 418 + 4);
     writeFile(save.path, cut);
     session().walked.reset();
 
