@@ -3,6 +3,7 @@
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
+#include "SecondCycleExpected.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -46,59 +47,6 @@ SaveBuilder resetSave() {
     return b;
 }
 
-// Written out from the save's own layout, offset by offset, so that a wrong field constant in
-// the product shows as a difference instead of being expected back.
-QByteArray expectedAfterReset(const SaveBuilder& b) {
-    QByteArray e = b.build();
-    const auto put = [&](int at, const QByteArray& bytes) { e.replace(at, bytes.size(), bytes); };
-    const auto fill = [&](int first, int last, char v) { put(first, QByteArray(last - first + 1, v)); };
-    fill(66, 195, char(0xFF));
-    fill(196, 227, 0);
-    fill(228, 451, char(0xFF));
-    fill(452, 1091, 0);
-    for (int i = 0; i < 64; ++i)
-        put(1092 + 4 * i, QByteArray::fromHex("FF070000"));
-    for (int g = 0; g < 16; ++g)
-        put(1350 + 4 * g, QByteArray::fromHex("0000")); // bytes 0 and 1 of the entry stay
-
-    const auto p = b.positions();
-    const int h0 = p.humanBase[0];
-    EXPECT_EQ(h0, 1424);
-    put(h0 + 66, QByteArray::fromHex("00FFFF")); // skill 0, none, none
-    fill(1493, 1528, 0);
-    put(h0 + 108, QByteArray(1, 0));   // awakening
-    put(h0 + 122, QByteArray(2, 0));   // law-chaos and light-dark
-    put(h0 + 505, le32(0));            // light-dark copy and the two bytes behind it
-    put(h0 + 521, le32(0));            // law-chaos copy and the two bytes behind it
-    put(h0 + 114, le32(0));            // Makka
-    put(h0 + 118, le32(0));            // MAG
-
-    const int m = p.mapBlockBase;
-    put(m + 0, le16(2));  // X
-    put(m + 2, le16(0));  // Y
-    put(m + 7, QByteArray(1, char(0x82))); // map
-    put(m + 8, QByteArray(1, 8));          // floor
-    put(m + 17, le16(0)); // re-summon: COMP slot 0, then none
-    for (int at : {19, 21, 23, 25, 27})
-        put(m + at, le16(-1));
-
-    const std::int16_t humanEquipment[16] = {-1, 0, -1614, 1, -1, 0,     -1, 0,
-                                             -1, 0, -1856, 1, -1698, 1, -1654, 5};
-    for (int k = 0; k < 13; ++k) {
-        put(p.humanBase[k] + 110, le32(HumanExp[k].after));
-        for (int w = 0; w < 16; ++w)
-            put(p.humanBase[k] + 418 + 2 * w, le16(humanEquipment[w]));
-    }
-    const std::pair<int, std::int32_t> demons[] = {{5, 70000}, {9, 0}};
-    for (const auto& [slot, exp] : demons) {
-        const int body = p.compSlotBase[slot] + 2;
-        put(body + 110, le32(exp));
-        for (int s = 0; s < 8; ++s)
-            put(body + 418 + 4 * s, QByteArray::fromHex("FFFF0000"));
-    }
-    return e;
-}
-
 TEST(SecondCycleReset, RewritesExactlyItsRegions) {
     const SaveBuilder b = resetSave();
     SlotSave save(b, Walk::Yes);
@@ -107,10 +55,19 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
 
     SecondCycleReset();
 
-    const QByteArray expected = expectedAfterReset(b);
+    const QByteArray expected = afterSecondCycleReset(b);
     const QByteArray actual = save.bytes();
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_EQ(firstDifference(actual, expected), -1);
+    // The experience rule, value by value.
+    const auto p = b.positions();
+    EXPECT_EQ(p.humanBase[0], 1424);
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(readLe32(actual, p.humanBase[k] + 110), HumanExp[k].after) << "human " << k;
+    for (int k = 13; k < 16; ++k) // the trailing records keep theirs
+        EXPECT_EQ(readLe32(actual, p.humanBase[k] + 110), 90000) << "trailing " << k;
+    EXPECT_EQ(readLe32(actual, p.compSlotBase[5] + 2 + 110), 70000);
+    EXPECT_EQ(readLe32(actual, p.compSlotBase[9] + 2 + 110), 0);
     // No record changed its length: the layout still holds.
     LayoutWalk(save.path);
     EXPECT_EQ(session().layout, before);
