@@ -3,7 +3,6 @@
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
 
 #include <QDir>
@@ -13,6 +12,12 @@ namespace yk {
 namespace {
 
 using namespace fixture;
+
+// The parts behind the COMP list, spelt out here rather than taken from the program's map.
+constexpr int TailBytes = 82;     // the tail block with the moon phase
+constexpr int MapBytes = 10408;   // the auto-map
+constexpr int TrailerBytes = 1312; // the trailer, the file's last bytes
+static_assert(TailBytes + MapBytes + TrailerBytes == 11802);
 
 SaveBuilder demonSave() {
     SaveBuilder b;
@@ -24,8 +29,8 @@ SaveBuilder demonSave() {
 // What the fill makes of a save: its head to the end of the tail block, the first
 // auto-map's worth of the map file, its last trailer's worth.
 QByteArray filled(const QByteArray& save, int compListEnd, const QByteArray& map) {
-    return save.left(compListEnd + TailBlock::Size) + map.left(AutoMapSize) +
-           save.right(TrailerSize);
+    return save.left(compListEnd + TailBytes) + map.left(MapBytes) +
+           save.right(TrailerBytes);
 }
 
 struct LengthCase {
@@ -34,11 +39,11 @@ struct LengthCase {
     int mapSize;
 };
 const LengthCase LengthCases[] = {
-    {"exact", 0, AutoMapSize},
-    {"longer", 700, AutoMapSize},
-    {"shorter", -5000, AutoMapSize},
-    {"no auto-map at all", -AutoMapSize, AutoMapSize},
-    {"longer map file", 0, AutoMapSize + 999},
+    {"exact", 0, MapBytes},
+    {"longer", 700, MapBytes},
+    {"shorter", -5000, MapBytes},
+    {"no auto-map at all", -MapBytes, MapBytes},
+    {"longer map file", 0, MapBytes + 999},
 };
 
 TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
@@ -46,7 +51,7 @@ TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
         SCOPED_TRACE(c.name);
         SaveBuilder b = demonSave();
         const auto p = b.positions();
-        QByteArray trailer = mapData(TrailerSize, 0x91);
+        QByteArray trailer = mapData(TrailerBytes, 0x91);
         if (c.lengthChange > 0)
             trailer = mapData(c.lengthChange, 0x13) + trailer;
         b.trailer(trailer);
@@ -60,7 +65,7 @@ TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
         autoMapFill(save.path, session().layout, readMapData(save.folder));
 
         const QByteArray actual = save.bytes();
-        EXPECT_EQ(actual.size(), p.compListEnd + BehindCompList);
+        EXPECT_EQ(actual.size(), p.compListEnd + 11802);
         EXPECT_EQ(firstDifference(actual, filled(original, p.compListEnd, map)), -1);
         EXPECT_FALSE(save.tempLeft());
     }
@@ -70,7 +75,7 @@ TEST(AutoMapFill, OfAWholeSaveChangesOnlyTheAutoMap) {
     const SaveBuilder b = demonSave();
     SlotSave save(b, Walk::Yes);
     const QByteArray original = save.bytes();
-    const QByteArray map = mapData(AutoMapSize, 0xC3);
+    const QByteArray map = mapData(MapBytes, 0xC3);
     save.writeMapData(map, QStringLiteral("MAPDATA.AMS")); // found whatever its case
     {
         ScopedWorkingDir cwd(save.folder);
@@ -78,7 +83,7 @@ TEST(AutoMapFill, OfAWholeSaveChangesOnlyTheAutoMap) {
     }
 
     QByteArray expected = original;
-    expected.replace(b.positions().autoMap, AutoMapSize, map);
+    expected.replace(b.positions().autoMap, MapBytes, map);
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
 }
 
@@ -86,7 +91,7 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
     SaveBuilder b = demonSave();
     const auto p = b.positions();
     QByteArray original = b.build();
-    original.remove(p.autoMap, AutoMapSize + 1); // one byte short
+    original.remove(p.autoMap, MapBytes + 1); // one byte short
     SlotSave save(original, Walk::Yes);
     save.writeMapData(mapData());
 
@@ -104,7 +109,7 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
 TEST(AutoMapFill, AMissingOrShortMapFileIsNamedWithItsFolder) {
     SlotSave save(demonSave(), Walk::Yes);
     const QString where = QDir::toNativeSeparators(QDir(save.folder).absolutePath());
-    for (int size : {-1, 0, AutoMapSize - 1}) {
+    for (int size : {-1, 0, MapBytes - 1}) {
         SCOPED_TRACE(size);
         QFile::remove(save.folder + QStringLiteral("Mapdata.ams"));
         if (size >= 0)
@@ -141,7 +146,7 @@ TEST(AutoMapFill, EveryFailureLeavesTheSaveAsItWasAndNoTemporaryFile) {
         SCOPED_TRACE(c.name);
         SlotSave save(demonSave(), Walk::Yes);
         const QByteArray original = save.bytes();
-        save.writeMapData(mapData(AutoMapSize, 0xC3));
+        save.writeMapData(mapData(MapBytes, 0xC3));
         {
             ScopedWorkingDir cwd(save.folder);
             EXPECT_EQ(failingDuring(c.fault, [] { EXPECT_THROW(AutoMapFill(), SaveError); }), 1);

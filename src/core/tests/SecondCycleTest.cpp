@@ -1,10 +1,9 @@
 // The second-cycle reset, checked on whole files: the result is the original with exactly
 // the reset's regions rewritten.
-#include "CharacterRecordMap.h"
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
-#include "SaveFileMap.h"
+#include "SecondCycleExpected.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +31,6 @@ const std::array<Exp, 13> HumanExp{{{80000, 30000},
                                     {70000, 20000},
                                     {90000, 40000}}};
 
-const QByteArray HumanEquipment = QByteArray::fromHex("FFFF0000B2F90100FFFF0000FFFF0000"
-                                                      "FFFF0000C0F801005EF901008AF90500");
-const QByteArray DemonEquipment = QByteArray::fromHex("FFFF0000").repeated(8);
-
 SaveBuilder resetSave() {
     SaveBuilder b;
     for (int k = 0; k < 13; ++k)
@@ -52,50 +47,6 @@ SaveBuilder resetSave() {
     return b;
 }
 
-QByteArray expectedAfterReset(const SaveBuilder& b) {
-    namespace CR = CharacterRecord;
-    QByteArray e = b.build();
-    const auto put = [&](std::int64_t at, const QByteArray& bytes) {
-        e.replace(at, bytes.size(), bytes);
-    };
-    const auto fill = [&](const Field& f, char v) { put(f.offset, QByteArray(f.size, v)); };
-    fill(SaveHeader::FlagBlock, char(0xFF));
-    fill(SaveHeader::ClearedA, 0);
-    fill(SaveHeader::FilledFF, char(0xFF));
-    fill(SaveHeader::ClearedB, 0);
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        put(ItemEntry::at(i), QByteArray::fromHex("FF070000"));
-    for (int g = 0; g < GemEntry::Count; ++g)
-        put(GemEntry::at(g) + GemEntry::Number.offset, QByteArray::fromHex("0000"));
-
-    const auto p = b.positions();
-    const int h0 = p.humanBase[0];
-    put(h0 + CR::SkillSlots.offset, QByteArray::fromHex("00FFFF"));
-    put(h0 + CR::SecondCycleCleared.offset, QByteArray(36, 0));
-    put(h0 + CR::Awakening.offset, QByteArray(1, 0));
-    put(h0 + CR::LawChaos.offset, QByteArray(2, 0)); // and the light-dark byte behind it
-    put(h0 + CR::LightDarkCopy.offset, QByteArray(4, 0));
-    put(h0 + CR::LawChaosCopy.offset, QByteArray(4, 0));
-    put(h0 + CR::Makka.offset, QByteArray(8, 0)); // Makka and MAG
-
-    put(p.mapBlockBase + MapBlock::X.offset, QByteArray::fromHex("02000000"));
-    put(p.mapBlockBase + MapBlock::MapNumber.offset, QByteArray::fromHex("8208"));
-    put(p.mapBlockBase + MapBlock::ReSummon.offset,
-        QByteArray::fromHex("0000FFFFFFFFFFFFFFFFFFFF"));
-
-    for (int k = 0; k < 13; ++k) {
-        put(p.humanBase[k] + CR::Experience.offset, le32(HumanExp[k].after));
-        put(p.humanBase[k] + CR::Equipment.offset, HumanEquipment);
-    }
-    const std::pair<int, std::int32_t> demons[] = {{5, 70000}, {9, 0}};
-    for (const auto& [slot, exp] : demons) {
-        const int base = p.compSlotBase[slot] + CompSlot::RecordOffset;
-        put(base + CR::Experience.offset, le32(exp));
-        put(base + CR::Equipment.offset, DemonEquipment);
-    }
-    return e;
-}
-
 TEST(SecondCycleReset, RewritesExactlyItsRegions) {
     const SaveBuilder b = resetSave();
     SlotSave save(b, Walk::Yes);
@@ -104,10 +55,19 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
 
     SecondCycleReset();
 
-    const QByteArray expected = expectedAfterReset(b);
+    const QByteArray expected = afterSecondCycleReset(b);
     const QByteArray actual = save.bytes();
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_EQ(firstDifference(actual, expected), -1);
+    // The experience rule, value by value.
+    const auto p = b.positions();
+    EXPECT_EQ(p.humanBase[0], 1424);
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(readLe32(actual, p.humanBase[k] + 110), HumanExp[k].after) << "human " << k;
+    for (int k = 13; k < 16; ++k) // the trailing records keep theirs
+        EXPECT_EQ(readLe32(actual, p.humanBase[k] + 110), 90000) << "trailing " << k;
+    EXPECT_EQ(readLe32(actual, p.compSlotBase[5] + 2 + 110), 70000);
+    EXPECT_EQ(readLe32(actual, p.compSlotBase[9] + 2 + 110), 0);
     // No record changed its length: the layout still holds.
     LayoutWalk(save.path);
     EXPECT_EQ(session().layout, before);
@@ -119,8 +79,7 @@ TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
     const SaveLayout layout = session().layout;
     // Cut inside the last demon's equipment: the walk would have seen the whole file.
     const auto p = b.positions();
-    const QByteArray cut = b.build().left(p.compSlotBase[9] + CompSlot::RecordOffset +
-                                          CharacterRecord::Equipment.offset + 4);
+    const QByteArray cut = b.build().left(p.compSlotBase[9] + 2 + 418 + 4);
     writeFile(save.path, cut);
     session().walked.reset();
 

@@ -13,15 +13,17 @@ namespace {
 // the other slots and bytes keep the builder's pattern, so a stray write shows.
 SaveBuilder itemSave() {
     SaveBuilder b;
-    b.item(0, ItemEntry::EmptyId, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5).item(3, 5, 3).item(4, 0x8000, 255);
-    for (int g = 0; g < GemEntry::Count; ++g)
+    b.item(0, 0x7FF, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5).item(3, 5, 3).item(4, 0x8000, 255);
+    for (int g = 0; g < 16; ++g)
         b.gem(g, std::uint8_t(10 + g));
     return b;
 }
 
-std::int64_t idAt(int i) { return ItemEntry::at(i) + ItemEntry::Id.offset; }
-std::int64_t countAt(int i) { return ItemEntry::at(i) + ItemEntry::Number.offset; }
-std::int64_t gemAt(int g) { return GemEntry::at(g) + GemEntry::Number.offset; }
+// Item i's id word and count byte, gem g's count byte (file offsets spelt out, not taken from
+// the program's maps).
+std::int64_t idAt(int i) { return 1092 + 4 * i; }
+std::int64_t countAt(int i) { return 1092 + 4 * i + 2; }
+std::int64_t gemAt(int g) { return 1348 + 4 * g + 2; }
 
 ItemEditor loaded(const SlotSave& save) {
     ItemEditor editor;
@@ -43,8 +45,8 @@ TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     EXPECT_EQ(editor.gems()[15], QStringLiteral("25"));
 
     SaveBuilder empty;
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        empty.item(i, ItemEntry::EmptyId, 0);
+    for (int i = 0; i < 64; ++i)
+        empty.item(i, 0x7FF, 0);
     SlotSave emptySave(empty, Walk::Yes);
     for (const QString& line : loaded(emptySave).lines())
         EXPECT_EQ(line, QStringLiteral("7FF :  0"));

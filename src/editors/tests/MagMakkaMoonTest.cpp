@@ -1,6 +1,4 @@
-#include "CharacterRecordMap.h"
 #include "MagMakkaMoon.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
 
 #include <QFile>
@@ -13,13 +11,15 @@ namespace {
 
 SaveBuilder scalarSave() { return SaveBuilder().mag(1234).makka(-1).moon(5); }
 
+// Where each value lies: MAG and Makka in the first human record, the moon phase in the
+// block behind the COMP list (offsets spelt out, not taken from the program's maps).
 std::int64_t fieldAt(OneValue which, const SaveBuilder::Positions& at) {
     switch (which) {
-    case OneValue::Mag: return at.humanBase[0] + CharacterRecord::Mag.offset;
-    case OneValue::Makka: return at.humanBase[0] + CharacterRecord::Makka.offset;
+    case OneValue::Mag: return at.humanBase[0] + 118;
+    case OneValue::Makka: return at.humanBase[0] + 114;
     case OneValue::Moon: break;
     }
-    return at.compListEnd + TailBlock::MoonPhase.offset;
+    return at.compListEnd + 6;
 }
 
 } // namespace
@@ -84,9 +84,9 @@ TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
     demon.compDemon(31, 0x120, 3);
     const SaveBuilder empty;
     const Case cases[] = {
-        {demon, demon.positions().compSlotBase[31] + CompSlot::RecordOffset + CharacterRecord::length(3) +
-                    TailBlock::MoonPhase.offset},
-        {empty, empty.positions().compSlotBase[31] + CompSlot::Id.size + TailBlock::MoonPhase.offset},
+        // id word, a record of 543 + 2 * 3 bytes, then the moon 6 bytes into the tail block
+        {demon, demon.positions().compSlotBase[31] + 2 + 549 + 6},
+        {empty, empty.positions().compSlotBase[31] + 2 + 6},
     };
     for (const Case& c : cases) {
         SlotSave save(c.save, Walk::Yes);

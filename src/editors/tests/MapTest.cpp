@@ -1,5 +1,4 @@
 #include "Map.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +42,10 @@ TEST(MapApply, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
         EXPECT_EQ(r.status, c.status) << c.name;
         const std::int64_t base = save.at.mapBlockBase;
         const std::vector<SlotSave::Piece> pieces{
-            {base + MapBlock::X.offset, le16(c.x)},
-            {base + MapBlock::Y.offset, le16(c.y)},
-            {base + MapBlock::MapNumber.offset, byteOf(c.map)},
-            {base + MapBlock::Floor.offset, byteOf(c.floor)},
+            {base + 0, le16(c.x)},
+            {base + 2, le16(c.y)},
+            {base + 7, byteOf(c.map)},
+            {base + 8, byteOf(c.floor)},
         };
         EXPECT_EQ(save.bytes(), save.with(std::vector(pieces.begin(), pieces.begin() + c.written))) << c.name;
     }

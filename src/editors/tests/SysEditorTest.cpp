@@ -1,14 +1,15 @@
 // The flags editor: the software bytes through load and apply, the fainting flag, the
-// order of the apply's steps and what each failure leaves and says.
+// order in which the apply's steps reach the file and what each failure leaves and says.
 #include "FailingFileOps.h"
-#include "ModuleSengenETC.h"
-#include "SaveFileMap.h"
+#include "SecondCycleExpected.h"
 #include "SlotSave.h"
 #include "SysEditor.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace yk {
@@ -16,19 +17,24 @@ namespace {
 
 using namespace fixture;
 using Soft = std::array<std::uint8_t, 5>; // bytes 132, 133, 134, 139, 140
+// Where the software and story flags lie in the file, spelt out here rather than taken from
+// the program's tables, so that a wrong table entry cannot be expected back.
+constexpr std::array<int, 5> SoftAt{132, 133, 134, 139, 140};
+constexpr int StoryAt = 101;
+constexpr int MapDataSize = 10408;
 
 SaveBuilder flagSave(const Soft& soft, std::uint8_t story = 0xA5) {
     SaveBuilder b;
     for (std::size_t i = 0; i < soft.size(); ++i)
-        b.headerByte(FlagByte::Software[i], soft[i]);
-    b.headerByte(FlagByte::Story, story);
+        b.headerByte(SoftAt[i], soft[i]);
+    b.headerByte(StoryAt, story);
     b.compDemon(5, 0x140).experience(120000);
     return b;
 }
 
 QByteArray withSoft(QByteArray file, const Soft& soft) {
     for (std::size_t i = 0; i < soft.size(); ++i)
-        file[FlagByte::Software[i]] = char(soft[i]);
+        file[SoftAt[i]] = char(soft[i]);
     return file;
 }
 
@@ -127,7 +133,7 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
         SCOPED_TRACE(int(before));
         SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before), Walk::Yes);
         QByteArray expected = save.bytes();
-        expected[FlagByte::Story] = char(after);
+        expected[StoryAt] = char(after);
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
         editor.controls.yuuka = true;
@@ -136,38 +142,122 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
     }
 }
 
-// The file the core's own routines make of the save, for comparison.
-QByteArray resetThenFilled(const SaveBuilder& b, const QByteArray* map) {
-    SlotSave reference(b, Walk::Yes);
-    secondCycleReset(reference.path, session().layout);
-    if (map)
-        autoMapFill(reference.path, session().layout, *map);
-    return reference.bytes();
-}
+// Records, in the order they happen, the file operations that change the save: a write
+// into the save itself (its offset) and a rebuild (the rename of a temporary file onto the
+// save, with the bytes that file held then).
+class RecordingFileOps : public FileOps {
+  public:
+    explicit RecordingFileOps(QString savePath) : save_(std::move(savePath)) {}
+    struct Op {
+        std::int64_t writeAt = -1; // -1 for a rebuild
+        QByteArray rebuilt;
+    };
+    std::vector<Op> ops;
 
-TEST(SysEditor, TheResetComesAfterTheSoftwareAndTheFillLast) {
+    int open(const QString& path, int flags, mode_t mode) override {
+        const int fd = FileOps::open(path, flags, mode);
+        if (fd >= 0 && path == save_)
+            saveFds_.insert(fd);
+        return fd;
+    }
+    int close(int fd) override {
+        saveFds_.erase(fd);
+        return FileOps::close(fd);
+    }
+    ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) override {
+        if (saveFds_.count(fd))
+            ops.push_back({at, {}});
+        return FileOps::pwrite(fd, buf, n, at);
+    }
+    int rename(const QString& from, const QString& to) override {
+        if (to == save_)
+            ops.push_back({-1, readFile(from)});
+        return FileOps::rename(from, to);
+    }
+
+  private:
+    QString save_;
+    std::set<int> saveFds_;
+};
+
+// With every action checked, the save ends as the reset leaves it (the software just
+// written and the fainting flag included: the whole flag block 0xFF), with the map file's
+// bytes as its auto-map when the fill is checked.
+TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
     const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
-    const QByteArray map = mapData(AutoMapSize, 0xC3);
+    const QByteArray map = mapData(MapDataSize, 0xC3);
     for (bool fill : {false, true}) {
         SCOPED_TRACE(fill);
-        const QByteArray expected = resetThenFilled(b, fill ? &map : nullptr);
+        QByteArray expected = afterSecondCycleReset(b);
+        if (fill)
+            expected.replace(b.positions().autoMap, MapDataSize, map);
         SlotSave save(b, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.path));
-        editor.clickOption(SysOption::DCS10); // software changes end up all off all the same
+        editor.clickOption(SysOption::DCS10); // the software changes, and is reset all the same
         editor.controls.newCycle = editor.controls.yuuka = true;
         editor.controls.maping = fill;
         EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
-        EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
+        const QByteArray actual = save.bytes();
+        EXPECT_EQ(firstDifference(actual, expected), -1);
+        for (int at : SoftAt)
+            EXPECT_EQ(std::uint8_t(actual[at]), 0xFF) << at;
+        EXPECT_EQ(std::uint8_t(actual[StoryAt]) & 0x08, 0x08);
         EXPECT_FALSE(save.tempLeft());
     }
+}
+
+// The steps as the file sees them: the software bytes written into the save, the reset's
+// rebuild, the fainting flag written into the rebuilt save, and last the fill's rebuild,
+// which copies the head as the steps before it left it.
+TEST(SysEditor, TheStepsReachTheFileSoftwareResetFaintingFill) {
+    const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
+    const QByteArray map = mapData(MapDataSize, 0xC3);
+    SlotSave save(b, Walk::Yes);
+    save.writeMapData(map);
+    SysEditor editor;
+    ASSERT_FALSE(editor.load(save.path));
+    editor.clickOption(SysOption::DCS10);
+    editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
+    RecordingFileOps recorder(save.path);
+    {
+        ScopedFileOps scoped(recorder);
+        EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+    }
+
+    const int autoMap = b.positions().autoMap;
+    const QByteArray oldMap = save.original.mid(autoMap, MapDataSize);
+    QStringList seen; // one name per run of operations of the same step
+    for (const RecordingFileOps::Op& op : recorder.ops) {
+        QString name;
+        if (op.writeAt == StoryAt)
+            name = QStringLiteral("fainting");
+        else if (std::find(SoftAt.begin(), SoftAt.end(), op.writeAt) != SoftAt.end())
+            name = QStringLiteral("software");
+        else if (op.writeAt >= 0)
+            name = QStringLiteral("write at %1").arg(op.writeAt);
+        else if (op.rebuilt.mid(autoMap, MapDataSize) == map)
+            name = QStringLiteral("fill");
+        else if (op.rebuilt.mid(autoMap, MapDataSize) == oldMap)
+            name = QStringLiteral("reset");
+        else
+            name = QStringLiteral("unknown rebuild");
+        if (seen.isEmpty() || seen.back() != name)
+            seen << name;
+    }
+    EXPECT_EQ(seen, QStringList({"software", "reset", "fainting", "fill"}));
+    // The fill's file has the head the fainting step left: the reset's, story bit set.
+    ASSERT_FALSE(recorder.ops.empty());
+    const QByteArray filled = recorder.ops.back().rebuilt;
+    const QByteArray reset = afterSecondCycleReset(b);
+    EXPECT_EQ(filled.left(autoMap), reset.left(autoMap));
 }
 
 TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
     SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
     QByteArray shortSave = whole.build();
-    shortSave.remove(whole.positions().autoMap, AutoMapSize + 1);
+    shortSave.remove(whole.positions().autoMap, MapDataSize + 1);
     struct Case {
         const char* name;
         QByteArray save;
@@ -176,8 +266,8 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
     };
     const Case cases[] = {
         {"no map file", whole.build(), -1, QStringLiteral("見つかりません")},
-        {"short map file", whole.build(), AutoMapSize - 1, QStringLiteral("短すぎます")},
-        {"save too short", shortSave, AutoMapSize, QStringLiteral("短すぎる")},
+        {"short map file", whole.build(), MapDataSize - 1, QStringLiteral("短すぎます")},
+        {"save too short", shortSave, MapDataSize, QStringLiteral("短すぎる")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +282,7 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));
-        if (c.mapSize < AutoMapSize) { // the map file's message says where it was looked for
+        if (c.mapSize < MapDataSize) { // the map file's message says where it was looked for
             EXPECT_TRUE(error->message().contains(QDir::toNativeSeparators(QDir(save.folder).absolutePath())));
         }
         EXPECT_EQ(save.bytes(), c.save);
@@ -202,7 +292,7 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
 
 TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     const SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    const QByteArray expected = resetThenFilled(b, nullptr);
+    const QByteArray expected = afterSecondCycleReset(b);
     SlotSave save(b, Walk::Yes);
     save.writeMapData(mapData());
     const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
@@ -225,7 +315,7 @@ TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
 
 TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
     SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
-    writeFile(save.path, save.bytes().left(FlagByte::Soft134));
+    writeFile(save.path, save.bytes().left(134));
     SysEditor editor;
     EXPECT_TRUE(editor.load(save.path));
     QFile::remove(save.path);

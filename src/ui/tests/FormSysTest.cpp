@@ -1,5 +1,4 @@
 // FormSYS driven from the edit menu and back, on the offscreen platform.
-#include "SaveFileMap.h"
 #include "SysEditor.h"
 #include "UiTestKit.h"
 
@@ -16,10 +15,10 @@ using namespace uitest;
 
 SaveBuilder dasSave() {
     SaveBuilder b;
-    for (std::int32_t at : FlagByte::Software)
+    for (int at : {132, 133, 134, 139, 140}) // the software flag bytes
         b.headerByte(at, 0xFF);
-    b.headerByte(FlagByte::Soft133, 0xEF); // DAS Ver1.0 alone
-    b.headerByte(FlagByte::Story, 0x00);
+    b.headerByte(133, 0xEF); // DAS Ver1.0 alone
+    b.headerByte(101, 0x00); // the story byte: the fainting has happened
     return b;
 }
 
@@ -54,9 +53,9 @@ TEST(FormSys, AppliesFromTheEditMenuAndReturns) {
     control<QCheckBox>(editor, QStringLiteral("CheckYuuka"))->setChecked(true);
 
     QByteArray expected = save.bytes();
-    expected[FlagByte::Soft133] = char(0xFF);
-    expected[FlagByte::Soft134] = char(0x7F);
-    expected[FlagByte::Story] = char(0x08);
+    expected[133] = char(0xFF);
+    expected[134] = char(0x7F);
+    expected[101] = char(0x08);
     click(editor, "Command1");
 
     EXPECT_TRUE(save.messages.shown.empty());

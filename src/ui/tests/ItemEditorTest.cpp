@@ -1,6 +1,4 @@
 #include "Item.h"
-#include "Messages.h"
-#include "SaveFileMap.h"
 #include "UiTestKit.h"
 
 #include <QFontMetrics>
@@ -17,8 +15,8 @@ namespace {
 
 SaveBuilder itemSave() {
     SaveBuilder b;
-    b.item(0, ItemEntry::EmptyId, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5);
-    for (int g = 0; g < GemEntry::Count; ++g)
+    b.item(0, 0x7FF, 0).item(1, 0x1A2, 12).item(2, 0x1234, 5);
+    for (int g = 0; g < 16; ++g)
         b.gem(g, std::uint8_t(g));
     return b;
 }
@@ -38,13 +36,13 @@ TEST(ItemForm, ShowsTheSlotsAndGems) {
     EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
     auto* list = control<QListWidget>(editor, "List1");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), ItemEntry::Count);
+    ASSERT_EQ(list->count(), 64);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("7FF :  0"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("1A2 :  12"));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("1234:  5"));
     // A fixed-pitch font: the colons of all lines stand in one column.
     const QFontMetrics metrics(list->font());
-    for (int i = 1; i < ItemEntry::Count; ++i)
+    for (int i = 1; i < 64; ++i)
         EXPECT_EQ(metrics.horizontalAdvance(list->item(i)->text().left(5)),
                   metrics.horizontalAdvance(list->item(0)->text().left(5)));
     EXPECT_EQ(metrics.horizontalAdvance("1111"), metrics.horizontalAdvance("FFFF"));
@@ -53,7 +51,7 @@ TEST(ItemForm, ShowsTheSlotsAndGems) {
     EXPECT_EQ(control<QLineEdit>(editor, "Text1_1")->text(), QStringLiteral("0"));
     EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), QStringLiteral("<=置き換え"));
     EXPECT_EQ(control<QLabel>(editor, "Label21")->text(), QStringLiteral("(7FF は空白です)"));
-    for (int g = 0; g < GemEntry::Count; ++g) {
+    for (int g = 0; g < 16; ++g) {
         auto* box = control<QLineEdit>(editor, ui::arrayName("Text2", g));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::number(g));
@@ -82,7 +80,7 @@ TEST(ItemForm, SelectReplaceApplyAndTheMenuComesBack) {
     id->setText("10000");
     click(editor, "Command1");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0], std::make_pair(Text::BadValue, Text::ErrorTitle));
+    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("1234:  5"));
 
     id->setText("1a2");
@@ -93,9 +91,10 @@ TEST(ItemForm, SelectReplaceApplyAndTheMenuComesBack) {
 
     click(editor, "Command2");
     EXPECT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.bytes(), save.with({{ItemEntry::at(2) + ItemEntry::Id.offset, le16(0x1A2)},
-                                       {ItemEntry::at(2) + ItemEntry::Number.offset, byteOf(3)},
-                                       {GemEntry::at(10) + GemEntry::Number.offset, byteOf(99)}}));
+    // item 2's id word and count, gem 10's count
+    EXPECT_EQ(save.bytes(), save.with({{1092 + 4 * 2, le16(0x1A2)},
+                                       {1092 + 4 * 2 + 2, byteOf(3)},
+                                       {1348 + 4 * 10 + 2, byteOf(99)}}));
     EXPECT_EQ(form("FormItem"), nullptr);
     EXPECT_NE(form("FormEditList"), nullptr);
 }
@@ -112,8 +111,8 @@ TEST(ItemForm, ABadCountStopsTheApplyAndTheMenuComesBack) {
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("7FF :  1000"));
     click(editor, "Command2");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0].first, Text::BadValue);
-    EXPECT_EQ(save.bytes(), save.with({{ItemEntry::at(1) + ItemEntry::Id.offset, le16(ItemEntry::EmptyId)}}));
+    EXPECT_EQ(save.messages.shown[0].first, BadValueText);
+    EXPECT_EQ(save.bytes(), save.with({{1092 + 4 * 1, le16(0x7FF)}}));
     EXPECT_NE(form("FormEditList"), nullptr);
 }
 
@@ -139,7 +138,7 @@ TEST(ItemForm, ALoadThatCannotReadTheSaveIsToldAndTheMenuComesBack) {
     fixture::writeFile(save.path, changed);
     click(menu, "CommandItem");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0].second, Text::ErrorTitle);
+    EXPECT_EQ(save.messages.shown[0].second, ErrorTitleText);
     EXPECT_EQ(form("FormItem"), nullptr);
     EXPECT_NE(form("FormEditList"), nullptr);
     EXPECT_EQ(save.bytes(), changed);

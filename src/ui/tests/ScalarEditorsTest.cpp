@@ -1,6 +1,3 @@
-#include "CharacterRecordMap.h"
-#include "Messages.h"
-#include "SaveFileMap.h"
 #include "UiTestKit.h"
 
 #include <QLabel>
@@ -36,14 +33,14 @@ TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
     };
     const Case cases[] = {
         {"CommandMag", "FormMag", "所持Ｍａｇの改変", "1234", "99999", "TextMag", "99999",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + CharacterRecord::Mag.offset; },
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 118; },
          le32(99999)},
         {"CommandMakka", "FormMakka", "所持マッカの改変", "500", "-1", "TextMakka", "-1",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + CharacterRecord::Makka.offset; },
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; },
          le32(-1)},
         {"CommandMoon", "FormMoon", "月齢の改変", "5", "29", "TextMoon", "28/28 Moon",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + TailBlock::MoonPhase.offset; },
-         byteOf(TailBlock::LastPhase)},
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; },
+         byteOf(27)},
     };
     for (const Case& c : cases) {
         GuiSave save(scalarSave());
@@ -53,8 +50,8 @@ TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
         EXPECT_EQ(editor->windowTitle(), c.caption);
         EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
         EXPECT_FALSE(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), Text::Apply);
-        EXPECT_EQ(control<QPushButton>(editor, "Command2")->text(), Text::Discard);
+        EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), ApplyText);
+        EXPECT_EQ(control<QPushButton>(editor, "Command2")->text(), DiscardText);
         auto* text1 = control<QLineEdit>(editor, "Text1");
         ASSERT_NE(text1, nullptr);
         EXPECT_FALSE(text1->accessibleName().isEmpty());
@@ -78,7 +75,7 @@ TEST(OneValueForms, MoonLabelAndEmptyBox) {
     EXPECT_TRUE(text1->alignment() & Qt::AlignRight);
     text1->clear();
     click(editor, "Command1");
-    EXPECT_EQ(save.bytes(), save.with({{save.at.compListEnd + TailBlock::MoonPhase.offset, byteOf(0)}}));
+    EXPECT_EQ(save.bytes(), save.with({{save.at.compListEnd + 6, byteOf(0)}}));
     EXPECT_EQ(textOf(form("FormEditList"), "TextMoon"), QStringLiteral("1/28 Moon"));
 }
 
@@ -89,7 +86,7 @@ TEST(OneValueForms, BadValueIsToldAndNothingWritten) {
     control<QLineEdit>(editor, "Text1")->setText("2147483648");
     click(editor, "Command1");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0], std::make_pair(Text::BadValue, Text::ErrorTitle));
+    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(textOf(form("FormEditList"), "TextMakka"), QStringLiteral("500"));
 }
@@ -112,10 +109,10 @@ TEST(MapForm, ApplyWritesThePositionAndTheMenuShowsIt) {
     click(editor, "Command1");
     EXPECT_TRUE(save.messages.shown.empty());
     const std::int64_t base = save.at.mapBlockBase;
-    EXPECT_EQ(save.bytes(), save.with({{base + MapBlock::X.offset, le16(0x1A)},
-                                       {base + MapBlock::Y.offset, le16(-1)},
-                                       {base + MapBlock::MapNumber.offset, byteOf(0xFF)},
-                                       {base + MapBlock::Floor.offset, byteOf(0x0B)}}));
+    EXPECT_EQ(save.bytes(), save.with({{base + 0, le16(0x1A)},   // X
+                                       {base + 2, le16(-1)},     // Y
+                                       {base + 7, byteOf(0xFF)}, // map number
+                                       {base + 8, byteOf(0x0B)}})); // floor
     QWidget* menu = form("FormEditList");
     EXPECT_EQ(textOf(menu, "TextBasyo"), QStringLiteral("マップNo. FF h"));
     EXPECT_EQ(textOf(menu, "TextBasyoKaisuu"), QStringLiteral("No. B h"));
@@ -131,7 +128,7 @@ TEST(MapForm, AnApplyThatCannotWriteIsToldAndTheMenuComesBack) {
     control<QLineEdit>(editor, "TextMap_2")->setText("1");
     click(editor, "Command1");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0].second, Text::ErrorTitle);
+    EXPECT_EQ(save.messages.shown[0].second, ErrorTitleText);
     EXPECT_EQ(save.bytes(), changed);
     EXPECT_NE(form("FormEditList"), nullptr);
     EXPECT_EQ(form("FormMap"), nullptr);

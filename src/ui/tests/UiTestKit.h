@@ -23,6 +23,12 @@
 
 namespace yk::uitest {
 
+// The texts the user reads, spelt out here so that a wrong text in the program shows.
+inline const QString BadValueText = QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
+inline const QString ErrorTitleText = QStringLiteral("えら～");
+inline const QString ApplyText = QStringLiteral("改変の反映");
+inline const QString DiscardText = QStringLiteral("破棄");
+
 // Records every message the forms show while it lives, instead of modal boxes.
 struct MessageLog {
     std::vector<std::pair<QString, QString>> shown; // text, title
