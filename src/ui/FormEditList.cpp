@@ -47,6 +47,12 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     grid->addWidget(fields[2], 1, 0, 1, 2);
     grid->addWidget(fields[3], 1, 2);
     grid->addWidget(fields[4], 1, 3);
+    // MAG and Makka boxes of one width: their columns share the width evenly.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    const int boxWidth = std::max(fields[4]->sizeHint().width(), fields[1]->sizeHint().width());
+    grid->setColumnMinimumWidth(1, boxWidth);
+    grid->setColumnMinimumWidth(3, boxWidth);
     // The buttons in a grid of their own: four equal columns, one height for every button
     // whichever script its caption is in.
     auto* buttonGrid = new QGridLayout;
