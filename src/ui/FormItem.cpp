@@ -75,8 +75,8 @@ FormItem::FormItem() {
     }
     gemPart->setRowStretch(9, 1);
 
-    auto* apply = commandButton(QStringLiteral("Command2"), Text::Apply);
-    auto* discard = commandButton(QStringLiteral("Command3"), Text::Discard);
+    const auto [apply, discard] =
+        applyDiscardButtons(this, QStringLiteral("Command2"), QStringLiteral("Command3"), [this] { this->apply(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);
@@ -93,8 +93,6 @@ FormItem::FormItem() {
     connect(list_, &QListWidget::itemClicked, this, [this] { select(); });
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { select(); });
     connect(replace, &QPushButton::clicked, this, [this] { this->replace(); });
-    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
-    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
     finishForm(this);
 }
 

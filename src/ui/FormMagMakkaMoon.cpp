@@ -16,8 +16,8 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
     setupForm(this, form.form, form.caption);
     text1_ = named(new QLineEdit, QStringLiteral("Text1"), form.boxName);
     text1_->setMinimumWidth(120);
-    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
-    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
+    const auto [apply, discard] =
+        applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] { this->apply(); });
 
     auto* grid = new QGridLayout(this);
     if (which == OneValue::Moon) {
@@ -32,8 +32,6 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
     grid->addWidget(apply, 1, 0);
     grid->addWidget(discard, 1, 1);
 
-    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
-    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
     finishForm(this);
 }
 

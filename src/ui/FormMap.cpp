@@ -26,13 +26,11 @@ FormMap::FormMap() {
         grid->addWidget(label, row, k % 2);
         grid->addWidget(boxes_[k], row + 1, k % 2);
     }
-    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
-    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
+    const auto [apply, discard] =
+        applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] { this->apply(); });
     grid->addWidget(apply, 4, 0);
     grid->addWidget(discard, 4, 1);
 
-    connect(apply, &QPushButton::clicked, this, [this] { this->apply(); });
-    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
     finishForm(this);
 }
 

@@ -79,13 +79,10 @@ FormSYS::FormSYS() {
     for (int k = 0; k < 8; ++k)
         soft->addWidget(checks_[std::size_t(deCheck(k))], 2 + k % 5, 1 + k / 5);
 
-    auto* apply = commandButton(QStringLiteral("Command1"), Text::Apply);
-    auto* discard = commandButton(QStringLiteral("Command2"), Text::Discard);
-    connect(apply, &QPushButton::clicked, this, [this] {
+    const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] {
         takeControls();
         finishAction(this, editor_.apply());
     });
-    connect(discard, &QPushButton::clicked, this, [this] { returnToEditList(this); });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(frame1, 0, 0, 1, 3);

@@ -12,6 +12,8 @@
 #include "Messages.h"
 #include "Session.h"
 
+#include <QPushButton>
+
 namespace yk::ui {
 
 void showSaveError(QWidget* parent, const SaveError& error) {
@@ -69,6 +71,14 @@ void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
     if (error)
         showSaveError(editor, *error);
     showEditList(editor);
+}
+
+ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
+                                 std::function<void()> onApply) {
+    ApplyDiscard b{commandButton(applyName, Text::Apply), commandButton(discardName, Text::Discard)};
+    QObject::connect(b.apply, &QPushButton::clicked, editor, std::move(onApply));
+    QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
+    return b;
 }
 
 void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }

@@ -6,6 +6,9 @@
 #include "SaveError.h"
 
 #include <QWidget>
+#include <functional>
+
+class QPushButton;
 #include <optional>
 
 namespace yk::ui {
@@ -37,6 +40,15 @@ void finishApply(QWidget* editor, const ApplyResult& result);
 void finishAction(QWidget* editor, const std::optional<SaveError>& error);
 // Discard: back to the edit menu, nothing written.
 inline void returnToEditList(QWidget* editor) { showEditList(editor); }
+
+// The two buttons every editor ends with: "改変の反映" runs onApply, "破棄" goes back to the
+// edit menu without writing. The names are the form's control names for them.
+struct ApplyDiscard {
+    QPushButton* apply;
+    QPushButton* discard;
+};
+ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
+                                 std::function<void()> onApply);
 // Shows a failure of the save file in the program's style.
 void showSaveError(QWidget* parent, const SaveError& error);
 
