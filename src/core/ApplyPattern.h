@@ -27,9 +27,9 @@ FieldEntry hexField(std::int64_t offset, Width width, const QString& text);
 
 struct ApplyResult {
     enum class Status {
-        Done,      // every field written
-        BadValue,  // stopped at a field whose value does not fit; the ones before it are written
-        Failed     // the file could not be opened or written; error holds the message
+        Done,     // every field written
+        BadValue, // stopped at a field whose value does not fit; the ones before it are written
+        Failed    // the file could not be opened or written; error holds the message
     };
     Status status = Status::Done;
     int written = 0; // how many fields reached the file

@@ -39,7 +39,9 @@ ssize_t FileOps::pread(int fd, void* buf, size_t n, off_t at) {
 ssize_t FileOps::pwrite(int fd, const void* buf, size_t n, off_t at) {
     return retryEintr([&] { return ::pwrite(fd, buf, n, at); });
 }
-int FileOps::fsync(int fd) { return retryEintr([&] { return ::fsync(fd); }); }
+int FileOps::fsync(int fd) {
+    return retryEintr([&] { return ::fsync(fd); });
+}
 int FileOps::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const QString& from, const QString& to) {
@@ -47,14 +49,14 @@ int FileOps::rename(const QString& from, const QString& to) {
 }
 int FileOps::unlink(const QString& path) { return ::unlink(native(path).constData()); }
 int FileOps::fstat(int fd, Stat& out) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0)
         return -1;
     fill(st, out);
     return 0;
 }
 int FileOps::stat(const QString& path, Stat& out) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(native(path).constData(), &st) != 0)
         return -1;
     fill(st, out);

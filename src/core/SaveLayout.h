@@ -7,7 +7,7 @@
 namespace yk {
 
 struct SaveLayout {
-    std::array<std::int32_t, 13> HumanBase{};      // offset of human record k
+    std::array<std::int32_t, 13> HumanBase{};       // offset of human record k
     std::array<std::uint8_t, 13> HumanMagicCount{}; // its magic count
     std::array<std::uint8_t, 13> HumanIds{};        // the character id record k holds
     std::int32_t HumanTableEnd = 0;                 // first byte of trailing record 13

@@ -50,10 +50,8 @@ QByteArray emptyItemEntry() {
 std::vector<Fill> headFills() {
     std::vector<Fill> fills{
         {SaveHeader::FlagBlock, fillByte(0xFF)}, // every flag off
-        {SaveHeader::ClearedA, fillByte(0x00)},
-        {SaveHeader::FilledFF, fillByte(0xFF)},
-        {SaveHeader::ClearedB, fillByte(0x00)},
-        {SaveHeader::ItemBlock, emptyItemEntry()},
+        {SaveHeader::ClearedA, fillByte(0x00)},  {SaveHeader::FilledFF, fillByte(0xFF)},
+        {SaveHeader::ClearedB, fillByte(0x00)},  {SaveHeader::ItemBlock, emptyItemEntry()},
     };
     // Each gem's count and the byte behind it; the first two bytes of an entry stay.
     for (int g = 0; g < GemEntry::Count; ++g)
@@ -132,15 +130,17 @@ void secondCycleReset(const QString& savePath, const SaveLayout& layout) {
     for (std::int64_t base : members)
         end = std::max<std::int64_t>(end, base + Equipment.end());
     if (save.size() < end)
-        throw SaveError(SaveError::Kind::Format,
-                        QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(displayName(savePath)));
+        throw SaveError(
+            SaveError::Kind::Format,
+            QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(displayName(savePath)));
 
     // Every experience is read from the file as it was, before any change.
     for (std::size_t m = 0; m < members.size(); ++m) {
         const std::int64_t base = members[m];
         const auto e = std::int32_t(fromLittleEndian(save, base + Experience.offset, Width::Long));
         patches.push_back({base + Experience.offset, toLittleEndian(reducedExperience(e), Width::Long)});
-        patches.push_back({base + Equipment.offset, m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
+        patches.push_back(
+            {base + Equipment.offset, m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
     }
     for (const Patch& p : patches)
         save.replace(p.offset, p.bytes.size(), p.bytes);

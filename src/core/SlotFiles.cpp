@@ -15,8 +15,7 @@ QString withSeparator(const QString& folder) {
 }
 
 QString findNoCase(const QString& folder, const QString& name) {
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QString found;
     for (const QString& e : entries) {
         if (e == name)

@@ -14,14 +14,22 @@ const QString ItemIdInitial = QStringLiteral("7FF");
 const QString ItemCountInitial = QStringLiteral("0");
 
 const std::array<Gem, GemEntry::Count> Gems{{
-    {QStringLiteral("オニキス"), "Label6"},      {QStringLiteral("クリスタル"), "Label7"},
-    {QStringLiteral("アクアマリン"), "Label8"},  {QStringLiteral("ムーンストーン"), "Label9"},
-    {QStringLiteral("アメジスト"), "Label10"},   {QStringLiteral("ターコイズ"), "Label11"},
-    {QStringLiteral("ローズクォーツ"), "Label12"}, {QStringLiteral("ラピスラズリ"), "Label13"},
-    {QStringLiteral("ガーネット"), "Label14"},   {QStringLiteral("オパール"), "Label15"},
-    {QStringLiteral("トパーズ"), "Label22"},     {QStringLiteral("パール"), "Label16"},
-    {QStringLiteral("ルビー"), "Label17"},       {QStringLiteral("サファイア"), "Label18"},
-    {QStringLiteral("エメラルド"), "Label19"},   {QStringLiteral("ダイヤモンド"), "Label20"},
+    {QStringLiteral("オニキス"), "Label6"},
+    {QStringLiteral("クリスタル"), "Label7"},
+    {QStringLiteral("アクアマリン"), "Label8"},
+    {QStringLiteral("ムーンストーン"), "Label9"},
+    {QStringLiteral("アメジスト"), "Label10"},
+    {QStringLiteral("ターコイズ"), "Label11"},
+    {QStringLiteral("ローズクォーツ"), "Label12"},
+    {QStringLiteral("ラピスラズリ"), "Label13"},
+    {QStringLiteral("ガーネット"), "Label14"},
+    {QStringLiteral("オパール"), "Label15"},
+    {QStringLiteral("トパーズ"), "Label22"},
+    {QStringLiteral("パール"), "Label16"},
+    {QStringLiteral("ルビー"), "Label17"},
+    {QStringLiteral("サファイア"), "Label18"},
+    {QStringLiteral("エメラルド"), "Label19"},
+    {QStringLiteral("ダイヤモンド"), "Label20"},
 }};
 
 namespace {
@@ -57,7 +65,9 @@ std::int64_t gemOffset(int g) { return GemEntry::at(g) + GemEntry::Number.offset
 
 } // namespace
 
-QString itemLine(std::int16_t id, const QString& count) { return idPart(HexText(id)) + ItemLineSeparator + count; }
+QString itemLine(std::int16_t id, const QString& count) {
+    return idPart(HexText(id)) + ItemLineSeparator + count;
+}
 
 QString itemIdPart(const QString& line) { return line.left(ItemIdChars); }
 

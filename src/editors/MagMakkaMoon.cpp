@@ -13,11 +13,13 @@ namespace {
 // COMP list, wherever the last slot's record ends.
 const std::array<OneValueForm, 3> Forms{{
     {"FormMag", QStringLiteral("所持Ｍａｇの改変"), QStringLiteral("所持MAG"),
-     BoxField{[](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Mag.offset; },
-              Width::Long, Shown::Decimal}},
+     BoxField{
+         [](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Mag.offset; },
+         Width::Long, Shown::Decimal}},
     {"FormMakka", QStringLiteral("所持マッカの改変"), QStringLiteral("所持マッカ"),
-     BoxField{[](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Makka.offset; },
-              Width::Long, Shown::Decimal}},
+     BoxField{
+         [](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Makka.offset; },
+         Width::Long, Shown::Decimal}},
     {"FormMoon", QStringLiteral("月齢の改変"), QStringLiteral("月齢"),
      BoxField{[](const SaveLayout& l) -> std::int64_t { return l.CompListEnd + TailBlock::MoonPhase.offset; },
               Width::Byte, Shown::Decimal, 1, QStringLiteral("1"), TailBlock::LastPhase}},
@@ -38,7 +40,9 @@ OneValueLoad loadOneValue(OneValue which, const QString& savePath, const SaveLay
     return {load.texts.front(), std::nullopt};
 }
 
-QString oneValueEntry(OneValue which, const QString& text) { return entryText(oneValueForm(which).field, text); }
+QString oneValueEntry(OneValue which, const QString& text) {
+    return entryText(oneValueForm(which).field, text);
+}
 
 ApplyResult applyOneValue(OneValue which, const QString& savePath, const SaveLayout& layout,
                           const QString& text) {

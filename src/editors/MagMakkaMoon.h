@@ -10,9 +10,9 @@ namespace yk {
 enum class OneValue { Mag, Makka, Moon };
 
 struct OneValueForm {
-    const char* form;    // FormMag, FormMakka, FormMoon
-    QString caption;     // the window caption
-    QString boxName;     // what Text1 is called for screen readers
+    const char* form; // FormMag, FormMakka, FormMoon
+    QString caption;  // the window caption
+    QString boxName;  // what Text1 is called for screen readers
     BoxField field;
 };
 const OneValueForm& oneValueForm(OneValue which);

@@ -13,7 +13,7 @@ inline constexpr int MapBoxCount = 4;
 using MapTexts = std::array<QString, MapBoxCount>;
 
 struct MapBox {
-    int box;      // the index of its TextMap box
+    int box;       // the index of its TextMap box
     QString label; // the caption above the box
     BoxField field;
 };

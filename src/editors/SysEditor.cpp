@@ -192,8 +192,9 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
             mapData = readMapData(mapFolder);
             checkAutoMapFillable(savePath, layout);
         } catch (const SaveError& e) {
-            return SaveError(e.kind(), QStringLiteral("「%1」ができません。\n%2\n何も書き込まずに編集メニューに戻ります。")
-                                           .arg(SysActionTexts[2].caption, e.message()));
+            return SaveError(
+                e.kind(), QStringLiteral("「%1」ができません。\n%2\n何も書き込まずに編集メニューに戻ります。")
+                              .arg(SysActionTexts[2].caption, e.message()));
         }
     }
 

@@ -12,9 +12,24 @@ namespace yk {
 
 // The check boxes of the software, in the order of the form.
 enum class SysCheck {
-    DDS, DCS, AMS, ANS, DAS,
-    Seba0, Seba1, Seba2, Seba3, Seba4,
-    DE0, DE1, DE2, DE3, DE4, DE5, DE6, DE7,
+    DDS,
+    DCS,
+    AMS,
+    ANS,
+    DAS,
+    Seba0,
+    Seba1,
+    Seba2,
+    Seba3,
+    Seba4,
+    DE0,
+    DE1,
+    DE2,
+    DE3,
+    DE4,
+    DE5,
+    DE6,
+    DE7,
     ARS
 };
 inline constexpr int SysCheckCount = 19;
@@ -44,16 +59,16 @@ struct SysControlText {
 extern const std::array<SysControlText, SysCheckCount> SysCheckTexts;
 extern const std::array<SysControlText, SysOptionCount> SysOptionTexts;
 extern const std::array<SysControlText, 3> SysActionTexts; // CheckNew, CheckYuuka, CheckMaping
-extern const QString SysCaption;        // the form's caption
-extern const QString SysSoftwareFrame; // Frame1's caption
+extern const QString SysCaption;                           // the form's caption
+extern const QString SysSoftwareFrame;                     // Frame1's caption
 
 // The state of the form's controls.
 struct SysControls {
     std::array<bool, SysCheckCount> checked{};
     std::array<std::optional<SysOption>, 3> selected{}; // per group
-    bool newCycle = false; // CheckNew: start the second cycle
-    bool yuuka = false;    // CheckYuuka: undo the fainting
-    bool maping = false;   // CheckMaping: fill the whole auto-map
+    bool newCycle = false;                              // CheckNew: start the second cycle
+    bool yuuka = false;                                 // CheckYuuka: undo the fainting
+    bool maping = false;                                // CheckMaping: fill the whole auto-map
     bool& check(SysCheck c) { return checked[std::size_t(c)]; }
     bool check(SysCheck c) const { return checked[std::size_t(c)]; }
 };

@@ -8,8 +8,8 @@ namespace yk::CharacterRecord {
 inline constexpr std::int32_t FixedSize = 543;
 inline constexpr std::int32_t MagicEntrySize = 2;
 
-inline constexpr Field Id{0, 2};           // word; the status editor shows its two bytes
-inline constexpr Field FamilyName{2, 17};  // up to 16 bytes of text and a 0 byte
+inline constexpr Field Id{0, 2};          // word; the status editor shows its two bytes
+inline constexpr Field FamilyName{2, 17}; // up to 16 bytes of text and a 0 byte
 inline constexpr Field GivenName{19, 17};
 inline constexpr Field Affinities{56, 10}; // one byte per attack kind
 inline constexpr Field SkillSlots{66, 3};  // human skills or demon magic families
@@ -46,11 +46,11 @@ inline constexpr std::int32_t EquipmentSlots = 8;
 inline constexpr std::int32_t EquipmentSlotSize = 4;
 inline constexpr std::int32_t BulletCount = 448; // byte 2 of the bullet slot
 
-inline constexpr std::array<Field, 25> InOrder{
-    Id,         FamilyName, GivenName,      Affinities, SkillSlots,    Level,      Awakening,
-    Experience, Makka,      Mag,            LawChaos,   LightDark,     HpNow,      HpMax,
-    MpNow,      MpMax,      BaseParameters, Modifiers1, Modifiers2,    Modifiers3, Combat,
-    CombatCopy, CP,         Equipment,      MagicCount};
+inline constexpr std::array<Field, 25> InOrder{Id,       FamilyName,     GivenName,  Affinities, SkillSlots,
+                                               Level,    Awakening,      Experience, Makka,      Mag,
+                                               LawChaos, LightDark,      HpNow,      HpMax,      MpNow,
+                                               MpMax,    BaseParameters, Modifiers1, Modifiers2, Modifiers3,
+                                               Combat,   CombatCopy,     CP,         Equipment,  MagicCount};
 static_assert(fieldsInOrder(InOrder, FixedSize));
 static_assert(fieldsInOrder(std::array{MagicCount, LightDarkCopy, LawChaosCopy}, FixedSize));
 static_assert(fieldsInOrder(std::array{SkillSlots, SecondCycleCleared, Level}, FixedSize));

@@ -67,10 +67,10 @@ static_assert(Count * Stride == SaveHeader::GemBlock.size);
 // The 31-byte block behind the sixteen human records.
 namespace MapBlock {
 inline constexpr std::int32_t Size = 31;
-inline constexpr Field X{0, 2};         // word
-inline constexpr Field Y{2, 2};         // word
-inline constexpr Field MapNumber{7, 1}; // byte
-inline constexpr Field Floor{8, 1};     // byte
+inline constexpr Field X{0, 2};          // word
+inline constexpr Field Y{2, 2};          // word
+inline constexpr Field MapNumber{7, 1};  // byte
+inline constexpr Field Floor{8, 1};      // byte
 inline constexpr Field ReSummon{17, 12}; // six words: COMP slot indices, -1 for none
 inline constexpr std::int32_t ReSummonEntries = 6;
 static_assert(fieldsInOrder(std::array{X, Y, MapNumber, Floor, ReSummon}, Size));
@@ -93,8 +93,8 @@ inline constexpr std::int32_t LastPhase = 27;
 static_assert(fieldsInOrder(std::array{MoonPhase}, Size));
 } // namespace TailBlock
 
-inline constexpr std::int32_t AutoMapSize = 10408;  // behind the tail block
-inline constexpr std::int32_t TrailerSize = 1312;   // the last bytes of the file
+inline constexpr std::int32_t AutoMapSize = 10408; // behind the tail block
+inline constexpr std::int32_t TrailerSize = 1312;  // the last bytes of the file
 // A whole save is its COMP list's end followed by the tail block, the auto-map and the
 // trailer.
 inline constexpr std::int32_t BehindCompList = TailBlock::Size + AutoMapSize + TrailerSize;

@@ -4,10 +4,10 @@
 #include "Navigation.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace yk::ui {
 
@@ -29,7 +29,8 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     moonFont.setPointSizeF(14.25);
     fields[4]->setFont(moonFont);
 
-    auto* message = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextMSG"), QStringLiteral("メッセージ"));
+    auto* message =
+        named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextMSG"), QStringLiteral("メッセージ"));
     message->setText(MenuMessageInitial);
 
     QPushButton* buttons[10];

@@ -41,8 +41,10 @@ FormItem::FormItem() {
                          list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
     list_->setMinimumHeight(metrics.height() * 16);
 
-    id_ = named(new QLineEdit(ItemIdInitial), arrayName(QStringLiteral("Text1"), 0), QStringLiteral("固有番号"));
-    count_ = named(new QLineEdit(ItemCountInitial), arrayName(QStringLiteral("Text1"), 1), QStringLiteral("個数"));
+    id_ = named(new QLineEdit(ItemIdInitial), arrayName(QStringLiteral("Text1"), 0),
+                QStringLiteral("固有番号"));
+    count_ =
+        named(new QLineEdit(ItemCountInitial), arrayName(QStringLiteral("Text1"), 1), QStringLiteral("個数"));
     for (QLineEdit* box : {id_, count_}) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(80);
@@ -67,7 +69,8 @@ FormItem::FormItem() {
     auto* gemPart = new QGridLayout;
     gemPart->addWidget(label("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
     for (int g = 0; g < GemEntry::Count; ++g) {
-        gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g), Gems[g].name);
+        gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
+                         Gems[g].name);
         gems_[g]->setFixedWidth(60);
         const int row = 1 + g % 8, column = 2 * (g / 8);
         gemPart->addWidget(label(Gems[g].label, Gems[g].name), row, column);
@@ -75,8 +78,8 @@ FormItem::FormItem() {
     }
     gemPart->setRowStretch(9, 1);
 
-    const auto [apply, discard] =
-        applyDiscardButtons(this, QStringLiteral("Command2"), QStringLiteral("Command3"), [this] { this->apply(); });
+    const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command2"),
+                                                      QStringLiteral("Command3"), [this] { this->apply(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);

@@ -3,8 +3,8 @@
 #include "Messages.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,8 +21,9 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
     form->setWindowTitle(caption);
     form->setAttribute(Qt::WA_DeleteOnClose);
     // CustomizeWindowHint makes the window system honour the hints: title and close box only.
-    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void finishForm(QWidget* form) {
@@ -32,7 +33,8 @@ void finishForm(QWidget* form) {
     QFont titleFont = form->font();
     titleFont.setBold(true);
     const int titleBarRoom = 10 * QFontMetrics(titleFont).height();
-    size.setWidth(std::max(size.width(), QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + titleBarRoom));
+    size.setWidth(std::max(size.width(),
+                           QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + titleBarRoom));
     form->setFixedSize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = form->frameGeometry();

@@ -16,8 +16,8 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
     setupForm(this, form.form, form.caption);
     text1_ = named(new QLineEdit, QStringLiteral("Text1"), form.boxName);
     text1_->setMinimumWidth(120);
-    const auto [apply, discard] =
-        applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] { this->apply(); });
+    const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
+                                                      QStringLiteral("Command2"), [this] { this->apply(); });
 
     auto* grid = new QGridLayout(this);
     if (which == OneValue::Moon) {

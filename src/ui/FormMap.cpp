@@ -26,8 +26,8 @@ FormMap::FormMap() {
         grid->addWidget(label, row, k % 2);
         grid->addWidget(boxes_[k], row + 1, k % 2);
     }
-    const auto [apply, discard] =
-        applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] { this->apply(); });
+    const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
+                                                      QStringLiteral("Command2"), [this] { this->apply(); });
     grid->addWidget(apply, 4, 0);
     grid->addWidget(discard, 4, 1);
 

@@ -79,10 +79,11 @@ FormSYS::FormSYS() {
     for (int k = 0; k < 8; ++k)
         soft->addWidget(checks_[std::size_t(deCheck(k))], 2 + k % 5, 1 + k / 5);
 
-    const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] {
-        takeControls();
-        finishAction(this, editor_.apply());
-    });
+    const auto [apply, discard] =
+        applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] {
+            takeControls();
+            finishAction(this, editor_.apply());
+        });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(frame1, 0, 0, 1, 3);

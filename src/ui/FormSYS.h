@@ -16,8 +16,8 @@ public:
     std::optional<SaveError> load() override;
 
 private:
-    void showControls();  // the editor's state into the controls
-    void takeControls();  // the controls' state into the editor
+    void showControls(); // the editor's state into the controls
+    void takeControls(); // the controls' state into the editor
     SysEditor editor_;
     std::array<QCheckBox*, SysCheckCount> checks_{};
     std::array<QRadioButton*, SysOptionCount> options_{};

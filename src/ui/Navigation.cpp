@@ -54,8 +54,7 @@ void openFromMenu(MenuTarget target, QWidget* menu) {
     case MenuTarget::Item: openEditor(new FormItem, menu); break;
     case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
     case MenuTarget::Refile: showFileSitei(menu); break;
-    default:
-        break;
+    default: break;
     }
 }
 

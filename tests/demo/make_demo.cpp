@@ -28,17 +28,27 @@ struct Demon {
 };
 
 const std::array<Demon, 16> Demons{{
-    {"コダマ", "樹霊", 3, 1},       {"カッパ", "妖精", 6, 2},         {"テング", "妖鬼", 11, 3},
-    {"ヤタガラス", "霊鳥", 15, 4},  {"シルフ", "精霊", 18, 3},        {"ヌエ", "妖獣", 22, 5},
-    {"ノーム", "精霊", 25, 4},      {"オニ", "妖鬼", 28, 2},          {"ウンディーネ", "精霊", 33, 6},
-    {"グリフォン", "聖獣", 37, 5},  {"ケンタウロス", "妖獣", 41, 7}, {"サラマンダー", "精霊", 46, 8},
-    {"ユニコーン", "聖獣", 52, 9},  {"キュウビ", "妖獣", 58, 12},     {"フェンリル", "魔獣", 66, 16},
+    {"コダマ", "樹霊", 3, 1},
+    {"カッパ", "妖精", 6, 2},
+    {"テング", "妖鬼", 11, 3},
+    {"ヤタガラス", "霊鳥", 15, 4},
+    {"シルフ", "精霊", 18, 3},
+    {"ヌエ", "妖獣", 22, 5},
+    {"ノーム", "精霊", 25, 4},
+    {"オニ", "妖鬼", 28, 2},
+    {"ウンディーネ", "精霊", 33, 6},
+    {"グリフォン", "聖獣", 37, 5},
+    {"ケンタウロス", "妖獣", 41, 7},
+    {"サラマンダー", "精霊", 46, 8},
+    {"ユニコーン", "聖獣", 52, 9},
+    {"キュウビ", "妖獣", 58, 12},
+    {"フェンリル", "魔獣", 66, 16},
     {"ゴーレム", "地霊", 71, 40},
 }};
 
 // The party's companions, records 1 to 12 of the human table.
 const std::array<const char*, 12> Companions{"ユウカ", "アキラ", "ミドリ", "タケシ", "サクラ", "ケンジ",
-                                              "ハルカ", "リョウ", "マコト", "ヒロミ", "ソウタ", "ツバサ"};
+                                             "ハルカ", "リョウ", "マコト", "ヒロミ", "ソウタ", "ツバサ"};
 
 struct Slot {
     int slot;
@@ -50,11 +60,11 @@ struct Slot {
     std::uint8_t map;
     std::uint8_t floor;
     std::int16_t x, y;
-    std::uint8_t moon;   // 0 to 27
-    int humanRefs;       // COMP slots that refer to companions
-    int demons;          // COMP slots holding demons
-    int extraMagic;      // added to every demon's magic count
-    bool upperCaseName;  // the file's extension spelled .DDS
+    std::uint8_t moon;  // 0 to 27
+    int humanRefs;      // COMP slots that refer to companions
+    int demons;         // COMP slots holding demons
+    int extraMagic;     // added to every demon's magic count
+    bool upperCaseName; // the file's extension spelled .DDS
 };
 
 // Slots 3, 9 and 14 have no file.
@@ -92,14 +102,21 @@ SaveBuilder buildSave(const Slot& s) {
     b.player(QString::fromUtf8(s.player), s.level, QString::fromUtf8(s.place));
     b.makka(s.makka).mag(s.mag).position(s.x, s.y, s.map, s.floor).moon(s.moon);
 
-    b.human(0).names(QStringLiteral("アマノ"), QString::fromUtf8(s.player)).level(s.level)
-        .experience(s.level * s.level * 40).hp(std::int16_t(20 + 9 * s.level), std::int16_t(20 + 9 * s.level))
-        .mp(std::int16_t(5 + 4 * s.level), std::int16_t(5 + 4 * s.level)).magic(s.level / 12);
+    b.human(0)
+        .names(QStringLiteral("アマノ"), QString::fromUtf8(s.player))
+        .level(s.level)
+        .experience(s.level * s.level * 40)
+        .hp(std::int16_t(20 + 9 * s.level), std::int16_t(20 + 9 * s.level))
+        .mp(std::int16_t(5 + 4 * s.level), std::int16_t(5 + 4 * s.level))
+        .magic(s.level / 12);
     for (int k = 1; k <= 12; ++k) {
         const std::uint8_t level = std::uint8_t(s.level > 5 ? s.level - k % 5 : s.level);
-        b.human(k).names(QStringLiteral("ナカマ"), QString::fromUtf8(Companions[k - 1])).level(level)
+        b.human(k)
+            .names(QStringLiteral("ナカマ"), QString::fromUtf8(Companions[k - 1]))
+            .level(level)
             .hp(std::int16_t(18 + 8 * level), std::int16_t(18 + 8 * level))
-            .mp(std::int16_t(4 + 3 * level), std::int16_t(4 + 3 * level)).magic((k + s.slot) % 4);
+            .mp(std::int16_t(4 + 3 * level), std::int16_t(4 + 3 * level))
+            .magic((k + s.slot) % 4);
     }
 
     int i = 0;
@@ -110,7 +127,8 @@ SaveBuilder buildSave(const Slot& s) {
         const int magic = std::min(255, demon.magicCount + s.extraMagic);
         const std::uint8_t level = std::uint8_t(std::min(99, demon.level + s.level / 3));
         b.compDemon(i++, std::uint16_t(0x20 + (d + s.slot) % Demons.size()), magic)
-            .names(QString::fromUtf8(demon.name), QString::fromUtf8(demon.kind)).level(level)
+            .names(QString::fromUtf8(demon.name), QString::fromUtf8(demon.kind))
+            .level(level)
             .hp(std::int16_t(15 + 10 * level), std::int16_t(15 + 10 * level))
             .mp(std::int16_t(6 + 5 * level), std::int16_t(6 + 5 * level));
     }
@@ -141,7 +159,8 @@ int main(int argc, char** argv) {
 
         // Every spelling of every slot goes first, so that missing slots stay missing and
         // the upper-case one is the only file of its slot; leftover temporary files too.
-        QStringList stale{QStringLiteral("Mapdata.ams"), QStringLiteral("TMP.DDS"), QStringLiteral("FileTMP.DDS")};
+        QStringList stale{QStringLiteral("Mapdata.ams"), QStringLiteral("TMP.DDS"),
+                          QStringLiteral("FileTMP.DDS")};
         for (int i = 0; i < 16; ++i)
             stale << slotName(i, false);
         removeNoCase(folder, stale);

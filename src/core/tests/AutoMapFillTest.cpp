@@ -14,8 +14,8 @@ namespace {
 using namespace fixture;
 
 // The parts behind the COMP list, spelt out here rather than taken from the program's map.
-constexpr int TailBytes = 82;     // the tail block with the moon phase
-constexpr int MapBytes = 10408;   // the auto-map
+constexpr int TailBytes = 82;      // the tail block with the moon phase
+constexpr int MapBytes = 10408;    // the auto-map
 constexpr int TrailerBytes = 1312; // the trailer, the file's last bytes
 static_assert(TailBytes + MapBytes + TrailerBytes == 11802);
 
@@ -29,8 +29,7 @@ SaveBuilder demonSave() {
 // What the fill makes of a save: its head to the end of the tail block, the first
 // auto-map's worth of the map file, its last trailer's worth.
 QByteArray filled(const QByteArray& save, int compListEnd, const QByteArray& map) {
-    return save.left(compListEnd + TailBytes) + map.left(MapBytes) +
-           save.right(TrailerBytes);
+    return save.left(compListEnd + TailBytes) + map.left(MapBytes) + save.right(TrailerBytes);
 }
 
 struct LengthCase {

@@ -106,8 +106,7 @@ TEST(Convert, MoreThanEightSignificantDigitsAreBadForEveryWidth) {
         for (Width w : {Width::Byte, Width::Word, Width::Long}) {
             SCOPED_TRACE(::testing::Message() << text << " width " << int(w));
             const QString t = QString::fromLatin1(text);
-            EXPECT_EQ(FitWidth(t.startsWith(u'&') ? ValueFromText(t) : ValueFromHexText(t), w),
-                      Bad);
+            EXPECT_EQ(FitWidth(t.startsWith(u'&') ? ValueFromText(t) : ValueFromHexText(t), w), Bad);
         }
 }
 
@@ -132,8 +131,7 @@ TEST(Convert, HexAndDecimalText) {
     EXPECT_EQ(DecimalText(2147483647), "2147483647");
 
     // What an editor shows reads back as the same field value.
-    for (std::int16_t v :
-         {std::int16_t(-32768), std::int16_t(-1), std::int16_t(0), std::int16_t(0x7FFF)}) {
+    for (std::int16_t v : {std::int16_t(-32768), std::int16_t(-1), std::int16_t(0), std::int16_t(0x7FFF)}) {
         EXPECT_EQ(FitWidth(ValueFromHexText(HexText(v)), Width::Word), v);
         EXPECT_EQ(FitWidth(ValueFromText(DecimalText(v)), Width::Word), v);
     }

@@ -30,8 +30,7 @@ struct WalkCase {
     std::function<void(const SaveLayout&)> check = {};
 };
 
-void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp,
-                    const SaveLayout& l) {
+void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp, const SaveLayout& l) {
     const SaveBuilder::Positions p = save.positions();
     for (int k = 0; k < EditableHumans; ++k) {
         EXPECT_EQ(l.HumanBase[k], p.humanBase[k]) << "record " << k;

@@ -16,9 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray cp932(const QString& text) {
-    return encodeCp932(text).value();
-}
+QByteArray cp932(const QString& text) { return encodeCp932(text).value(); }
 
 TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
     SlotSave slot;
@@ -133,16 +131,13 @@ TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
     save.header(SaveHeader::SavePlace.offset, place);
     SlotSave slot(save);
     SaveScope file(slot.path);
-    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size),
-              u"ヨミ"_s);
-    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size),
-              u"ヨミカドの里A"_s);
+    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size), u"ヨミ"_s);
+    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size), u"ヨミカドの里A"_s);
     EXPECT_EQ(file->position(), SaveHeader::SavePlace.end());
 }
 
 TEST(Cp932, RoundTripsTheNecAndIbmRows) {
-    for (const QString& text :
-         {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
+    for (const QString& text : {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
         SCOPED_TRACE(text.toStdString());
         const auto bytes = encodeCp932(text);
         ASSERT_TRUE(bytes);

@@ -25,9 +25,7 @@ mode_t modeOf(const QString& path) {
     return st.st_mode & 07777;
 }
 
-QByteArray newSave() {
-    return SaveBuilder().makka(987654).moon(3).build();
-}
+QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
@@ -81,9 +79,8 @@ TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
         const char* name;
         Leftover kind;
     } cases[] = {
-        {"TMP.DDS", Leftover::File},         {"tmp.dds", Leftover::File},
-        {"Tmp.Dds", Leftover::File},         {"TMP.DDS", Leftover::Link},
-        {"tmp.dds", Leftover::DanglingLink},
+        {"TMP.DDS", Leftover::File}, {"tmp.dds", Leftover::File},         {"Tmp.Dds", Leftover::File},
+        {"TMP.DDS", Leftover::Link}, {"tmp.dds", Leftover::DanglingLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,10 +130,9 @@ TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
 
 // Three fields of the head: the level, the first item's id and the first gem's count.
 std::vector<FieldEntry> headFields(const QString& itemId) {
-    return {
-        decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42")),
-        hexField(ItemEntry::at(0), Width::Word, itemId),
-        decimalField(GemEntry::at(0) + GemEntry::Number.offset, Width::Byte, QStringLiteral("7"))};
+    return {decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42")),
+            hexField(ItemEntry::at(0), Width::Word, itemId),
+            decimalField(GemEntry::at(0) + GemEntry::Number.offset, Width::Byte, QStringLiteral("7"))};
 }
 
 TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
@@ -169,14 +165,12 @@ TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
         SlotSave slot;
         const QByteArray before = slot.bytes();
         ApplyResult r;
-        EXPECT_EQ(failingDuring(
-                      c, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
+        EXPECT_EQ(failingDuring(c, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
                   1);
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
         EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
-        EXPECT_TRUE(r.error->message().contains(slotFileName(1)))
-            << r.error->message().toStdString();
+        EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
         EXPECT_FALSE(saveAccess().isOpen());
         if (c.call == FileCall::Open || (c.call == FileCall::Pwrite && c.nth == 1)) {
             EXPECT_EQ(r.written, 0);

@@ -12,7 +12,7 @@ namespace {
 
 // Empty files of these names in a fresh folder.
 class Folder {
-  public:
+public:
     explicit Folder(const QStringList& files = {}) {
         for (const QString& n : files) {
             QFile f(dir_.filePath(n));
@@ -21,7 +21,7 @@ class Folder {
     }
     QString path() const { return dir_.path(); }
 
-  private:
+private:
     QTemporaryDir dir_;
 };
 
@@ -56,8 +56,7 @@ TEST(SlotFiles, FolderHasSavesMatchesSave000StarDdsInAnyCase) {
         {{"readme.txt", "Save000a.dDs"}, true},
         {{"save000.dds"}, true}, // the star matches nothing too
         {{}, false},
-        {{"save0001.txt", "mysave0001.dds", "save0001.dds.bak", "save001.dds", "Mapdata.ams"},
-         false},
+        {{"save0001.txt", "mysave0001.dds", "save0001.dds.bak", "save001.dds", "Mapdata.ams"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.join(' ').toStdString());

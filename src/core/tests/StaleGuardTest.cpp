@@ -63,7 +63,8 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
              const QString other = s.file(QStringLiteral("game.tmp"));
              writeFile(other, SaveBuilder().makka(1).build());
              setMtime(other, walked);
-             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(s.path).constData()), 0);
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(s.path).constData()),
+                       0);
          }},
     };
     for (const auto& c : cases) {

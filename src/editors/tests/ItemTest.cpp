@@ -55,8 +55,8 @@ TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
 TEST(ItemSelect, ShowsTheWholeIdAndCount) {
     SlotSave save(itemSave(), Walk::Yes);
     const ItemEditor editor = loaded(save);
-    const std::pair<const char*, const char*> shown[] = {{"7FF", "0"}, {"1A2", "12"}, {"1234", "5"}, {"5", "3"},
-                                                         {"8000", "255"}};
+    const std::pair<const char*, const char*> shown[] = {
+        {"7FF", "0"}, {"1A2", "12"}, {"1234", "5"}, {"5", "3"}, {"8000", "255"}};
     for (int k = 0; k < 5; ++k) {
         const ItemBoxes boxes = editor.select(k);
         EXPECT_EQ(boxes.id, QString::fromUtf8(shown[k].first)) << k;
@@ -65,19 +65,17 @@ TEST(ItemSelect, ShowsTheWholeIdAndCount) {
 }
 
 TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
-    struct Case { const char* id; const char* count; const char* line; }; // line nullptr: refused
+    struct Case {
+        const char* id;
+        const char* count;
+        const char* line;
+    }; // line nullptr: refused
     const Case cases[] = {
-        {"1a2", "3", "1A2 :  3"},
-        {"7FF", "1000", "7FF :  1000"},
-        {"7ff", "1.5", "7FF :  1.5"},
-        {"7FF", "-3", "7FF :  -3"},
-        {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused on apply
-        {"ffff", "0", "FFFF:  0"},
-        {"8000", "1", "8000:  1"},
-        {"0001234", " 2 ", "1234:  2"},
-        {"xyz", "abc", "0   :  0"},
-        {"10000", "1", nullptr},
-        {"FFFFFFFF", "1", nullptr},
+        {"1a2", "3", "1A2 :  3"},   {"7FF", "1000", "7FF :  1000"},   {"7ff", "1.5", "7FF :  1.5"},
+        {"7FF", "-3", "7FF :  -3"}, {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
+                                                                      // on apply
+        {"ffff", "0", "FFFF:  0"},  {"8000", "1", "8000:  1"},        {"0001234", " 2 ", "1234:  2"},
+        {"xyz", "abc", "0   :  0"}, {"10000", "1", nullptr},          {"FFFFFFFF", "1", nullptr},
         {"FFFF8000", "1", nullptr},
     };
     SlotSave save(itemSave(), Walk::Yes);
@@ -102,7 +100,11 @@ TEST(ItemReplace, KeepsTheIdTheUserSawOnSelection) {
 }
 
 TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
-    struct Edit { int slot; const char* id; const char* count; };
+    struct Edit {
+        int slot;
+        const char* id;
+        const char* count;
+    };
     struct Case {
         const char* name;
         std::vector<Edit> edits;
@@ -117,16 +119,26 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
          {{0, "0"}, {15, "255"}},
          ApplyResult::Status::Done,
          {{idAt(9), le16(0x1A2)}, {countAt(9), byteOf(3)}, {gemAt(0), byteOf(0)}, {gemAt(15), byteOf(255)}}},
-        {"a fraction rounds to even", {{9, "7FF", "12.5"}}, {}, ApplyResult::Status::Done,
+        {"a fraction rounds to even",
+         {{9, "7FF", "12.5"}},
+         {},
+         ApplyResult::Status::Done,
          {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(12)}}},
-        {"gem boxes without a number write 0", {}, {{3, "abc"}, {4, ""}}, ApplyResult::Status::Done,
+        {"gem boxes without a number write 0",
+         {},
+         {{3, "abc"}, {4, ""}},
+         ApplyResult::Status::Done,
          {{gemAt(3), byteOf(0)}, {gemAt(4), byteOf(0)}}},
         {"count 1000 stops at its slot after writing its id",
          {{0, "1", "2"}, {9, "123", "1000"}, {10, "456", "1"}},
          {{0, "0"}},
          ApplyResult::Status::BadValue,
          {{idAt(0), le16(1)}, {countAt(0), byteOf(2)}, {idAt(9), le16(0x123)}}},
-        {"count 1234 is no 234", {{9, "123", "1234"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x123)}}},
+        {"count 1234 is no 234",
+         {{9, "123", "1234"}},
+         {},
+         ApplyResult::Status::BadValue,
+         {{idAt(9), le16(0x123)}}},
         {"count 300", {{9, "7FE", "300"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
         {"count -3", {{9, "7FE", "-3"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
         {"count 1e999", {{9, "7FE", "1e999"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},

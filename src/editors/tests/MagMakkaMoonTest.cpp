@@ -25,7 +25,11 @@ std::int64_t fieldAt(OneValue which, const SaveBuilder::Positions& at) {
 } // namespace
 
 TEST(OneValueLoad, ShowsEachFieldAsItsBoxShowsIt) {
-    struct Case { SaveBuilder save; OneValue which; const char* shown; };
+    struct Case {
+        SaveBuilder save;
+        OneValue which;
+        const char* shown;
+    };
     const Case cases[] = {
         {scalarSave(), OneValue::Mag, "1234"},
         {scalarSave(), OneValue::Makka, "-1"},
@@ -79,7 +83,10 @@ TEST(OneValueApply, WritesTheConvertedValueAndNothingElse) {
 }
 
 TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
-    struct Case { SaveBuilder save; std::int64_t moon; };
+    struct Case {
+        SaveBuilder save;
+        std::int64_t moon;
+    };
     SaveBuilder demon;
     demon.compDemon(31, 0x120, 3);
     const SaveBuilder empty;

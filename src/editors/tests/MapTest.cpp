@@ -33,7 +33,14 @@ TEST(MapApply, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
         {"X too wide", {"ff", "B", "10000", "1a"}, ApplyResult::Status::BadValue, 0, 0, 0, 0, 0},
         {"Y too wide", {"ff", "B", "1A", "10000"}, ApplyResult::Status::BadValue, 0x1A, 0, 0, 0, 1},
         {"map too wide", {"100", "B", "1A", "8000"}, ApplyResult::Status::BadValue, 0x1A, -32768, 0, 0, 2},
-        {"floor too wide", {"ff", "FFFF", "1A", "7FFF"}, ApplyResult::Status::BadValue, 0x1A, 0x7FFF, 0xFF, 0, 3},
+        {"floor too wide",
+         {"ff", "FFFF", "1A", "7FFF"},
+         ApplyResult::Status::BadValue,
+         0x1A,
+         0x7FFF,
+         0xFF,
+         0,
+         3},
         {"empty and not hexadecimal", {"", "zz", " ", "&H5"}, ApplyResult::Status::Done, 0, 0, 0, 0, 4},
     };
     for (const Case& c : cases) {

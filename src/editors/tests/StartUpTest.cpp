@@ -1,8 +1,8 @@
 // The start-up logic: slot list, slot choice, folder choice and the edit menu's texts.
+#include "StartUp.h"
 #include "EditList.h"
 #include "SaveBuilder.h"
 #include "Session.h"
-#include "StartUp.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,9 +22,13 @@ protected:
 };
 
 TEST_F(StartUpTest, SlotListShowsPresentSlotsAndUnknownForTheRest) {
-    SaveBuilder().player(QStringLiteral("ナオヤ"), 255, QStringLiteral("ミレニアム北区")).writeTo(path("save0003.dds"));
+    SaveBuilder()
+        .player(QStringLiteral("ナオヤ"), 255, QStringLiteral("ミレニアム北区"))
+        .writeTo(path("save0003.dds"));
     // A name of exactly 16 bytes has no 0 byte behind it; it must still end at the field.
-    SaveBuilder().player(QStringLiteral("ＡＢＣＤＥＦＧＨ"), 7, QStringLiteral("チュウオウ")).writeTo(path("save000A.DDS"));
+    SaveBuilder()
+        .player(QStringLiteral("ＡＢＣＤＥＦＧＨ"), 7, QStringLiteral("チュウオウ"))
+        .writeTo(path("save000A.DDS"));
     fixture::writeFile(path("save0004.dds"), QByteArray(40, 'x')); // too short for the list's fields
     fixture::writeFile(path("other.dds"), SaveBuilder().build());
 
@@ -85,8 +89,12 @@ TEST(EditListTextsTest, SummaryTexts) {
     const Case cases[] = {
         {{1234, 99999, 0x1A, 2, 0}, u"99999", u"1234", u"マップNo. 1A h", u"No. 2 h", u"1/28 Moon"},
         {{0, -1, 0, 0x0B, 27}, u"-1", u"0", u"マップNo. 0 h", u"No. B h", u"28/28 Moon"},
-        {{-2147483647 - 1, 2147483647, 0xFF, 0xFF, 255}, u"2147483647", u"-2147483648", u"マップNo. FF h",
-         u"No. FF h", u"256/28 Moon"},
+        {{-2147483647 - 1, 2147483647, 0xFF, 0xFF, 255},
+         u"2147483647",
+         u"-2147483648",
+         u"マップNo. FF h",
+         u"No. FF h",
+         u"256/28 Moon"},
     };
     for (const Case& c : cases) {
         const EditListTexts t = editListTexts(c.in);

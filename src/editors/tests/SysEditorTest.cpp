@@ -1,16 +1,16 @@
 // The flags editor: the software bytes through load and apply, the fainting flag, the
 // order in which the apply's steps reach the file and what each failure leaves and says.
+#include "SysEditor.h"
 #include "FailingFileOps.h"
 #include "SecondCycleExpected.h"
 #include "SlotSave.h"
-#include "SysEditor.h"
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <gtest/gtest.h>
 
 namespace yk {
 namespace {
@@ -49,7 +49,8 @@ QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls
     for (bool SysControls::*action : actions)
         editor.controls.*action = true;
     std::optional<SaveError> error;
-    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }), 1);
+    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }),
+              1);
     EXPECT_TRUE(error) << "the apply succeeded";
     return error ? error->message() : QString();
 }
@@ -72,21 +73,46 @@ std::vector<SysCheck> allChecks() {
 
 const FlagCase FlagCases[] = {
     {"DDS only", {0xFD, 0xFF, 0xFF, 0xFF, 0xFF}, {SysCheck::DDS}, {}, {}, {0xFD, 0xFF, 0xFF, 0xFF, 0xFF}},
-    {"DAS Ver1.0 to Ver2.0", {0xFF, 0xEF, 0xFF, 0xFF, 0xFF}, {SysCheck::DAS}, {{{}, {}, SysOption::DAS10}},
-     [](SysEditor& e) { e.clickOption(SysOption::DAS20); }, {0xFF, 0xFF, 0x7F, 0xFF, 0xFF}},
-    {"both DCS versions load as マブダチくん", {0xFE, 0x7F, 0xFF, 0xFF, 0xFF}, {SysCheck::DCS},
-     {{SysOption::DCSMabu, {}, {}}}, {}, {0xFF, 0x7F, 0xFF, 0xFF, 0xFF}},
-    {"DCS checked without a version keeps its bits", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {}, {},
-     [](SysEditor& e) { e.controls.check(SysCheck::DCS) = true; }, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-    {"unchecking ANS", {0xFF, 0xBE, 0xFF, 0x7F, 0xFF}, {SysCheck::ANS}, {{{}, SysOption::ANS21, {}}},
-     [](SysEditor& e) { e.controls.check(SysCheck::ANS) = false; }, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-    {"everything on: the last version wins, uncovered bits stay 0", {0x00, 0x00, 0x00, 0x00, 0x00},
-     allChecks(), {{SysOption::DCSMabu, SysOption::ANS21, SysOption::DAS20}}, {},
+    {"DAS Ver1.0 to Ver2.0",
+     {0xFF, 0xEF, 0xFF, 0xFF, 0xFF},
+     {SysCheck::DAS},
+     {{{}, {}, SysOption::DAS10}},
+     [](SysEditor& e) { e.clickOption(SysOption::DAS20); },
+     {0xFF, 0xFF, 0x7F, 0xFF, 0xFF}},
+    {"both DCS versions load as マブダチくん",
+     {0xFE, 0x7F, 0xFF, 0xFF, 0xFF},
+     {SysCheck::DCS},
+     {{SysOption::DCSMabu, {}, {}}},
+     {},
+     {0xFF, 0x7F, 0xFF, 0xFF, 0xFF}},
+    {"DCS checked without a version keeps its bits",
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     {},
+     {},
+     [](SysEditor& e) { e.controls.check(SysCheck::DCS) = true; },
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+    {"unchecking ANS",
+     {0xFF, 0xBE, 0xFF, 0x7F, 0xFF},
+     {SysCheck::ANS},
+     {{{}, SysOption::ANS21, {}}},
+     [](SysEditor& e) { e.controls.check(SysCheck::ANS) = false; },
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+    {"everything on: the last version wins, uncovered bits stay 0",
+     {0x00, 0x00, 0x00, 0x00, 0x00},
+     allChecks(),
+     {{SysOption::DCSMabu, SysOption::ANS21, SysOption::DAS20}},
+     {},
      {0x01, 0x51, 0x00, 0x00, 0x00}},
-    {"unchecking everything keeps the uncovered bits at 0", {0x00, 0x00, 0x00, 0x00, 0x00}, allChecks(),
-     {{SysOption::DCSMabu, SysOption::ANS21, SysOption::DAS20}}, [](SysEditor& e) { checkAll(e, false); },
+    {"unchecking everything keeps the uncovered bits at 0",
+     {0x00, 0x00, 0x00, 0x00, 0x00},
+     allChecks(),
+     {{SysOption::DCSMabu, SysOption::ANS21, SysOption::DAS20}},
+     [](SysEditor& e) { checkAll(e, false); },
      {0x03, 0xF1, 0xFC, 0xFF, 0xC0}},
-    {"checking everything keeps the uncovered bits at 1", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {}, {},
+    {"checking everything keeps the uncovered bits at 1",
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     {},
+     {},
      [](SysEditor& e) {
          checkAll(e, true);
          for (SysOption o : {SysOption::DCS10, SysOption::ANS10, SysOption::DAS10})
@@ -146,7 +172,7 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
 // into the save itself (its offset) and a rebuild (the rename of a temporary file onto the
 // save, with the bytes that file held then).
 class RecordingFileOps : public FileOps {
-  public:
+public:
     explicit RecordingFileOps(QString savePath) : save_(std::move(savePath)) {}
     struct Op {
         std::int64_t writeAt = -1; // -1 for a rebuild
@@ -175,7 +201,7 @@ class RecordingFileOps : public FileOps {
         return FileOps::rename(from, to);
     }
 
-  private:
+private:
     QString save_;
     std::set<int> saveFds_;
 };
@@ -283,7 +309,8 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
         EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));
         if (c.mapSize < MapDataSize) { // the map file's message says where it was looked for
-            EXPECT_TRUE(error->message().contains(QDir::toNativeSeparators(QDir(save.folder).absolutePath())));
+            EXPECT_TRUE(
+                error->message().contains(QDir::toNativeSeparators(QDir(save.folder).absolutePath())));
         }
         EXPECT_EQ(save.bytes(), c.save);
         EXPECT_FALSE(save.tempLeft());
@@ -297,8 +324,10 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     save.writeMapData(mapData());
     const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
                                      {.call = FileCall::Rename, .nth = 2, .err = EACCES, .path = "TMP.DDS"});
-    EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
     EXPECT_FALSE(save.tempLeft());
 }
@@ -308,7 +337,8 @@ TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
     const QByteArray original = save.bytes();
     const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::yuuka},
                                      {.call = FileCall::Pwrite, .path = save.path});
-    EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「2週目の開始」「由宇香昏倒の解除」は行いませんでした。")));
     EXPECT_EQ(save.bytes(), original);
 }

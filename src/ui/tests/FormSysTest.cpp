@@ -31,12 +31,14 @@ TEST(FormSys, AppliesFromTheEditMenuAndReturns) {
     ASSERT_TRUE(editor);
     EXPECT_FALSE(form(QStringLiteral("FormEditList")));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("いろいろと改変"));
-    EXPECT_EQ(control<QGroupBox>(editor, QStringLiteral("Frame1"))->title(), QStringLiteral("インストールソフト"));
+    EXPECT_EQ(control<QGroupBox>(editor, QStringLiteral("Frame1"))->title(),
+              QStringLiteral("インストールソフト"));
 
     // Every control carries its control name and a Japanese name.
     expectNamedControls(editor);
     EXPECT_EQ(control<QCheckBox>(editor, QStringLiteral("CheckSeba_4"))->text(), QStringLiteral("セーバーⅤ"));
-    EXPECT_EQ(control<QCheckBox>(editor, QStringLiteral("CheckDE_7"))->text(), QStringLiteral("DDマイティクイット"));
+    EXPECT_EQ(control<QCheckBox>(editor, QStringLiteral("CheckDE_7"))->text(),
+              QStringLiteral("DDマイティクイット"));
 
     auto* das = control<QCheckBox>(editor, QStringLiteral("CheckDAS"));
     EXPECT_TRUE(das->isChecked());
@@ -85,7 +87,8 @@ TEST(FormSys, AFillWithoutItsMapFileIsRefusedAndDiscardWritesNothing) {
     click(form("FormEditList"), "CommandSYStem"); // the menu the refusal came back to
     editor = form("FormSYS");
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(control<QCheckBox>(editor, QStringLiteral("CheckMaping"))->isChecked()) << "actions start unchecked";
+    EXPECT_FALSE(control<QCheckBox>(editor, QStringLiteral("CheckMaping"))->isChecked())
+        << "actions start unchecked";
     control<QCheckBox>(editor, QStringLiteral("CheckNew"))->setChecked(true);
     click(editor, "Command2");
     EXPECT_TRUE(form(QStringLiteral("FormEditList")));

@@ -33,14 +33,11 @@ TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
     };
     const Case cases[] = {
         {"CommandMag", "FormMag", "所持Ｍａｇの改変", "1234", "99999", "TextMag", "99999",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 118; },
-         le32(99999)},
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 118; }, le32(99999)},
         {"CommandMakka", "FormMakka", "所持マッカの改変", "500", "-1", "TextMakka", "-1",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; },
-         le32(-1)},
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-1)},
         {"CommandMoon", "FormMoon", "月齢の改変", "5", "29", "TextMoon", "28/28 Moon",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; },
-         byteOf(27)},
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; }, byteOf(27)},
     };
     for (const Case& c : cases) {
         GuiSave save(scalarSave());
@@ -62,7 +59,8 @@ TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
         EXPECT_TRUE(save.messages.shown.empty()) << c.form;
         EXPECT_EQ(save.bytes(), save.with({{c.offset(save.at), c.written}})) << c.form;
         EXPECT_EQ(form(QString::fromLatin1(c.form)), nullptr);
-        EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QString::fromLatin1(c.menuField)), c.menuShows);
+        EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QString::fromLatin1(c.menuField)),
+                  c.menuShows);
     }
 }
 
@@ -100,7 +98,8 @@ TEST(MapForm, ApplyWritesThePositionAndTheMenuShowsIt) {
     const char* loaded[] = {"1A", "2", "FFFF", "20"};
     const char* entries[] = {"ff", "b", "1a", "FFFF"};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(control<QLabel>(editor, "Label" + QString::number(k + 1))->text(), QString::fromUtf8(labels[k]));
+        EXPECT_EQ(control<QLabel>(editor, "Label" + QString::number(k + 1))->text(),
+                  QString::fromUtf8(labels[k]));
         auto* box = control<QLineEdit>(editor, ui::arrayName("TextMap", k));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::fromUtf8(loaded[k]));
@@ -109,9 +108,9 @@ TEST(MapForm, ApplyWritesThePositionAndTheMenuShowsIt) {
     click(editor, "Command1");
     EXPECT_TRUE(save.messages.shown.empty());
     const std::int64_t base = save.at.mapBlockBase;
-    EXPECT_EQ(save.bytes(), save.with({{base + 0, le16(0x1A)},   // X
-                                       {base + 2, le16(-1)},     // Y
-                                       {base + 7, byteOf(0xFF)}, // map number
+    EXPECT_EQ(save.bytes(), save.with({{base + 0, le16(0x1A)},      // X
+                                       {base + 2, le16(-1)},        // Y
+                                       {base + 7, byteOf(0xFF)},    // map number
                                        {base + 8, byteOf(0x0B)}})); // floor
     QWidget* menu = form("FormEditList");
     EXPECT_EQ(textOf(menu, "TextBasyo"), QStringLiteral("マップNo. FF h"));
@@ -135,8 +134,10 @@ TEST(MapForm, AnApplyThatCannotWriteIsToldAndTheMenuComesBack) {
 }
 
 TEST(ScalarForms, DiscardWritesNothingAndReturnsToTheMenu) {
-    const std::pair<const char*, const char*> forms[] = {
-        {"CommandMag", "FormMag"}, {"CommandMakka", "FormMakka"}, {"CommandMoon", "FormMoon"}, {"CommandMAP", "FormMap"}};
+    const std::pair<const char*, const char*> forms[] = {{"CommandMag", "FormMag"},
+                                                         {"CommandMakka", "FormMakka"},
+                                                         {"CommandMoon", "FormMoon"},
+                                                         {"CommandMAP", "FormMap"}};
     for (const auto& [button, name] : forms) {
         GuiSave save(scalarSave());
         QWidget* editor = save.openFromMenu(button, name);

@@ -29,7 +29,11 @@ protected:
     void SetUp() override {
         session() = Session{};
         SaveBuilder save;
-        save.player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ")).makka(1234).mag(5678).position(0, 0, 0x1A, 2).moon(4);
+        save.player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ"))
+            .makka(1234)
+            .mag(5678)
+            .position(0, 0, 0x1A, 2)
+            .moon(4);
         save.writeTo(dir.path() + QStringLiteral("/save0003.dds"));
     }
     void TearDown() override { closeAllForms(); }
@@ -131,7 +135,8 @@ TEST_F(StartUpForms, FolderWithoutSavesIsRefused) {
     QWidget* fol = folderChoiceAt(empty.path());
     click(fol, "CommandOK");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].first, QStringLiteral("このフォルダには、ヨミカドのセーブファイルはありません"));
+    EXPECT_EQ(messages.shown[0].first,
+              QStringLiteral("このフォルダには、ヨミカドのセーブファイルはありません"));
     EXPECT_EQ(messages.shown[0].second, QStringLiteral("えら～"));
     EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
     EXPECT_TRUE(fol->isEnabled());

@@ -24,7 +24,8 @@
 namespace yk::uitest {
 
 // The texts the user reads, spelt out here so that a wrong text in the program shows.
-inline const QString BadValueText = QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
+inline const QString BadValueText =
+    QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
 inline const QString ErrorTitleText = QStringLiteral("えら～");
 inline const QString ApplyText = QStringLiteral("改変の反映");
 inline const QString DiscardText = QStringLiteral("破棄");
@@ -141,7 +142,7 @@ inline void expectNamedControls(QWidget* form) {
 // A built save chosen as the session's slot, with the messages the forms show meanwhile;
 // every window is closed at the end.
 class GuiSave : public fixture::SlotSave {
-  public:
+public:
     explicit GuiSave(const fixture::SaveBuilder& builder) : SlotSave(builder) {}
     ~GuiSave() { closeAllForms(); }
 
