@@ -67,7 +67,7 @@ void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout) {
     file->close();
 }
 
-void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
+void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
     if (mapData.size() < AutoMapSize)
         throw SaveError(SaveError::Kind::Format,
                         QStringLiteral("オートマップのデータが %1 バイトに足りません。").arg(AutoMapSize));
@@ -89,7 +89,7 @@ void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteA
 
 void AutoMapFill() {
     const Session& s = session();
-    autoMapFill(s.SavePath, s.layout, readMapData(QDir::currentPath()));
+    fillAutoMapIn(s.SavePath, s.layout, readMapData(QDir::currentPath()));
 }
 
 } // namespace yk

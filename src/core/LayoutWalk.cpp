@@ -11,7 +11,7 @@ namespace {
 constexpr std::int32_t recordLength(int magicCount) { return CharacterRecord::length(magicCount); }
 } // namespace
 
-MenuSummary walkLayout(SaveAccess& file, SaveLayout& layout) {
+MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout) {
     using namespace CharacterRecord;
     SaveLayout w;
     MenuSummary summary;
@@ -61,7 +61,7 @@ MenuSummary LayoutWalk(const QString& savePath) {
     // The stamp is the file's before the first read: a save that lands during the walk
     // then counts as a change, and the next write is refused.
     const auto stamp = file->stamp();
-    const MenuSummary summary = walkLayout(*file, session().layout);
+    const MenuSummary summary = walkOpenSave(*file, session().layout);
     file->close();
     if (savePath == session().SavePath)
         session().walked = stamp;

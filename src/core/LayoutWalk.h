@@ -21,7 +21,7 @@ struct MenuSummary {
 // Walks the file open in `file`, reading only what it needs. Throws SaveError when a
 // position lies past the end of the file (a truncated or foreign file); `layout` is then
 // left as it was.
-MenuSummary walkLayout(SaveAccess& file, SaveLayout& layout);
+MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout);
 
 // Opens the save at savePath, walks it into the session's layout, records the file's
 // stamp and closes it again.

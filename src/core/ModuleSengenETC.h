@@ -31,7 +31,7 @@ void BitsToByte(); // BitByte from BitString
 // records and of every demon in the COMP. The trailing records, empty COMP slots and
 // references to humans are left alone. The changed file replaces the save in one rebuild
 // through TempSaveName, so a failure leaves the save as it was. Throws SaveError.
-void secondCycleReset(const QString& savePath, const SaveLayout& layout);
+void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout);
 // The same on the session's save and layout.
 void SecondCycleReset();
 
@@ -51,7 +51,7 @@ void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout);
 // then mapData, then the save's last trailer's worth of bytes, rebuilt through
 // "TMP.DDS" in the save's folder. On any failure the save is as it was and no temporary
 // file is left. Throws SaveError.
-void autoMapFill(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData);
+void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData);
 // The same on the session's save and layout, with "Mapdata.ams" from the working
 // directory.
 void AutoMapFill();

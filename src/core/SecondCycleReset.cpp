@@ -104,7 +104,7 @@ void addFills(std::vector<Patch>& patches, std::int64_t base, const std::vector<
 
 } // namespace
 
-void secondCycleReset(const QString& savePath, const SaveLayout& layout) {
+void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout) {
     using namespace CharacterRecord;
     QByteArray save;
     {
@@ -150,6 +150,6 @@ void secondCycleReset(const QString& savePath, const SaveLayout& layout) {
     rebuildSave(savePath, TempSaveName, save);
 }
 
-void SecondCycleReset() { secondCycleReset(session().SavePath, session().layout); }
+void SecondCycleReset() { resetSecondCycleIn(session().SavePath, session().layout); }
 
 } // namespace yk

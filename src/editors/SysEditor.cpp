@@ -212,7 +212,7 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
              file->close();
          }},
         // The reset sets every flag off, the software just written among them.
-        {SysActionTexts[0].caption, controls.newCycle, [&] { secondCycleReset(savePath, layout); }},
+        {SysActionTexts[0].caption, controls.newCycle, [&] { resetSecondCycleIn(savePath, layout); }},
         {SysActionTexts[1].caption, controls.yuuka,
          [&] {
              SaveScope file(savePath);
@@ -221,7 +221,7 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
              file->close();
          }},
         // The fill copies the head as the steps before it left it.
-        {SysActionTexts[2].caption, controls.maping, [&] { autoMapFill(savePath, layout, mapData); }},
+        {SysActionTexts[2].caption, controls.maping, [&] { fillAutoMapIn(savePath, layout, mapData); }},
     };
 
     QStringList done;

@@ -61,7 +61,7 @@ TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
         const QByteArray map = mapData(c.mapSize, 0xC3);
         save.writeMapData(map);
 
-        autoMapFill(save.path, session().layout, readMapData(save.folder));
+        fillAutoMapIn(save.path, session().layout, readMapData(save.folder));
 
         const QByteArray actual = save.bytes();
         EXPECT_EQ(actual.size(), p.compListEnd + 11802);
@@ -100,7 +100,7 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
     } catch (const SaveError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("短すぎる"))) << e.message().toStdString();
     }
-    EXPECT_THROW(autoMapFill(save.path, session().layout, readMapData(save.folder)), SaveError);
+    EXPECT_THROW(fillAutoMapIn(save.path, session().layout, readMapData(save.folder)), SaveError);
     EXPECT_EQ(save.bytes(), original);
     EXPECT_FALSE(save.tempLeft());
 }

@@ -83,7 +83,7 @@ TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
     writeFile(save.path, cut);
     session().walked.reset();
 
-    EXPECT_THROW(secondCycleReset(save.path, layout), SaveError);
+    EXPECT_THROW(resetSecondCycleIn(save.path, layout), SaveError);
     EXPECT_EQ(save.bytes(), cut);
 }
 

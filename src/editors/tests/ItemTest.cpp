@@ -71,11 +71,18 @@ TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
         const char* line;
     }; // line nullptr: refused
     const Case cases[] = {
-        {"1a2", "3", "1A2 :  3"},   {"7FF", "1000", "7FF :  1000"},   {"7ff", "1.5", "7FF :  1.5"},
-        {"7FF", "-3", "7FF :  -3"}, {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
-                                                                      // on apply
-        {"ffff", "0", "FFFF:  0"},  {"8000", "1", "8000:  1"},        {"0001234", " 2 ", "1234:  2"},
-        {"xyz", "abc", "0   :  0"}, {"10000", "1", nullptr},          {"FFFFFFFF", "1", nullptr},
+        {"1a2", "3", "1A2 :  3"},
+        {"7FF", "1000", "7FF :  1000"},
+        {"7ff", "1.5", "7FF :  1.5"},
+        {"7FF", "-3", "7FF :  -3"},
+        {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
+                                          // on apply
+        {"ffff", "0", "FFFF:  0"},
+        {"8000", "1", "8000:  1"},
+        {"0001234", " 2 ", "1234:  2"},
+        {"xyz", "abc", "0   :  0"},
+        {"10000", "1", nullptr},
+        {"FFFFFFFF", "1", nullptr},
         {"FFFF8000", "1", nullptr},
     };
     SlotSave save(itemSave(), Walk::Yes);
