@@ -1,15 +1,14 @@
 #include "Cp932.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "Cp932Codec.h"
+
 #include <utility>
 
 namespace yk {
 
 QString decodeCp932(const QByteArray& field) {
     const qsizetype zero = field.indexOf('\0');
-    QStringDecoder decoder("windows-31j");
-    return decoder.decode(zero < 0 ? field : field.left(zero));
+    return cp932::decode(zero < 0 ? field : field.left(zero));
 }
 
 namespace {
@@ -32,11 +31,7 @@ std::optional<QByteArray> encodeCp932(const QString& text) {
     QString s = text;
     for (const auto& [jis, cp932] : JisTwins)
         s.replace(QChar(jis), QChar(cp932));
-    QStringEncoder encoder("windows-31j");
-    QByteArray bytes = encoder.encode(s);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
+    return cp932::encode(s);
 }
 
 } // namespace yk
