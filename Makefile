@@ -1,11 +1,12 @@
 # make run   — set up, build, write the demo install folder and start the editor there
 # make test  — set up, build and run every test (GUI tests on the offscreen platform)
 # make bench — optimised build and the benchmarks
+# make windows — the Windows build (MinGW-w64, tested under Wine), as a zip in dist/
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
 
-.PHONY: all deps configure build demo run test bench clean
+.PHONY: all deps configure build demo run test bench windows clean
 
 all: build
 
@@ -33,5 +34,8 @@ bench: deps
 	@cmake --build --preset bench
 	@bash scripts/bench.sh build/bench
 
+windows:
+	@bash scripts/windows/build.sh
+
 clean:
-	rm -rf build demo
+	rm -rf build demo dist

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
-# Usage: install-deps.sh [run]   ("run" adds what serving the window without a display needs)
+# Usage: install-deps.sh [run|windows]   ("run" adds what serving the window without a display
+# needs; "windows" what the MinGW-w64 cross build, Wine and the zip need)
 set -euo pipefail
 
 # fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
@@ -9,6 +10,13 @@ if [ "${1:-}" = run ]; then
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.
   packages+=(xvfb openbox x11vnc iproute2)
+fi
+if [ "${1:-}" = windows ]; then
+  # The cross compiler (posix threads), Debian's Qt tools as the host tools of the Qt
+  # cross build, dpkg-dev to unpack Debian's Qt source, Wine for the tests, Xvfb and xauth
+  # for the zipped program's start, zip and unzip.
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
+    xvfb xauth zip unzip)
 fi
 
 missing=()
