@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace yk {
 
@@ -41,7 +40,7 @@ void requireFillable(const QString& savePath, const SaveLayout& layout, std::int
 
 QByteArray readMapData(const QString& folder) {
     const QString path = pathNoCase(folder, MapDataName);
-    const int fd = fileOps().open(path, O_RDONLY, 0);
+    const int fd = fileOps().openSave(path, OpenMode::Read);
     if (fd < 0) {
         if (errno == ENOENT)
             mapDataFailure(QStringLiteral("が見つかりません"), folder);

@@ -1,6 +1,6 @@
 #pragma once
 // The code page 932 converter of the platform: Qt's "windows-31j" where Qt has it
-// (Cp932Qt.cpp), the system's code page 932 tables on Windows (Cp932Win.cpp).
+// (posix/Cp932Qt.cpp), the system's code page 932 tables on Windows (windows/Cp932Win.cpp).
 #include <QByteArray>
 #include <QString>
 #include <optional>

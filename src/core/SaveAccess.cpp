@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace yk {
 
@@ -35,11 +34,11 @@ QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 namespace {
 
-FileStamp stampOf(const FileOps::Stat& st) { return FileStamp{st.size, st.mtimeNs, st.ino, st.ctimeNs}; }
+FileStamp stampOf(const FileInfo& st) { return FileStamp{st.size, st.mtimeNs, st.id, st.ctimeNs}; }
 
 std::optional<FileStamp> stampOf(int fd) {
-    FileOps::Stat st;
-    if (fileOps().fstat(fd, st) != 0)
+    FileInfo st;
+    if (fileOps().info(fd, st) != 0)
         return std::nullopt;
     return stampOf(st);
 }
@@ -63,8 +62,8 @@ bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now) 
 }
 
 std::optional<FileStamp> stampOfPath(const QString& path) {
-    FileOps::Stat st;
-    if (fileOps().stat(path, st) != 0)
+    FileInfo st;
+    if (fileOps().infoOfPath(path, st) != 0)
         return std::nullopt;
     return stampOf(st);
 }
@@ -73,6 +72,15 @@ void recordStamp(const QString& path) {
     if (isSessionSave(path))
         if (const auto now = stampOfPath(path))
             session().walked = now;
+}
+
+void recordOwnStamp(const QString& path, const FileInfo& written) {
+    if (!isSessionSave(path))
+        return;
+    FileInfo now;
+    const bool same = fileOps().infoOfPath(path, now) == 0 && now.device == written.device &&
+                      now.id == written.id && now.size == written.size && now.mtimeNs == written.mtimeNs;
+    session().walked = stampOf(same ? now : written);
 }
 
 std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullopt : stampOf(fd_); }
@@ -94,7 +102,7 @@ void SaveAccess::fail(const QString& what, int err) {
 
 void SaveAccess::open(const QString& path, Check check, Mode mode) {
     closeQuietly();
-    const int fd = fileOps().open(path, mode == Mode::ReadOnly ? O_RDONLY : O_RDWR, 0);
+    const int fd = fileOps().openSave(path, mode == Mode::ReadOnly ? OpenMode::Read : OpenMode::ReadWrite);
     if (fd < 0) {
         path_ = path;
         fail(QStringLiteral("を開けませんでした"), errno);
@@ -112,7 +120,7 @@ void SaveAccess::open(const QString& path, Check check, Mode mode) {
 void SaveAccess::close() {
     if (fd_ < 0)
         return;
-    if (written_ && fileOps().fsync(fd_) != 0)
+    if (written_ && fileOps().sync(fd_) != 0)
         fail(QStringLiteral("に書き込めませんでした"), errno);
     keepOwnStamp();
     const bool wrote = written_;
@@ -136,10 +144,10 @@ void SaveAccess::closeQuietly() noexcept {
 }
 
 std::int64_t SaveAccess::length() {
-    FileOps::Stat st;
+    FileInfo st;
     if (fd_ < 0)
         errno = EBADF;
-    if (fd_ < 0 || fileOps().fstat(fd_, st) != 0)
+    if (fd_ < 0 || fileOps().info(fd_, st) != 0)
         fail(QStringLiteral("の大きさを調べられませんでした"), errno);
     return st.size;
 }

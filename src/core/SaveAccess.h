@@ -3,6 +3,7 @@
 // absolute offsets or at the running position, and closes it before the action ends.
 // Every failure throws SaveError with the text the user is to see; nothing is retried.
 #include "Convert.h"
+#include "FileLayer.h"
 #include "SaveError.h"
 #include "Session.h"
 
@@ -102,5 +103,10 @@ std::optional<FileStamp> stampOfPath(const QString& path);
 SaveError staleSaveError(const QString& path);
 // Records the stamp of path as the program's own replace of the file left it.
 void recordStamp(const QString& path);
+// After the program replaced the save at path by the file `written` (as that file was
+// before the replace): records the save's stamp only when the path still names that very
+// file, unchanged; otherwise the stamp of `written`, so that the next write finds the
+// change.
+void recordOwnStamp(const QString& path, const FileInfo& written);
 
 } // namespace yk

@@ -30,16 +30,18 @@ QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
         {FileCall::Unlink, 1, Fault::Error, EACCES}, // removing a leftover temporary file
-        {FileCall::Open, 1, Fault::Error, EACCES},   // creating the temporary file
+        {FileCall::Open, 1, Fault::Error, EACCES},   // opening the save
+        {FileCall::Create, 1, Fault::Error, EACCES}, // creating the temporary file
         {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Pwrite, 1, Fault::Short, 0, 0}, // ever shorter writes, then none
-        {FileCall::Stat, 1, Fault::Error, ENOENT}, // the save vanished meanwhile
+        {FileCall::Pwrite, 1, Fault::Short, 0, 0},    // ever shorter writes, then none
+        {FileCall::Stat, 1, Fault::Error, ENOENT, 0}, // the save vanished meanwhile
+        {FileCall::Exchange, 1, Fault::Error, EACCES},
         {FileCall::Fchmod, 1, Fault::Error, EPERM},
         {FileCall::Fsync, 1, Fault::Error, EIO},
-        {FileCall::Fstat, 1, Fault::Error, EIO},
-        {FileCall::Fstat, 1, Fault::Short, 0}, // the disk holds less than was written
-        {FileCall::Close, 1, Fault::Error, EIO},
-        {FileCall::Rename, 1, Fault::Error, EACCES},
+        {FileCall::Fstat, 1, Fault::Error, EIO, 1, Temp},
+        {FileCall::Fstat, 1, Fault::Short, 0, 1, Temp}, // the disk holds less than was written
+        {FileCall::Close, 1, Fault::Error, EIO, 1, Temp},
+        {FileCall::Rename, 1, Fault::Error, EACCES, 1, {}, true},
     };
     for (const FileFault& c : cases) {
         SCOPED_TRACE(describe(c));
@@ -51,7 +53,9 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
                 ADD_FAILURE() << "the rebuild succeeded";
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
-                EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
+                // A failure on the save itself names the save alone.
+                if (c.call != FileCall::Open)
+                    EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
             }
         });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -171,34 +172,42 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
 // Records, in the order they happen, the file operations that change the save: a write
 // into the save itself (its offset) and a rebuild (the rename of a temporary file onto the
 // save, with the bytes that file held then).
-class RecordingFileOps : public FileOps {
+class RecordingFileOps : public FailingFileOps {
 public:
-    explicit RecordingFileOps(QString savePath) : save_(std::move(savePath)) {}
+    explicit RecordingFileOps(QString savePath)
+        : FailingFileOps({.nth = std::numeric_limits<int>::max()}), save_(std::move(savePath)) {}
     struct Op {
         std::int64_t writeAt = -1; // -1 for a rebuild
         QByteArray rebuilt;
     };
     std::vector<Op> ops;
 
-    int open(const QString& path, int flags, mode_t mode) override {
-        const int fd = FileOps::open(path, flags, mode);
+    int openSave(const QString& path, OpenMode mode) override {
+        const int fd = FailingFileOps::openSave(path, mode);
         if (fd >= 0 && path == save_)
             saveFds_.insert(fd);
         return fd;
     }
     int close(int fd) override {
         saveFds_.erase(fd);
-        return FileOps::close(fd);
+        return FailingFileOps::close(fd);
     }
-    ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) override {
+    std::int64_t write(int fd, const void* buf, std::int64_t n, std::int64_t at) override {
         if (saveFds_.count(fd))
             ops.push_back({at, {}});
-        return FileOps::pwrite(fd, buf, n, at);
+        return FailingFileOps::write(fd, buf, n, at);
+    }
+    int exchange(const QString& a, const QString& b) override {
+        const QByteArray incoming = readFile(a);
+        const int r = FailingFileOps::exchange(a, b);
+        if (r == 0 && b == save_ && incoming != readFile(a))
+            ops.push_back({-1, incoming});
+        return r;
     }
     int rename(const QString& from, const QString& to) override {
         if (to == save_)
             ops.push_back({-1, readFile(from)});
-        return FileOps::rename(from, to);
+        return FailingFileOps::rename(from, to);
     }
 
 private:
@@ -322,8 +331,9 @@ TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
     const QByteArray expected = afterSecondCycleReset(b);
     SlotSave save(b, Walk::Yes);
     save.writeMapData(mapData());
-    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
-                                     {.call = FileCall::Rename, .nth = 2, .err = EACCES, .path = "TMP.DDS"});
+    const QString text =
+        failedApply(save, {&SysControls::newCycle, &SysControls::maping},
+                    {.call = FileCall::Exchange, .nth = 2, .err = EACCES, .path = "TMP.DDS"});
     EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(
