@@ -13,9 +13,10 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 
 # Shared release libraries of Core, Gui and Widgets only. Bundled zlib, pcre, png, jpeg,
 # harfbuzz and freetype (freetype keeps the offscreen platform for the GUI tests).
-# Debian's source lacks src/3rdparty/wintab, hence no tablet events.
+# Debian's source lacks src/3rdparty/wintab, hence no tablet events. Direct2D stays: without
+# it, Qt 6.4 leaves out the DirectWrite font database that its windows platform still uses.
 options=(-release -shared -opensource -confirm-license -nomake examples -nomake tests
-  -no-icu -no-opengl -no-dbus -no-feature-tabletevent -no-feature-direct2d -no-feature-zstd
+  -no-icu -no-opengl -no-dbus -no-feature-tabletevent -no-feature-zstd
   -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
   -no-feature-xml -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
   -qt-host-path /usr)

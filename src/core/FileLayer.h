@@ -1,7 +1,8 @@
 #pragma once
 // The file-system calls the save core makes, each at the level of what the core means by
-// it, behind one interface: the build picks the real system's layer (FileLayerPosix.cpp),
-// and tests put in one that makes any call fail and check that the save survives.
+// it, behind one interface: the build picks the real system's layer (posix/FileLayerPosix.cpp
+// or windows/FileLayerWin.cpp), and tests put in one that makes any call fail and check that
+// the save survives.
 //
 // Paths use "/" between their parts. Sizes and offsets are 64-bit on every system. A call
 // that fails returns -1 (a read or write: a short count) and leaves the reason in errno as
@@ -24,6 +25,7 @@ inline constexpr int OwnerNotKept = 0x7102;     // the new file cannot be given 
 inline constexpr int ChangedMeanwhile = 0x7103; // the save changed at the moment of replacing it
 inline constexpr int SwapBackFailed = 0x7104;   // the changed save could not be put back
 inline constexpr int HardLinked = 0x7105;       // the save has other names a replace would part
+inline constexpr int InUse = 0x7106;            // another program (the game) holds the file locked
 } // namespace FileError
 
 // What the core knows of a file.
