@@ -10,8 +10,8 @@ QString slotFileName(int slot) {
 }
 
 QString withSeparator(const QString& folder) {
-    const QString sep = QDir::separator();
-    return folder.endsWith(sep) || folder.endsWith(u'/') ? folder : folder + sep;
+    // Paths inside the program use "/" on every system; backslashes only ever reach the screen.
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 QString findNoCase(const QString& folder, const QString& name) {
