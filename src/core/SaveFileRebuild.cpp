@@ -27,6 +27,7 @@ SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempNam
     fileOps().close(fd);
     if (got != 0)
         failSave(QStringLiteral("の大きさを調べられませんでした"), err);
+    requireSaveSize(savePath_, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
     tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
