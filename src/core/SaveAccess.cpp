@@ -111,25 +111,35 @@ std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullo
 // What the program itself wrote never counts as a change from outside, and nothing else
 // does so by accident: the stamp is taken only when the file still is the one the path
 // names and holds exactly what the program expects, and is the same before and after that
-// check. Otherwise the stamp stays as it was, and the next access finds the change.
-bool SaveAccess::keepOwnStamp() noexcept {
+// check. Otherwise the stamp stays as it was, and the next access finds the change. 0 when
+// the stamp was taken (or nothing was written), ChangedMeanwhile, or the error that kept
+// the check from being made.
+int SaveAccess::keepOwnStamp() noexcept {
     if (!written_ || !isSessionSave(path_))
-        return true;
+        return 0;
     if (!expected_)
-        return false;
+        return FileError::ChangedMeanwhile;
     FileInfo before, after, named;
-    if (fileOps().info(fd_, before) != 0 || before.size != expected_->size())
-        return false;
+    if (fileOps().info(fd_, before) != 0)
+        return errno;
+    if (before.size != expected_->size())
+        return FileError::ChangedMeanwhile;
     QByteArray now(expected_->size() + 1, '\0');
-    if (readFully(fd_, now.data(), now.size(), 0) != expected_->size() ||
-        now.left(expected_->size()) != *expected_)
-        return false;
-    if (fileOps().info(fd_, after) != 0 || stampOf(after) != stampOf(before))
-        return false;
-    if (fileOps().infoOfPath(path_, named) != 0 || named.device != after.device || named.id != after.id)
-        return false;
+    const std::int64_t got = readFully(fd_, now.data(), now.size(), 0);
+    if (got < 0)
+        return errno;
+    if (got != expected_->size() || now.left(got) != *expected_)
+        return FileError::ChangedMeanwhile;
+    if (fileOps().info(fd_, after) != 0)
+        return errno;
+    if (stampOf(after) != stampOf(before))
+        return FileError::ChangedMeanwhile;
+    if (fileOps().infoOfPath(path_, named) != 0)
+        return errno == ENOENT ? FileError::ChangedMeanwhile : errno;
+    if (named.device != after.device || named.id != after.id)
+        return FileError::ChangedMeanwhile;
     session().walked = stampOf(after);
-    return true;
+    return 0;
 }
 
 // Before the first write into the session's save: what it holds, read whole while its
@@ -137,28 +147,28 @@ bool SaveAccess::keepOwnStamp() noexcept {
 void SaveAccess::expectContent() {
     if (expected_ || !opened_ || !isSessionSave(path_))
         return;
-    FileInfo st;
-    if (fileOps().info(fd_, st) != 0)
-        fail(QStringLiteral("の大きさを調べられませんでした"), errno);
-    if (stampOf(st) != *opened_) {
+    const auto still = [&] {
+        FileInfo st;
+        if (fileOps().info(fd_, st) != 0)
+            fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+        if (stampOf(st) != *opened_) {
+            const QString path = path_;
+            closeQuietly();
+            throw staleSaveError(path);
+        }
+        return st.size;
+    };
+    const std::int64_t size = still();
+    if (size > LargestSaveSize) {
         const QString path = path_;
         closeQuietly();
-        throw staleSaveError(path);
+        throw foreignSaveError(path, size);
     }
-    if (st.size > LargestSaveSize) {
-        const QString path = path_;
-        closeQuietly();
-        throw foreignSaveError(path, st.size);
-    }
-    QByteArray bytes(st.size, '\0');
-    const std::int64_t got = readFully(fd_, bytes.data(), st.size, 0);
-    if (got != st.size)
+    QByteArray bytes(size, '\0');
+    const std::int64_t got = readFully(fd_, bytes.data(), size, 0);
+    if (got != size)
         fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
-    if (!(stampOf(fd_) == opened_)) {
-        const QString path = path_;
-        closeQuietly();
-        throw staleSaveError(path);
-    }
+    still();
     expected_ = bytes;
 }
 
@@ -198,9 +208,13 @@ void SaveAccess::close() {
         return;
     if (written_ && fileOps().sync(fd_) != 0)
         fail(QStringLiteral("に書き込みましたが、ディスクへの書き出しを確かめられませんでした"), errno);
-    if (!keepOwnStamp()) {
+    if (const int kept = keepOwnStamp(); kept != 0) {
         const QString path = path_;
         closeQuietly();
+        if (kept != FileError::ChangedMeanwhile) {
+            path_ = path;
+            fail(QStringLiteral("に書き込みましたが、書き込んだ内容を確かめられませんでした"), kept);
+        }
         throw SaveError(
             SaveError::Kind::Stale,
             QStringLiteral("セーブファイル「%1」が、書き込みの間にこのプログラムの外で変更されました"

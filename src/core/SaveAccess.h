@@ -74,7 +74,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what, int err);
     void expectContent();
-    bool keepOwnStamp() noexcept;
+    int keepOwnStamp() noexcept;
     int fd_ = -1;
     QString path_;
     std::int64_t pos_ = 0;
