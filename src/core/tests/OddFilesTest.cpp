@@ -270,8 +270,13 @@ public:
     int exchange(const QString& a, const QString& b) override {
         if (when_ == When::JustBeforeTheReplace)
             gameSaves();
+        if (++exchanges_ == 2 && failSwapBack) {
+            errno = EIO;
+            return -1;
+        }
         return FailingFileOps::exchange(a, b);
     }
+    bool failSwapBack = false;
     int infoOfPath(const QString& path, FileInfo& out) override {
         // Without the swap, the last look at the save comes just before the rename.
         if (when_ == When::JustBeforeTheReplace && looks_++ == 1)
@@ -306,6 +311,7 @@ private:
     How how_;
     bool done_ = false;
     int looks_ = 0;
+    int exchanges_ = 0;
 };
 
 // The game saves during the program's own flush, or just before a rebuild replaces the
@@ -351,6 +357,22 @@ TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
         // The next write does not take the game's file for the program's own.
         EXPECT_TRUE(failureOf(WritePaths[0], slot).contains(QStringLiteral("このプログラムの外で変更")));
     }
+}
+
+// When the game's save cannot even be swapped back, the user is told where it is, and it
+// is left there rather than removed.
+TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing, true);
+    ops.failSwapBack = true;
+    QString message;
+    {
+        ScopedFileOps scoped(ops);
+        message = failureOf(WritePaths[1], slot);
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(TempSaveName)) << message.toStdString();
+    EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
 }
 
 } // namespace
