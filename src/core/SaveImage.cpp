@@ -21,7 +21,7 @@ constexpr std::int64_t MostInPlace = 4096;
 // The ranges [begin, end) where a and b (of one length) differ, close ones joined.
 std::vector<std::pair<std::int64_t, std::int64_t>> changedRanges(const QByteArray& a, const QByteArray& b) {
     std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    for (std::int64_t i = 0; i < a.size(); ++i) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
         if (a[i] == b[i])
             continue;
         if (!ranges.empty() && i - ranges.back().second < JoinGap)

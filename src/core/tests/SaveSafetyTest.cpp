@@ -54,8 +54,9 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
                 // A failure on the save itself names the save alone.
-                if (c.call != FileCall::Open)
+                if (c.call != FileCall::Open) {
                     EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
+                }
                 EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
             }
         });
