@@ -132,7 +132,7 @@ FormChaSentaku::FormChaSentaku() {
                               metrics.horizontalAdvance(idHeading_->text())});
         } else {
             auto* label = heading(spec.heading, QString::fromLatin1(spec.headingName));
-            table->addWidget(label, 0, c, spec.alignment == Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignHCenter);
+            table->addWidget(label, 0, c, spec.alignment); // over its column's texts
             width = std::max(width, metrics.horizontalAdvance(spec.heading));
         }
         for (int l = 0; l < 3; ++l) {
