@@ -103,6 +103,73 @@ FormChaSentaku::FormChaSentaku() {
                     QStringLiteral("人間メンバーから選択"));
     nakama_->setChecked(true);
 
+    QGridLayout* table = buildTable();
+
+    ue_ = commandButton(QStringLiteral("CommandUe"), QStringLiteral("Ａ"));
+    sita_ = commandButton(QStringLiteral("CommandSita"), QStringLiteral("Ｖ"));
+    for (auto [b, help] : {std::pair{ue_, QStringLiteral("前のページ（1～16）")},
+                           std::pair{sita_, QStringLiteral("次のページ（17～32）")}}) {
+        b->setToolTip(help);
+        b->setAccessibleName(help);
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true); // the window keeps its shape on every page
+        b->setSizePolicy(policy);
+        b->setFixedWidth(b->sizeHint().height() * 2);
+    }
+    auto* pages = new QVBoxLayout;
+    pages->addWidget(ue_);
+    pages->addStretch();
+    pages->addWidget(sita_);
+    table->addLayout(pages, 1, ColumnCount);
+
+    ok_ = commandButton(QStringLiteral("CommandOK"), QStringLiteral("選択OK"));
+    dame_ = commandButton(QStringLiteral("CommandDame"), QStringLiteral("やめる"));
+    setDefaultButton(this, ok_);
+    setEscapeButton(this, dame_);
+
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(nakama_);
+    modes->addWidget(ningen_);
+    modes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(dame_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(modes);
+    layout->addLayout(table);
+    layout->addLayout(buttons);
+
+    for (auto [option, mode] :
+         {std::pair{nakama_, ChaSentaku::Mode::Comp}, std::pair{ningen_, ChaSentaku::Mode::Humans}})
+        connect(option, &QRadioButton::toggled, this, [this, mode](bool on) {
+            if (on) {
+                state_.setMode(mode);
+                refresh();
+            }
+        });
+    connect(sita_, &QPushButton::clicked, this, [this] {
+        state_.nextPage();
+        refresh();
+    });
+    connect(ue_, &QPushButton::clicked, this, [this] {
+        state_.previousPage();
+        refresh();
+    });
+    for (List list : {List::Page1, List::Page2, List::Humans}) {
+        QListWidget* names = columns_[int(list)][NameColumn];
+        connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
+        connect(names, &QListWidget::itemDoubleClicked, this, [this] { ok_->click(); });
+    }
+    connect(ok_, &QPushButton::clicked, this, &FormChaSentaku::choose);
+    connect(dame_, &QPushButton::clicked, this, [this] { returnToEditList(this); });
+
+    refresh();
+    finishForm(this);
+    columns_[int(List::Page1)][NameColumn]->setFocus();
+}
+
+QGridLayout* FormChaSentaku::buildTable() {
     // One fixed-pitch font, one width per column and one height per row for every list,
     // so that the columns of a page read as one table under their headings.
     const QFont font = fixedPitchJapaneseFont();
@@ -159,73 +226,7 @@ FormChaSentaku::FormChaSentaku() {
             table->addWidget(list, 1, c, Qt::AlignTop);
         }
     }
-
-    ue_ = commandButton(QStringLiteral("CommandUe"), QStringLiteral("Ａ"));
-    sita_ = commandButton(QStringLiteral("CommandSita"), QStringLiteral("Ｖ"));
-    ue_->setToolTip(QStringLiteral("前のページ（1～16）"));
-    sita_->setToolTip(QStringLiteral("次のページ（17～32）"));
-    for (QPushButton* b : {ue_, sita_}) {
-        QSizePolicy policy = b->sizePolicy();
-        policy.setRetainSizeWhenHidden(true); // the window keeps its shape on every page
-        b->setSizePolicy(policy);
-        b->setFixedWidth(b->sizeHint().height() * 2);
-    }
-    auto* pages = new QVBoxLayout;
-    pages->addWidget(ue_);
-    pages->addStretch();
-    pages->addWidget(sita_);
-    table->addLayout(pages, 1, ColumnCount);
-    table->setColumnMinimumWidth(ColumnCount, 0);
-
-    ok_ = commandButton(QStringLiteral("CommandOK"), QStringLiteral("選択OK"));
-    dame_ = commandButton(QStringLiteral("CommandDame"), QStringLiteral("やめる"));
-    setDefaultButton(this, ok_);
-    setEscapeButton(this, dame_);
-
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(nakama_);
-    modes->addWidget(ningen_);
-    modes->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(dame_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(modes);
-    layout->addLayout(table);
-    layout->addLayout(buttons);
-
-    connect(nakama_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            state_.setMode(ChaSentaku::Mode::Comp);
-            refresh();
-        }
-    });
-    connect(ningen_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            state_.setMode(ChaSentaku::Mode::Humans);
-            refresh();
-        }
-    });
-    connect(sita_, &QPushButton::clicked, this, [this] {
-        state_.nextPage();
-        refresh();
-    });
-    connect(ue_, &QPushButton::clicked, this, [this] {
-        state_.previousPage();
-        refresh();
-    });
-    for (List list : {List::Page1, List::Page2, List::Humans}) {
-        QListWidget* names = columns_[int(list)][NameColumn];
-        connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
-        connect(names, &QListWidget::itemDoubleClicked, this, [this] { ok_->click(); });
-    }
-    connect(ok_, &QPushButton::clicked, this, &FormChaSentaku::choose);
-    connect(dame_, &QPushButton::clicked, this, [this] { returnToEditList(this); });
-
-    refresh();
-    finishForm(this);
-    columns_[int(List::Page1)][NameColumn]->setFocus();
+    return table;
 }
 
 std::optional<SaveError> FormChaSentaku::load() {

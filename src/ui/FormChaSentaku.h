@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -29,6 +30,7 @@ private:
     static constexpr int ColumnCount = 6; // number, name, alignment, level, HP, MP
     using List = ChaSentaku::List;
 
+    QGridLayout* buildTable(); // the lists of the three pages and their headings
     void addRow(QListWidget* list, const QString& text, Qt::Alignment alignment) const;
     void rowChosen(List list);
     void refresh();
