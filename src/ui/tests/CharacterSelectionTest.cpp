@@ -258,7 +258,7 @@ TEST(CharacterSelection, RefusedRowsKeepTheFormOpen) {
     }
 }
 
-TEST(CharacterSelection, KeysChooseAndGiveUp) {
+TEST(CharacterSelection, KeysAndDoubleClickChooseEscapeGivesUp) {
     GuiSave save(rosterSave());
     StatusOpened status;
     QWidget* selection = openSelection(save);
@@ -273,6 +273,19 @@ TEST(CharacterSelection, KeysChooseAndGiveUp) {
     ASSERT_EQ(status.from.size(), 1u);
     EXPECT_EQ(session().editTarget.index, row);
     EXPECT_EQ(session().editTarget.source, 2);
+
+    // A double click on a row chooses it.
+    selection = openSelection(save);
+    ASSERT_NE(selection, nullptr);
+    click(selection, "OptionNingen");
+    auto* humans = control<QListWidget>(selection, "ListHitoName");
+    const QPoint row5 = humans->visualItemRect(humans->item(5)).center();
+    QTest::mouseClick(humans->viewport(), Qt::LeftButton, {}, row5);
+    QTest::mouseDClick(humans->viewport(), Qt::LeftButton, {}, row5);
+    settle();
+    ASSERT_EQ(status.from.size(), 2u);
+    EXPECT_EQ(session().editTarget.index, 5);
+    EXPECT_EQ(session().editTarget.source, 1);
 
     selection = openSelection(save);
     ASSERT_NE(selection, nullptr);
