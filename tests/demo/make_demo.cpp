@@ -159,14 +159,15 @@ void equip(Record& r, const Outfit& outfit, int level, int n) {
     for (int i = 0; i < EquipmentSlots; ++i) {
         const Gear& g = outfit[i];
         const int at = Equipment.offset + i * EquipmentSlotSize;
-        if (g.item < 0)
-            r.bytes(at, yk::fixture::bytes2(0xFF, 0xFF));
-        else
-            r.bytes(at, yk::fixture::bytes2(
-                            std::uint8_t(g.item & 0xFF),
-                            std::uint8_t(g.rawHigh >= 0 ? g.rawHigh : g.gem * 8 + (g.item >> 8))));
+        // Byte 0: the item number's low 8 bits; byte 1: gem code × 8 + its high bits; byte 2:
+        // in the bullet slot the bullet count (0 in every other slot).
+        const QByteArray slot =
+            g.item < 0
+                ? yk::fixture::bytes2(0xFF, 0xFF)
+                : yk::fixture::bytes2(std::uint8_t(g.item & 0xFF),
+                                      std::uint8_t(g.rawHigh >= 0 ? g.rawHigh : g.gem * 8 + (g.item >> 8)));
+        r.bytes(at, slot + char(g.bullets));
     }
-    r.byte(BulletCount, outfit[EquipmentSlots - 1].bullets);
     QByteArray parameters;
     for (int j = 0; j < BaseParameters.size / 2; ++j)
         parameters += yk::fixture::le16(word(3 + level / 4 + (j * 3 + n) % 9));
