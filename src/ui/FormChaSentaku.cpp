@@ -22,7 +22,7 @@ namespace {
 // The columns of a page, left to right: the control names of the page-1, page-2 and
 // human lists, their accessible names, the heading, the widest text the column shows and
 // how its rows are aligned.
-struct ColumnSpec {
+struct ListColumn {
     std::array<const char*, 3> control;
     std::array<QString, 3> accessibleName;
     const char* headingName;
@@ -32,7 +32,7 @@ struct ColumnSpec {
     QString CharacterRow::*value; // nullptr for the number column
 };
 
-const std::array<ColumnSpec, 6> Columns{{
+const std::array<ListColumn, 6> Columns{{
     {{"ListNakamaNo1", "ListNakamaNo2", "ListHitoNo"},
      {QStringLiteral("枠番号（1～16）"), QStringLiteral("枠番号（17～32）"), QStringLiteral("固有番号")},
      nullptr,
@@ -191,19 +191,19 @@ QGridLayout* FormChaSentaku::buildTable() {
     table->addWidget(slotHeading_, 0, NumberColumn, Qt::AlignHCenter);
     table->addWidget(idHeading_, 0, NumberColumn, Qt::AlignHCenter);
     for (int c = 0; c < ColumnCount; ++c) {
-        const ColumnSpec& spec = Columns[c];
+        const ListColumn& col = Columns[c];
         // Wide enough for its widest text and for its heading.
-        int width = metrics.horizontalAdvance(spec.widest);
+        int width = metrics.horizontalAdvance(col.widest);
         if (c == NumberColumn) {
             width = std::max({width, metrics.horizontalAdvance(slotHeading_->text()),
                               metrics.horizontalAdvance(idHeading_->text())});
         } else {
-            auto* label = heading(spec.heading, QString::fromLatin1(spec.headingName));
-            table->addWidget(label, 0, c, spec.alignment); // over its column's texts
-            width = std::max(width, metrics.horizontalAdvance(spec.heading));
+            auto* label = heading(col.heading, QString::fromLatin1(col.headingName));
+            table->addWidget(label, 0, c, col.alignment); // over its column's texts
+            width = std::max(width, metrics.horizontalAdvance(col.heading));
         }
         for (int l = 0; l < 3; ++l) {
-            auto* list = named(new QListWidget, QString::fromLatin1(spec.control[l]), spec.accessibleName[l]);
+            auto* list = named(new QListWidget, QString::fromLatin1(col.control[l]), col.accessibleName[l]);
             list->setFont(font);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -221,7 +221,7 @@ QGridLayout* FormChaSentaku::buildTable() {
             }
             if (c == NumberColumn)
                 for (const QString& n : numbers[l])
-                    addRow(list, n, spec.alignment);
+                    addRow(list, n, col.alignment);
             columns_[l][c] = list;
             table->addWidget(list, 1, c, Qt::AlignTop);
         }
