@@ -27,6 +27,7 @@ SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempNam
     fileOps().close(fd);
     if (got != 0)
         failSave(QStringLiteral("の大きさを調べられませんでした"), err);
+    requireSaveSize(savePath_, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
     tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
@@ -117,7 +118,10 @@ void SaveFileRebuild::commit() {
     if (fileOps().close(fd) != 0)
         fail(written, errno);
     // The game may have saved while the new file was being written: it is not replaced.
-    if (changedSinceWalk(savePath_, stampOfPath(savePath_))) {
+    const auto now = stampOfPath(savePath_);
+    if (!now)
+        fail(QStringLiteral("で置き換えるセーブファイルを調べられませんでした"), errno);
+    if (changedSinceWalk(savePath_, now)) {
         discard();
         throw staleSaveError(savePath_);
     }
