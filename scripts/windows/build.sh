@@ -52,11 +52,12 @@ step "GoogleTest for MinGW" find_gtest
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 wine_version=$(wine --version 2>/dev/null | sed 's/^wine-//; s/[^A-Za-z0-9.+-].*//')
+export WINEPREFIX=$cache/wine-$wine_version
 cat >"$build/wine-run" <<RUN
 #!/usr/bin/env bash
 # Runs a program of this build under Wine (the tests' emulator). With YK_WINE_BARE set,
 # the program finds nothing but what lies beside it (the unpacked zip).
-export WINEPREFIX='$cache/wine-$wine_version' WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX='$WINEPREFIX' WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 if [ -z "\${YK_WINE_BARE:-}" ]; then
   export WINEPATH='$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath "$pthread_dlls")'
@@ -68,11 +69,10 @@ exec wine "\$@"
 RUN
 chmod +x "$build/wine-run"
 wine_prefix() {
-  [ -e "$cache/wine-$wine_version/system.reg" ] && return 0
+  [ -e "$WINEPREFIX/system.reg" ] && return 0
   "$build/wine-run" wineboot --init
-  wineserver_wait
+  wineserver --wait
 }
-wineserver_wait() { WINEPREFIX="$cache/wine-$wine_version" wineserver --wait; }
 step "Wine prefix" wine_prefix
 
 werror=OFF
@@ -88,11 +88,13 @@ step "configure (build/windows)" configure
 step "build" cmake --build "$build" --parallel "$YK_JOBS"
 
 run_tests() {
-  # One Wine server for the whole run instead of one per test.
-  WINEPREFIX="$cache/wine-$wine_version" wineserver --persistent=60
+  # One Wine server for the whole run instead of one per test, started before the tests
+  # are listed (each listing has a minute).
+  wineserver --persistent=60
+  "$build/wine-run" cmd /c exit
   local rc=0
   ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS" || rc=$?
-  WINEPREFIX="$cache/wine-$wine_version" wineserver --kill || true
+  wineserver --kill || true
   return $rc
 }
 step "tests under Wine" run_tests
@@ -118,11 +120,14 @@ step "dist/$name.zip" package
 # The zipped program itself, unpacked afresh, on a virtual display: it must show its
 # first window and end.
 start_up() {
-  local dir
+  local dir rc=0
   dir=$(mktemp -d)
-  trap 'rm -rf "$dir"' RETURN
   unzip -q "$dist/$name.zip" -d "$dir"
+  # Wine's own desktop process ends with the Wine server, before the display goes.
   (cd "$dir/$name" && YK_WINE_BARE=1 YK_QUIT_AFTER_SHOW=1 xvfb-run -a -s '-screen 0 1280x1024x24' \
-    timeout 300 "$build/wine-run" ./yomikado-save-editor.exe --quit-after-show)
+    bash -c 'timeout 300 "$0" ./yomikado-save-editor.exe --quit-after-show; rc=$?; wineserver -k; exit $rc' \
+    "$build/wine-run") || rc=$?
+  rm -rf "$dir"
+  return $rc
 }
 step "start-up check of the zipped program under Wine" start_up
