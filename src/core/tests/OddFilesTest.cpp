@@ -171,9 +171,9 @@ TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
             EXPECT_FALSE(slot.tempLeft());
         }
         EXPECT_EQ(counting.calls(FileCall::Write), 0);
-        const struct stat after = statOf(slot.path);
         EXPECT_EQ(QFileInfo(slot.path).size(), size);
 #ifndef _WIN32 // Windows reports neither blocks nor the file's number here
+        const struct stat after = statOf(slot.path);
         EXPECT_EQ(after.st_blocks, before.st_blocks); // nothing was allocated
         EXPECT_EQ(after.st_ino, before.st_ino);
 #else

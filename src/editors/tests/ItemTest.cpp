@@ -48,7 +48,8 @@ TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     for (int i = 0; i < 64; ++i)
         empty.item(i, 0x7FF, 0);
     SlotSave emptySave(empty, Walk::Yes);
-    for (const QString& line : loaded(emptySave).lines())
+    const ItemEditor emptyEditor = loaded(emptySave); // the lines live as long as their editor
+    for (const QString& line : emptyEditor.lines())
         EXPECT_EQ(line, QStringLiteral("7FF :  0"));
 }
 
