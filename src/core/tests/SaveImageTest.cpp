@@ -127,6 +127,8 @@ TEST(SaveImage, NeverCommitsOverASaveThatChangedSinceItWasRead) {
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
             EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(slot.bytes(), game);
         EXPECT_FALSE(slot.tempLeft());
