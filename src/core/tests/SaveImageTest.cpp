@@ -89,7 +89,7 @@ TEST(SaveImage, CommitsInPlaceOrByOneRebuild) {
         const std::uint64_t before = idOf(slot.path);
         SaveImage image(slot.path);
         c.change(image);
-        FailingFileOps counting({.nth = 1 << 30});
+        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         {
             ScopedFileOps scoped(counting);
             image.commit();
