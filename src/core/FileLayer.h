@@ -1,6 +1,6 @@
 #pragma once
 // The file-system calls the save core makes, each at the level of what the core means by
-// it, behind one interface: the build picks the real system's layer (FileLayerPosix.cpp),
+// it, behind one interface: the build picks the real system's layer (posix/ or windows/),
 // and tests put in one that makes any call fail and check that the save survives.
 //
 // Paths use "/" between their parts. Sizes and offsets are 64-bit on every system. A call
