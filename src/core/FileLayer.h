@@ -1,8 +1,7 @@
 #pragma once
 // The file-system calls the save core makes, each at the level of what the core means by
-// it, behind one interface: the build picks the real system's layer (posix/FileLayerPosix.cpp
-// or windows/FileLayerWin.cpp), and tests put in one that makes any call fail and check that
-// the save survives.
+// it, behind one interface: the build picks the real system's layer (posix/ or windows/),
+// and tests put in one that makes any call fail and check that the save survives.
 //
 // Paths use "/" between their parts. Sizes and offsets are 64-bit on every system. A call
 // that fails returns -1 (a read or write: a short count) and leaves the reason in errno as

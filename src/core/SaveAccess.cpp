@@ -38,6 +38,7 @@ QString reasonText(int err) {
     case FileError::ChangedMeanwhile: return QStringLiteral("このプログラムの外で変更されました");
     case FileError::HardLinked: return QStringLiteral("ほかの名前（ハードリンク）でも参照されています");
     case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case ENOMEM: return QStringLiteral("メモリが足りません");
     default: return QStringLiteral("予期しないエラーです（エラー番号 %1）").arg(err);
     }
 }
@@ -96,12 +97,6 @@ std::optional<FileStamp> stampOfPath(const QString& path) {
     return stampOf(st);
 }
 
-void recordStamp(const QString& path) {
-    if (isSessionSave(path))
-        if (const auto now = stampOfPath(path))
-            session().walked = now;
-}
-
 void recordOwnStamp(const QString& path, const FileInfo& written) {
     if (!isSessionSave(path))
         return;
@@ -129,11 +124,16 @@ int SaveAccess::keepOwnStamp() noexcept {
         return errno;
     if (before.size != expected_->size())
         return FileError::ChangedMeanwhile;
-    QByteArray now(expected_->size() + 1, '\0');
+    QByteArray now;
+    try {
+        now.resize(expected_->size() + 1);
+    } catch (...) {
+        return ENOMEM;
+    }
     const std::int64_t got = readFully(fd_, now.data(), now.size(), 0);
     if (got < 0)
         return errno;
-    if (got != expected_->size() || now.left(got) != *expected_)
+    if (got != expected_->size() || QByteArrayView(now).first(got) != QByteArrayView(*expected_))
         return FileError::ChangedMeanwhile;
     if (fileOps().info(fd_, after) != 0)
         return errno;

@@ -116,8 +116,6 @@ SaveError staleSaveError(const QString& path);
 SaveError foreignSaveError(const QString& path, std::int64_t size);
 // Throws foreignSaveError when size is beyond the largest save.
 void requireSaveSize(const QString& path, std::int64_t size);
-// Records the stamp of path as the program's own replace of the file left it.
-void recordStamp(const QString& path);
 // After the program replaced the save at path by the file `written` (as that file was
 // before the replace): records the save's stamp only when the path still names that very
 // file, unchanged; otherwise the stamp of `written`, so that the next write finds the

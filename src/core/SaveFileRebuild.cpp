@@ -24,9 +24,12 @@ SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempNam
         failSave(QStringLiteral("を開けませんでした"), errno);
     const int got = fileOps().info(fd, save_);
     const int err = errno;
-    fileOps().close(fd);
+    // A save the system cannot even close cleanly is not replaced.
+    const bool closed = fileOps().close(fd) == 0;
     if (got != 0)
         failSave(QStringLiteral("の大きさを調べられませんでした"), err);
+    if (!closed)
+        failSave(QStringLiteral("を閉じられませんでした"), errno);
     requireSaveSize(savePath_, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);

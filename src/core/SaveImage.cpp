@@ -110,10 +110,16 @@ void SaveImage::commit(const QString& tempName) {
     if (ranges.size() == 1 && ranges[0].second - ranges[0].first <= MostInPlace) {
         commitInPlace(ranges);
     } else {
-        SaveFileRebuild rebuild(path_, tempName);
-        rebuild.basedOn(original_);
-        rebuild.append(bytes_);
-        rebuild.commit();
+        try {
+            SaveFileRebuild rebuild(path_, tempName);
+            rebuild.basedOn(original_);
+            rebuild.append(bytes_);
+            rebuild.commit();
+        } catch (const SaveError& e) {
+            if (e.kind() != SaveError::Kind::Stale)
+                throw; // its message says the save is as it was
+            throw SaveError(e.kind(), e.message() + QStringLiteral("\n何も書き込んでいません。"));
+        }
     }
     original_ = bytes_;
 }

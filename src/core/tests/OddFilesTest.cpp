@@ -153,7 +153,7 @@ TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
         ASSERT_TRUE(QFile::resize(slot.path, size));
         session().walked = stampOfPath(slot.path); // as if the walk had taken it
         const struct stat before = statOf(slot.path);
-        FailingFileOps counting({.nth = 1 << 30});
+        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         ScopedFileOps scoped(counting);
         try {
             LayoutWalk(slot.path);

@@ -89,7 +89,7 @@ TEST(SaveImage, CommitsInPlaceOrByOneRebuild) {
         const std::uint64_t before = idOf(slot.path);
         SaveImage image(slot.path);
         c.change(image);
-        FailingFileOps counting({.nth = 1 << 30});
+        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         {
             ScopedFileOps scoped(counting);
             image.commit();
@@ -127,6 +127,8 @@ TEST(SaveImage, NeverCommitsOverASaveThatChangedSinceItWasRead) {
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
             EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(slot.bytes(), game);
         EXPECT_FALSE(slot.tempLeft());
