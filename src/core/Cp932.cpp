@@ -25,9 +25,24 @@ constexpr std::pair<char16_t, char16_t> JisTwins[] = {
     {u'\u00AC', u'\uFFE2'}, // not sign
 };
 
+// Whether the text holds a surrogate without its partner. Converters differ on one at the
+// end (Qt's waits for its partner and drops it, Windows writes a default character).
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QByteArray> encodeCp932(const QString& text) {
+    if (hasLoneSurrogate(text))
+        return std::nullopt;
     QString s = text;
     for (const auto& [jis, cp932] : JisTwins)
         s.replace(QChar(jis), QChar(cp932));

@@ -9,7 +9,8 @@ namespace yk::cp932 {
 
 // Decodes bytes that hold no 0 byte; a lone lead byte at the end is dropped.
 QString decode(const QByteArray& bytes);
-// The bytes of a text, or nothing when a character (or a lone surrogate) has no form.
+// The bytes of a text, or nothing when a character has no form (the caller refuses lone
+// surrogates first).
 std::optional<QByteArray> encode(const QString& text);
 
 } // namespace yk::cp932

@@ -8,19 +8,6 @@ namespace {
 
 constexpr UINT CodePage = 932;
 
-// Whether the text holds a surrogate without its partner: the system would write it as
-// the default character, which the "used default" flag reports only on some versions.
-bool hasLoneSurrogate(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString decode(const QByteArray& bytes) {
@@ -47,8 +34,6 @@ QString decode(const QByteArray& bytes) {
 std::optional<QByteArray> encode(const QString& text) {
     if (text.isEmpty())
         return QByteArray();
-    if (hasLoneSurrogate(text))
-        return std::nullopt;
     const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
     BOOL usedDefault = FALSE;
     const int length = WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0,
