@@ -57,7 +57,7 @@ cat >"$build/wine-run" <<RUN
 #!/usr/bin/env bash
 # Runs a program of this build under Wine (the tests' emulator). With YK_WINE_BARE set,
 # the program finds nothing but what lies beside it (the unpacked zip).
-export WINEPREFIX='$WINEPREFIX' WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX=\${YK_WINEPREFIX:-'$WINEPREFIX'} WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 if [ -z "\${YK_WINE_BARE:-}" ]; then
   export WINEPATH='$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath "$pthread_dlls")'
@@ -68,10 +68,16 @@ fi
 exec wine "\$@"
 RUN
 chmod +x "$build/wine-run"
+# The tests' prefix, and one of its own for the program's start on a display: the tests'
+# Wine desktop has none.
+desktop_prefix=$WINEPREFIX-desktop
 wine_prefix() {
-  [ -e "$WINEPREFIX/system.reg" ] && return 0
-  "$build/wine-run" wineboot --init
-  wineserver --wait
+  local p
+  for p in "$WINEPREFIX" "$desktop_prefix"; do
+    [ -e "$p/system.reg" ] && continue
+    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init
+    WINEPREFIX=$p wineserver --wait
+  done
 }
 step "Wine prefix" wine_prefix
 
@@ -89,13 +95,11 @@ step "build" cmake --build "$build" --parallel "$YK_JOBS"
 
 run_tests() {
   # One Wine server for the whole run instead of one per test, started before the tests
-  # are listed (each listing has a minute).
+  # are listed (each listing has a minute); it ends a minute after its last program, so a
+  # run beside this one on the same prefix is never cut short.
   wineserver --persistent=60
   "$build/wine-run" cmd /c exit
-  local rc=0
-  ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS" || rc=$?
-  wineserver --kill || true
-  return $rc
+  ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS"
 }
 step "tests under Wine" run_tests
 
@@ -123,10 +127,10 @@ start_up() {
   local dir rc=0
   dir=$(mktemp -d)
   unzip -q "$dist/$name.zip" -d "$dir"
-  # Wine's own desktop process ends with the Wine server, before the display goes.
-  (cd "$dir/$name" && YK_WINE_BARE=1 YK_QUIT_AFTER_SHOW=1 xvfb-run -a -s '-screen 0 1280x1024x24' \
-    bash -c 'timeout 300 "$0" ./yomikado-save-editor.exe --quit-after-show; rc=$?; wineserver -k; exit $rc' \
-    "$build/wine-run") || rc=$?
+  # Wine's desktop process ends when the display goes.
+  (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix YK_QUIT_AFTER_SHOW=1 \
+    xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \
+    --quit-after-show) || rc=$?
   rm -rf "$dir"
   return $rc
 }
