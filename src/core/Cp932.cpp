@@ -32,6 +32,10 @@ std::optional<QByteArray> encodeCp932(const QString& text) {
     QString s = text;
     for (const auto& [jis, cp932] : JisTwins)
         s.replace(QChar(jis), QChar(cp932));
+    // A high surrogate at the end has no partner; the encoder would keep it back as the
+    // start of a pair still to come and drop it, so it is refused here like one inside.
+    if (!s.isEmpty() && s.back().isHighSurrogate())
+        return std::nullopt;
     QStringEncoder encoder("windows-31j");
     QByteArray bytes = encoder.encode(s);
     if (encoder.hasError())

@@ -61,7 +61,7 @@ struct Slot {
     std::uint8_t floor;
     std::int16_t x, y;
     std::uint8_t moon;  // 0 to 27
-    int humanRefs;      // COMP slots that refer to companions
+    int humanRefs;      // COMP slots that refer to humans, at most the fifteen after the player
     int demons;         // COMP slots holding demons
     int extraMagic;     // added to every demon's magic count
     bool upperCaseName; // the file's extension spelled .DDS
@@ -81,7 +81,7 @@ const std::array<Slot, 13> Slots{{
     {11, "リョウ", 74, "カテドラル", 2500000, 65535, 10, 7, 14, 29, 10, 3, 16, 20, false},
     {12, "マコト", 82, "ミレニアム北区", 4800000, 99999, 11, 9, 5, 5, 17, 2, 16, 30, false},
     {13, "ヒロミ", 90, "チュウオウ", 7654321, 250000, 12, 12, 27, 19, 24, 3, 16, 50, false},
-    {15, "ツバサ", 99, "シンジュク", 9999999, 999999, 13, 15, 31, 31, 26, 16, 16, 215, false},
+    {15, "ツバサ", 99, "シンジュク", 9999999, 999999, 13, 15, 31, 31, 26, 15, 16, 215, false},
 }};
 
 QString slotName(int slot, bool upperCaseExtension) {
@@ -121,7 +121,7 @@ SaveBuilder buildSave(const Slot& s) {
 
     int i = 0;
     for (int h = 0; h < s.humanRefs && i < 32; ++h)
-        b.compHuman(i++, std::int16_t(yk::fixture::DefaultHumanIds[1 + h]));
+        b.compHuman(i++, std::int16_t(yk::fixture::DefaultHumanIds.at(1 + h)));
     for (int d = 0; d < s.demons && i < 32; ++d) {
         const Demon& demon = Demons[(d + s.slot) % Demons.size()];
         const int magic = std::min(255, demon.magicCount + s.extraMagic);
