@@ -1,11 +1,19 @@
 # make run   — set up, build, write the demo install folder and start the editor there
 # make test  — set up, build and run every test (GUI tests on the offscreen platform)
 # make bench — optimised build and the benchmarks
+# make test-asan   — every test but the fuzz replay, built with AddressSanitizer and UBSan
+# make fuzz-replay — the fuzz targets over their seed corpus, in that same build
+# make fuzz        — libFuzzer (clang) on each target for FUZZ_SECONDS; corpus in fuzz-corpus/
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
+JOBS   ?= 4
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := walk editors rebuild convert cp932
+FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/sanitizers/lsan.supp
 
-.PHONY: all deps configure build demo run test bench clean
+.PHONY: all deps configure build demo run test bench clean asan test-asan fuzz-replay fuzz
 
 all: build
 
@@ -32,6 +40,34 @@ bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@bash scripts/bench.sh build/bench
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -- -j$(JOBS) --quiet
+
+test-asan: asan
+	@ctest --preset asan -LE fuzz -j$(JOBS) --quiet
+
+fuzz-replay: asan
+	@ctest --preset asan -L fuzz --quiet
+
+# Each target first runs its seeds (fresh from the fixture builder) and the corpus kept from
+# earlier runs, then mutates for FUZZ_SECONDS; a failing input lands in fuzz-corpus/crashes/.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -- -j$(JOBS) --quiet
+	@build/fuzz/tests/fuzz/yk-fuzz-seeds build/fuzz/seeds
+	@mkdir -p $(FUZZ_CORPUS)/crashes
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_CORPUS)/$$t; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS) build/fuzz/tests/fuzz/fuzz_$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_CORPUS)/crashes/$$t- \
+	    $(FUZZ_CORPUS)/$$t build/fuzz/seeds/$$t 2>$(FUZZ_CORPUS)/$$t.log \
+	    || { tail -40 $(FUZZ_CORPUS)/$$t.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_CORPUS)/$$t.log | tr '\n' ' '; echo; \
+	done
 
 clean:
 	rm -rf build demo

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
-# Usage: install-deps.sh [run]   ("run" adds what serving the window without a display needs)
+# Usage: install-deps.sh [run|fuzz]   ("run" adds what serving the window without a display
+# needs, "fuzz" the compiler and runtime of libFuzzer; the sanitizer build uses g++ alone)
 set -euo pipefail
 
 # fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
@@ -9,6 +10,9 @@ if [ "${1:-}" = run ]; then
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.
   packages+=(xvfb openbox x11vnc iproute2)
+fi
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
