@@ -11,7 +11,6 @@ JOBS   ?= 4
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := walk editors rebuild convert cp932
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
-LSAN_SUPPRESSIONS := $(CURDIR)/tests/sanitizers/lsan.supp
 
 .PHONY: all deps configure build demo run test bench clean asan test-asan fuzz-replay fuzz
 
@@ -45,11 +44,14 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -- -j$(JOBS) --quiet
 
+# Quiet unless something fails: then the whole log, sanitizer reports included.
 test-asan: asan
-	@ctest --preset asan -LE fuzz -j$(JOBS) --quiet
+	@ctest --preset asan -LE fuzz -j$(JOBS) >build/asan/test-asan.log 2>&1 || { cat build/asan/test-asan.log; exit 1; }
+	@grep -E 'tests (passed|failed)' build/asan/test-asan.log
 
 fuzz-replay: asan
-	@ctest --preset asan -L fuzz --quiet
+	@ctest --preset asan -L fuzz -j$(JOBS) >build/asan/fuzz-replay.log 2>&1 || { cat build/asan/fuzz-replay.log; exit 1; }
+	@grep -E 'tests (passed|failed)' build/asan/fuzz-replay.log
 
 # Each target first runs its seeds (fresh from the fixture builder) and the corpus kept from
 # earlier runs, then mutates for FUZZ_SECONDS; a failing input lands in fuzz-corpus/crashes/.
@@ -61,12 +63,10 @@ fuzz:
 	@mkdir -p $(FUZZ_CORPUS)/crashes
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_CORPUS)/$$t; \
-	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS) build/fuzz/tests/fuzz/fuzz_$$t \
-	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_CORPUS)/crashes/$$t- \
+	  build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_CORPUS)/crashes/$$t- \
 	    $(FUZZ_CORPUS)/$$t build/fuzz/seeds/$$t 2>$(FUZZ_CORPUS)/$$t.log \
 	    || { tail -40 $(FUZZ_CORPUS)/$$t.log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_CORPUS)/$$t.log | tr '\n' ' '; echo; \
+	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_CORPUS)/$$t.log)"; \
 	done
 
 clean:

@@ -106,8 +106,10 @@ Seeds cp932Inputs() {
     };
 }
 
+// Writes the target's folder anew, so that no seed of an earlier build stays behind.
 bool writeSeeds(const QDir& root, const char* target, const Seeds& seeds) {
-    if (!root.mkpath(QString::fromLatin1(target)))
+    QDir folder(root.filePath(QString::fromLatin1(target)));
+    if (!folder.removeRecursively() || !root.mkpath(QString::fromLatin1(target)))
         return false;
     for (const auto& [name, bytes] : seeds)
         yk::fixture::writeFile(root.filePath(QString::fromLatin1(target) + u'/' + QString::fromLatin1(name)),
