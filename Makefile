@@ -42,7 +42,7 @@ bench: deps
 
 asan: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -- -j$(JOBS) --quiet
+	@cmake --build --preset asan -- -j$(JOBS) --quiet >build/asan/build.log 2>&1 || { cat build/asan/build.log; exit 1; }
 
 # Quiet unless something fails: then the whole log, sanitizer reports included.
 test-asan: asan

@@ -17,21 +17,16 @@ namespace {
 
 bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-QString hexOf(std::int64_t v, Width w) {
-    switch (w) {
-    case Width::Byte: return HexText(std::uint8_t(v));
-    case Width::Word: return HexText(std::int16_t(v));
-    case Width::Long: break;
-    }
-    return HexText(std::int32_t(v));
-}
-
 void checkFits(double v) {
     const struct {
         Width width;
         double lo, hi;
+        QString (*hex)(std::int64_t);
     } widths[] = {
-        {Width::Byte, 0, 255}, {Width::Word, -32768, 32767}, {Width::Long, -2147483648.0, 2147483647.0}};
+        {Width::Byte, 0, 255, [](std::int64_t v) { return HexText(std::uint8_t(v)); }},
+        {Width::Word, -32768, 32767, [](std::int64_t v) { return HexText(std::int16_t(v)); }},
+        {Width::Long, -2147483648.0, 2147483647.0, [](std::int64_t v) { return HexText(std::int32_t(v)); }},
+    };
     for (const auto& w : widths) {
         const auto fitted = FitWidth(v, w.width);
         if (!fitted)
@@ -42,7 +37,7 @@ void checkFits(double v) {
         // Hexadecimal entry reads 8000 to FFFF as the negative words, so a long between
         // them does not read back from its hexadecimal text; every other value does.
         const bool wordPattern = w.width == Width::Long && *fitted >= 0x8000 && *fitted <= 0xFFFF;
-        YK_FUZZ_CHECK(wordPattern || FitWidth(ValueFromHexText(hexOf(*fitted, w.width)), w.width) == fitted);
+        YK_FUZZ_CHECK(wordPattern || FitWidth(ValueFromHexText(w.hex(*fitted)), w.width) == fitted);
     }
 }
 

@@ -1,6 +1,7 @@
 // Every editor's load and an apply of what it loaded, unchanged, on an arbitrary save that
 // the edit menu's walk accepts. Properties: each load succeeds (every field an editor shows
-// lies inside a walked save), each unchanged apply completes and writes the same bytes
+// lies inside a walked save), an item line selected and put back is the same line, each
+// unchanged apply completes and writes the same bytes
 // (a moon phase past the last one comes back as the last), and the flags editor changes
 // nothing but its five software bytes, shows after its apply what it showed before, and
 // a second unchanged apply writes nothing new.
@@ -50,6 +51,13 @@ const Editor Editors[] = {
          ItemEditor editor;
          if (editor.load(p))
              return std::nullopt;
+         // What a selected line shows, put back as it is, leaves the line as it was.
+         for (int k = 0; k < ItemEntry::Count; ++k) {
+             const QString line = editor.lines()[k];
+             const ItemBoxes boxes = editor.select(k);
+             YK_FUZZ_CHECK(editor.replace(k, boxes.id, boxes.count) == ItemEditor::Replace::Done);
+             YK_FUZZ_CHECK(editor.lines()[k] == line);
+         }
          return editor.apply(p);
      }},
 };
