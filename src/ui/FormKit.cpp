@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -143,6 +144,74 @@ QFont fixedPitchJapaneseFont(int pointSize) {
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
+}
+
+namespace {
+// Catches Enter and Escape that no control of the form took for itself.
+class FormKeys : public QObject {
+public:
+    explicit FormKeys(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    static FormKeys* of(QWidget* form) {
+        if (auto* keys = form->findChild<FormKeys*>(QString(), Qt::FindDirectChildrenOnly))
+            return keys;
+        return new FormKeys(form);
+    }
+    QPointer<QPushButton> defaultButton;
+    QPointer<QPushButton> escape;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != form_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~(Qt::KeypadModifier))
+            return false;
+        QPushButton* target = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            auto* focused = qobject_cast<QPushButton*>(form_->focusWidget());
+            target = focused && focused->window() == form_ ? focused : defaultButton.data();
+        } else if (key->key() == Qt::Key_Escape) {
+            target = escape.data();
+        }
+        if (!target || !target->isEnabled() || !target->isVisible())
+            return false;
+        target->click();
+        return true;
+    }
+
+private:
+    QWidget* form_;
+};
+} // namespace
+
+void setDefaultButton(QWidget* form, QPushButton* button) {
+    FormKeys::of(form)->defaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void setEscapeButton(QWidget* form, QPushButton* button) { FormKeys::of(form)->escape = button; }
+
+void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption) {
+    dialog->setParent(owner);
+    dialog->setObjectName(QString::fromLatin1(formName));
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowModality(Qt::WindowModal);
+}
+
+void showSubDialog(QWidget* dialog) {
+    dialog->adjustSize();
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSizeHint()));
+    if (QWidget* owner = dialog->parentWidget()) {
+        QRect frame = dialog->frameGeometry();
+        frame.moveCenter(owner->frameGeometry().center());
+        dialog->move(frame.topLeft());
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void handOver(QWidget* next, QWidget* current) {

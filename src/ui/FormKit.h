@@ -52,6 +52,21 @@ void installHoverHelp(QLineEdit* line, const HoverTexts& help);
 // "ＦＡ ゴシック" when installed, otherwise a fixed-pitch font with Japanese glyphs.
 QFont fixedPitchJapaneseFont(int pointSize = 9);
 
+// The keyboard of a form: Enter (or Return) presses the focused button, or the default
+// button when the focus is on anything else; Escape presses the way out that writes
+// nothing. Either may be null. Captions are left as they are (no mnemonics are added).
+void setDefaultButton(QWidget* form, QPushButton* button);
+void setEscapeButton(QWidget* form, QPushButton* button);
+
+// A dialog of an editor window (the status editor's four, the summon-spell file
+// dialog): a fixed-size window with a title and no close box, owned by owner, hidden
+// (not deleted) when it is done so that its values survive for the owner's apply.
+// showSubDialog shows it centred on its owner without blocking; while it is shown the
+// owner takes no input (window-modal: the owner is not disabled, since a dialog whose
+// owner is disabled would be disabled too).
+void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption);
+void showSubDialog(QWidget* dialog);
+
 // Shows next, then closes current: how every form hands over to the next one.
 void handOver(QWidget* next, QWidget* current);
 

@@ -53,6 +53,9 @@ void openFromMenu(MenuTarget target, QWidget* menu) {
     case MenuTarget::Map: openEditor(new FormMap, menu); break;
     case MenuTarget::Item: openEditor(new FormItem, menu); break;
     case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
+    case MenuTarget::EditCha: showChaSentaku(menu); break;
+    case MenuTarget::Chnge: showCHN(menu); break;
+    case MenuTarget::DDS: showDDS(menu); break;
     case MenuTarget::Refile: showFileSitei(menu); break;
     default: break;
     }

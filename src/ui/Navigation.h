@@ -52,6 +52,14 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
 // Shows a failure of the save file in the program's style.
 void showSaveError(QWidget* parent, const SaveError& error);
 
+// The character forms, each defined in its form's unit. The selection comes from the edit
+// menu and from the status editor's QUIT; the status editor edits session().editTarget.
+void showChaSentaku(QWidget* from);
+void showStatus(QWidget* from);
+// The COMP reordering and the summon-spell manager, from the edit menu.
+void showCHN(QWidget* from);
+void showDDS(QWidget* from);
+
 // The folder choice and the slot list.
 void showFolSele(QWidget* from);
 void showFileSitei(QWidget* from);

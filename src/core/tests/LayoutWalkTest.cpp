@@ -208,4 +208,30 @@ TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
     }
 }
 
+TEST(LayoutWalk, AnswersWhereRecordsAndSlotsEnd) {
+    SaveBuilder save;
+    save.human(3).magic(2);
+    save.compDemon(0, 0x120, 5);
+    save.compHuman(1, 4);
+    save.compDemon(31, 0x130, 1);
+    SlotSave slot(save);
+    LayoutWalk(slot.path);
+    const SaveLayout& l = session().layout;
+    EXPECT_EQ(humanRecordEnd(l, 2), 1424 + 3 * 543);
+    EXPECT_EQ(humanRecordEnd(l, 3), 1424 + 4 * 543 + 4);
+    EXPECT_EQ(humanRecordEnd(l, 12), l.HumanTableEnd);
+    EXPECT_EQ(compRecordBase(l, 0), 10143 + 4 + 2);
+    EXPECT_EQ(compSlotEnd(l, 0), 10143 + 4 + 2 + 543 + 10);
+    EXPECT_EQ(compSlotEnd(l, 1), compSlotEnd(l, 0) + 2);
+    EXPECT_EQ(compSlotEnd(l, 31), l.CompListEnd);
+    EXPECT_EQ(l.CompListEnd - l.CompSlotBase[31], 2 + 543 + 2);
+}
+
+TEST(LayoutWalk, FindsTheRecordOfEachHumanId) {
+    for (int k = 0; k < EditableHumans; ++k)
+        EXPECT_EQ(humanIndexOfId(HumanIdTable[k]), k);
+    for (int id : {1, 3, 12, 16, -1, 0x100})
+        EXPECT_EQ(humanIndexOfId(id), std::nullopt) << id;
+}
+
 } // namespace

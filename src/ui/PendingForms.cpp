@@ -1,0 +1,11 @@
+// Forms of the edit menu that are not built yet: their buttons do nothing. Each function
+// moves to its form's unit when the form is built.
+#include "Navigation.h"
+
+namespace yk::ui {
+
+void showStatus(QWidget*) {}
+void showCHN(QWidget*) {}
+void showDDS(QWidget*) {}
+
+} // namespace yk::ui
