@@ -4,7 +4,10 @@
 // unchanged apply completes and writes the same bytes
 // (a moon phase past the last one comes back as the last), and the flags editor changes
 // nothing but its five software bytes, shows after its apply what it showed before, and
-// a second unchanged apply writes nothing new.
+// a second unchanged apply writes nothing new. The character selection, which only reads,
+// lists every COMP slot as the walk found it.
+#include "ChaSentaku.h"
+#include "Convert.h"
 #include "FieldBoxes.h"
 #include "FuzzKit.h"
 #include "Item.h"
@@ -88,6 +91,18 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
+void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
+    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().path(), layout);
+    YK_FUZZ_CHECK(!load.error);
+    for (int i = 0; i < SlotRows; ++i) {
+        YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
+        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slots[i] == EmptyRow));
+        if (layout.CompSlotKind[i] == SlotHumanRef)
+            YK_FUZZ_CHECK(load.choices[i].humanId ==
+                          fromLittleEndian(save, layout.CompSlotBase[i], Width::Word));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!walked)
         return 0;
     const SaveLayout& layout = walked->layout;
+    checkCharacterSelection(save, layout);
+    YK_FUZZ_CHECK(scratch.bytes() == save);
+
     const QByteArray expected = expectedAfterApplies(save, layout);
     bool moonWritten = false;
     for (const Editor& e : Editors) {

@@ -1,13 +1,13 @@
 // The second-cycle reset and the auto-map fill on an arbitrary save that the edit menu's
 // walk accepts, each with one file call made to fail or none.
 // Input: one byte for the step (even: the reset, odd: the fill), one byte for the failing
-// call (0: none; otherwise its kind, its number among calls of that kind and whether it
-// fails outright or short), then the save.
+// call (0: none; otherwise its kind, its number among calls of that kind and whether a
+// read or write moves only part of its bytes), then the save.
 // Properties: a step that fails leaves the save byte for byte as it was and no temporary
 // file; a step that succeeds leaves a save of the same layout: the reset of the same
 // length, the fill with the head up to the tail block as it was, then the auto-map file's
 // bytes, then the save's old trailer.
-#include "FailingFileOps.h"
+#include "FaultByte.h"
 #include "FuzzKit.h"
 #include "LayoutWalk.h"
 #include "ModuleSengenETC.h"
@@ -21,18 +21,6 @@ using namespace yk;
 using namespace yk::fuzz;
 
 namespace {
-
-// The failing call a byte stands for, or nothing for 0.
-std::optional<fixture::FileFault> faultOf(std::uint8_t b) {
-    if (b == 0)
-        return std::nullopt;
-    const int n = b >> 1;
-    fixture::FileFault f;
-    f.call = fixture::FileCall(n % int(fixture::FileCallKinds));
-    f.nth = 1 + n / int(fixture::FileCallKinds);
-    f.fault = b & 1 ? fixture::Fault::Short : fixture::Fault::Error;
-    return f;
-}
 
 // Runs step with the file layer failing as fault says; whether it succeeded.
 bool runs(const std::optional<fixture::FileFault>& fault, const std::function<void()>& step) {

@@ -2,6 +2,7 @@
 // that no input file is kept in the repository: <folder>/<target>/<case>.
 //
 // Usage: yk-fuzz-seeds <folder>
+#include "FaultByte.h"
 #include "SaveBuilder.h"
 
 #include <QDir>
@@ -61,9 +62,18 @@ Seeds rebuilds() {
     SaveBuilder builder;
     builder.compDemon(2, 0x120, 5);
     const QByteArray save = builder.build();
+    using yk::fixture::FileCall;
+    using yk::fuzz::faultByte;
     const std::pair<const char*, std::uint8_t> faults[] = {
-        {"no-fault", 0},         {"open-fails", 0 << 1},   {"pwrite-short", 2 << 1 | 1},
-        {"fsync-fails", 3 << 1}, {"rename-fails", 6 << 1}, {"second-stat-short", (9 + 10) << 1 | 1}};
+        {"no-fault", 0},
+        {"open-fails", faultByte(FileCall::Open, 1)},
+        {"write-short", faultByte(FileCall::Pwrite, 1, true)},
+        {"read-short", faultByte(FileCall::Pread, 1, true)},
+        {"sync-fails", faultByte(FileCall::Fsync, 1)},
+        {"rename-fails", faultByte(FileCall::Rename, 1)},
+        {"second-stat-fails", faultByte(FileCall::Stat, 2)},
+        {"third-close-fails", faultByte(FileCall::Close, 3)},
+    };
     static std::vector<QByteArray> names;
     for (int step : {0, 1})
         for (const auto& [name, fault] : faults) {
