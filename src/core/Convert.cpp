@@ -1,6 +1,5 @@
 #include "Convert.h"
 
-#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -88,8 +87,10 @@ double decimalValue(const QString& s) {
     // is tiny, and a thousand-digit mantissa with such an exponent is still weighed.
     constexpr std::int64_t ExponentBound = 1'000'000'000'000'000;
     std::int64_t power = 0;
-    for (char c : exponent)
-        power = std::min(power * 10 + (c - '0'), ExponentBound);
+    for (char c : exponent) {
+        const std::int64_t next = power * 10 + (c - '0');
+        power = next < ExponentBound ? next : ExponentBound;
+    }
     if (exponentSign == "-")
         power = -power;
     const bool atLeastOne = whole.size() - lead + power > 0;
