@@ -1,9 +1,9 @@
 # make run   — set up, build, write the demo install folder and start the editor there
 # make test  — set up, build and run every test (GUI tests on the offscreen platform)
-# make bench — optimised build and the benchmarks
 # make test-asan   — every test but the fuzz replay, built with AddressSanitizer and UBSan
 # make fuzz-replay — the fuzz targets over their seed corpus, in that same build
 # make fuzz        — libFuzzer (clang) on each target for FUZZ_SECONDS; corpus in fuzz-corpus/
+# make bench — optimised build and the benchmarks
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := walk editors rebuild convert cp932
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
 
-.PHONY: all deps configure build demo run test bench clean asan test-asan fuzz-replay fuzz
+.PHONY: all deps configure build demo run test bench clean
 
 all: build
 
@@ -35,11 +35,7 @@ run: demo
 test: build
 	@ctest --preset $(PRESET)
 
-bench: deps
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench
-	@bash scripts/bench.sh build/bench
-
+.PHONY: asan test-asan fuzz-replay fuzz
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -- -j$(JOBS) --quiet >build/asan/build.log 2>&1 || { cat build/asan/build.log; exit 1; }
@@ -68,6 +64,11 @@ fuzz:
 	    || { tail -40 $(FUZZ_CORPUS)/$$t.log; exit 1; }; \
 	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_CORPUS)/$$t.log)"; \
 	done
+
+bench: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
+	@bash scripts/bench.sh build/bench
 
 clean:
 	rm -rf build demo
