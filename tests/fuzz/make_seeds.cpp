@@ -17,7 +17,7 @@ using yk::fixture::SaveBuilder;
 
 namespace {
 
-using Seeds = std::vector<std::pair<const char*, QByteArray>>;
+using Seeds = std::vector<std::pair<QByteArray, QByteArray>>; // name, bytes
 
 // Saves of every shape the walk knows: the builder's plain one, demons with magic, human
 // references and odd ids, a moon phase past the last one, and cut ones.
@@ -71,14 +71,21 @@ Seeds rebuilds() {
         {"read-short", faultByte(FileCall::Pread, 1, true)},
         {"sync-fails", faultByte(FileCall::Fsync, 1)},
         {"rename-fails", faultByte(FileCall::Rename, 1)},
+        {"exchange-fails", faultByte(FileCall::Exchange, 1)},
+        {"fifth-call-fails", faultByte(FileCall::Any, 5)},
         {"second-stat-fails", faultByte(FileCall::Stat, 2)},
         {"third-close-fails", faultByte(FileCall::Close, 3)},
     };
-    static std::vector<QByteArray> names;
-    for (int step : {0, 1})
+    // The step byte: the reset, the fill, and the flags editor with the second cycle,
+    // with the fainting flag and the fill, and with its software flags alone.
+    const std::pair<const char*, std::uint8_t> steps[] = {{"reset-", 0},
+                                                          {"fill-", 1},
+                                                          {"flags-cycle-fill-", 2 + 3 * 5},
+                                                          {"flags-fainting-", 2 + 3 * 2},
+                                                          {"flags-", 2}};
+    for (const auto& [step, stepByte] : steps)
         for (const auto& [name, fault] : faults) {
-            names.push_back(QByteArray(step ? "fill-" : "reset-") + name);
-            seeds.push_back({names.back().constData(), QByteArray(1, char(step)) + char(fault) + save});
+            seeds.push_back({QByteArray(step) + name, QByteArray(1, char(stepByte)) + char(fault) + save});
         }
     seeds.push_back({"fill-short-save", QByteArray("\x01\x00", 2) + SaveBuilder().truncateTo(9000).build()});
     return seeds;
