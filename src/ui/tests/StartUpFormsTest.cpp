@@ -171,17 +171,21 @@ TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
     QWidget* list = slotListOf(dir.path());
     clickRow(control<QListWidget>(list, "ListLoadList"), 3);
     click(list, "CommandLoad");
-    QWidget* menu = form("FormEditList");
+    QWidget* menu = ready(form("FormEditList"));
     auto* msg = control<QLineEdit>(menu, "TextMSG");
     EXPECT_EQ(msg->text(), QStringLiteral("メッセージの表示欄です。"));
-    for (const MenuButton& h : MenuButtons) {
-        QTest::mouseMove(control<QWidget>(menu, h.control));
-        EXPECT_EQ(msg->text(), h.help) << h.control;
-    }
-    QTest::mouseMove(control<QWidget>(menu, "TextMoon"));
-    EXPECT_EQ(msg->text(), QStringLiteral("現在の月齢の確認欄です"));
-    QTest::mouseMove(control<QWidget>(menu, "CommandMag"));
-    QTest::mouseMove(control<QLabel>(menu, "Label2"));
+    const auto moveTo = [&](const char* name, const QString& help) {
+        QTest::mouseMove(control<QWidget>(menu, name));
+        EXPECT_TRUE(eventually([&] { return msg->text() == help; }))
+            << name << " shows " << msg->text().toStdString();
+    };
+    for (const MenuButton& h : MenuButtons)
+        moveTo(h.control, h.help);
+    moveTo("TextMoon", QStringLiteral("現在の月齢の確認欄です"));
+    moveTo("CommandMag", QStringLiteral("現在の所持MAGを改変します"));
+    auto* label = control<QLabel>(menu, "Label2");
+    QTest::mouseMove(label);
+    ASSERT_TRUE(eventually([&] { return label->underMouse(); }));
     EXPECT_EQ(msg->text(), QStringLiteral("現在の所持MAGを改変します"));
 }
 
