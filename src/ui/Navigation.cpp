@@ -80,6 +80,8 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
     ApplyDiscard b{commandButton(applyName, Text::Apply), commandButton(discardName, Text::Discard)};
     QObject::connect(b.apply, &QPushButton::clicked, editor, std::move(onApply));
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
+    setDefaultButton(editor, b.apply);
+    setEscapeButton(editor, b.discard);
     return b;
 }
 
