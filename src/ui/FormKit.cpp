@@ -254,6 +254,15 @@ void setEnterButton(QWidget* control, QPushButton* button) {
     new EnterButton(control, button);
 }
 
+void useJapaneseUiFont() {
+    const QString family = QStringLiteral("Noto Sans CJK JP");
+    if (!QFontDatabase::hasFamily(family))
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
 void readableWhenDisabled(QWidget* w) {
     QPalette palette = w->palette();
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})

@@ -52,6 +52,10 @@ void installHoverHelp(QLineEdit* line, const HoverTexts& help);
 
 // "ＦＡ ゴシック" when installed, otherwise a fixed-pitch font with Japanese glyphs.
 QFont fixedPitchJapaneseFont(int pointSize = 9);
+// Makes one Japanese font (Noto Sans CJK JP, where installed) the program's font, so that
+// Latin letters, numerals such as Ⅰ and kana of one caption share one design and one set
+// of metrics. Call before the first window is built; the fixed-pitch lists keep theirs.
+void useJapaneseUiFont();
 
 // A disabled control drawn in the normal text colours: it takes no input but stays as
 // readable as the enabled controls beside it.

@@ -183,4 +183,20 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     EXPECT_EQ(owner.pressed(), "CommandCancel");
 }
 
+// Latin letters, the numeral Ⅴ and kana of one caption come from one font.
+TEST(FormKit, OneJapaneseFontForEveryScript) {
+    const QString family = QStringLiteral("Noto Sans CJK JP");
+    if (!QFontDatabase::hasFamily(family))
+        GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    EXPECT_EQ(QApplication::font().family(), family);
+    QTextLayout layout(QStringLiteral("セーバーⅤ DDマイティクイット Level 42"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs)
+        EXPECT_EQ(run.rawFont().familyName(), family);
+}
+
 } // namespace
