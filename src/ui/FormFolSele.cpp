@@ -131,6 +131,16 @@ void FormFolSele::accept() {
     handOver(slotList_, nullptr);
 }
 
+void FormFolSele::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A click on the disabled folder choice brings the slot list forward instead.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && slotList_ && slotList_->isVisible())
+        QTimer::singleShot(0, slotList_, [list = slotList_] {
+            list->raise();
+            list->activateWindow();
+        });
+}
+
 void FormFolSele::closeEvent(QCloseEvent* event) {
     // Disabled while the slot list is open, the close box included: the slot list gives
     // the folder choice back as the user left it.

@@ -258,11 +258,26 @@ TEST_F(StartUpForms, TheDisabledColumnsAreDrawnInTheTextColour) {
     }
 }
 
+// Whether a window has become the active window since the watch began.
+struct WasActivated : QObject {
+    explicit WasActivated(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        yes |= e->type() == QEvent::WindowActivate;
+        return false;
+    }
+    bool yes = false;
+};
+
 // While the slot list is open the folder choice takes no input, its close box included:
-// the folder the user browsed to is still there when the slot list gives it back.
+// the folder the user browsed to is still there when the slot list gives it back; a click
+// on it brings the slot list forward.
 TEST_F(StartUpForms, TheFolderChoiceStaysWhileTheSlotListIsOpen) {
-    QWidget* list = slotListOf(dir.path());
+    QWidget* list = ready(slotListOf(dir.path()));
     QWidget* fol = form("FormFolSele");
+    WasActivated folActivated(fol);
+    fol->activateWindow(); // as a click on it does
+    ASSERT_TRUE(eventually([&] { return folActivated.yes; }));
+    EXPECT_TRUE(eventually([&] { return list->isActiveWindow(); }));
     EXPECT_FALSE(fol->close());
     EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
     list->close();
