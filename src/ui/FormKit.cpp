@@ -300,6 +300,23 @@ void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button) {
     });
 }
 
+namespace {
+// Gives the keyboard back to the owner when its sub-dialog is hidden; not every window
+// manager does.
+class BackToOwner : public QObject {
+public:
+    explicit BackToOwner(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
+            if (QWidget* owner = static_cast<QWidget*>(watched)->parentWidget(); owner && owner->isVisible())
+                owner->activateWindow();
+        return false;
+    }
+};
+} // namespace
+
 void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption) {
     dialog->setParent(owner);
     dialog->setObjectName(QString::fromLatin1(formName));
@@ -307,6 +324,8 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
     dialog->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::WindowModal);
+    if (!helperOf<BackToOwner>(dialog))
+        new BackToOwner(dialog);
 }
 
 void showSubDialog(QWidget* dialog) {

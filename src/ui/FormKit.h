@@ -83,7 +83,7 @@ void setEnterButton(QWidget* control, QPushButton* button);
 // (not deleted) when it is done so that its values survive for the owner's apply.
 // showSubDialog shows it centred on its owner without blocking; while it is shown the
 // owner takes no input (window-modal: the owner is not disabled, since a dialog whose
-// owner is disabled would be disabled too).
+// owner is disabled would be disabled too); once it is hidden the owner has the keyboard.
 void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption);
 void showSubDialog(QWidget* dialog);
 

@@ -172,6 +172,7 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
         ASSERT_TRUE(kept);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(eventually([&] { return owner.form->isActiveWindow(); }));
     }
     ui::showSubDialog(dialog);
     ready(dialog);
