@@ -3,7 +3,10 @@
 # make test-asan   — every test but the fuzz replay, built with AddressSanitizer and UBSan
 # make fuzz-replay — the fuzz targets over their seed corpus, in that same build
 # make fuzz        — libFuzzer (clang) on each target for FUZZ_SECONDS; corpus in fuzz-corpus/
+# make test-x11     — the GUI tests once more on a virtual X server (Xvfb)
+# make format-check — whether every tracked source is formatted as .clang-format says
 # make bench — optimised build and the benchmarks
+# Each set-up step prints one line; its whole output goes to a log under build/logs.
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
@@ -11,8 +14,10 @@ JOBS   ?= 4
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := walk editors rebuild convert cp932
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
+LOGS   := build/logs
+STEP   := bash scripts/step.sh
 
-.PHONY: all deps configure build demo run test bench clean
+.PHONY: all deps configure build demo run test test-x11 format-check bench clean
 
 all: build
 
@@ -20,13 +25,14 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@$(STEP) $(LOGS)/configure-$(PRESET).log "Configuring ($(PRESET))" cmake --preset $(PRESET)
 
 build: configure
-	@cmake --build --preset $(PRESET)
+	@$(STEP) $(LOGS)/build-$(PRESET).log "Building ($(PRESET))" cmake --build --preset $(PRESET)
 
 demo: build
-	@$(BUILD)/tests/demo/yomikado-make-demo "$(DEMO)"
+	@$(STEP) $(LOGS)/demo.log "Writing the demo install folder demo/" \
+	  $(BUILD)/tests/demo/yomikado-make-demo "$(DEMO)"
 
 run: demo
 	@bash scripts/install-deps.sh run
@@ -65,9 +71,18 @@ fuzz:
 	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_CORPUS)/$$t.log)"; \
 	done
 
+test-x11: build
+	@bash scripts/install-deps.sh check
+	@bash scripts/test-x11.sh $(PRESET)-x11
+
+format-check:
+	@bash scripts/install-deps.sh check
+	@git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@echo "Every tracked source is formatted as .clang-format says"
+
 bench: deps
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench
+	@$(STEP) $(LOGS)/configure-bench.log "Configuring (bench)" cmake --preset bench
+	@$(STEP) $(LOGS)/build-bench.log "Building (bench)" cmake --build --preset bench
 	@bash scripts/bench.sh build/bench
 
 clean:

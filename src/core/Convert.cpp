@@ -102,7 +102,23 @@ double decimalValue(const QString& s) {
 
 } // namespace
 
-double ValueFromText(const QString& text) {
+QString asciiNumberText(const QString& text) {
+    QString s = text;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= u'０' && u <= u'９') || (u >= u'Ａ' && u <= u'Ｆ') || (u >= u'ａ' && u <= u'ｆ') ||
+            u == u'＋' || u == u'－' || u == u'．')
+            c = QChar(u - (u'０' - u'0'));
+        else if (u == u'\u2212') // the minus sign some input methods type for "－"
+            c = u'-';
+        else if (u == u'\u3000') // the ideographic space
+            c = u' ';
+    }
+    return s;
+}
+
+double ValueFromText(const QString& entry) {
+    const QString text = asciiNumberText(entry);
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
