@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
-# Usage: install-deps.sh [run|windows]   ("run" adds what serving the window without a display
-# needs; "windows" what the MinGW-w64 cross build, Wine and the zip need)
+# Prints one line; apt's own output goes to build/logs/packages.log.
+# Usage: install-deps.sh [run|check|fuzz|windows]
+#   run:   what serving the window without a display needs
+#   check: what the CI checks add, the format check and the GUI tests on an X server
+#   fuzz:  libFuzzer's compiler and runtime
+#   windows: the MinGW-w64 cross build, Wine for its tests and the zip
 set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
 # fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
 packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk)
-if [ "${1:-}" = run ]; then
+case "${1:-}" in
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.
-  packages+=(xvfb openbox x11vnc iproute2)
-fi
-if [ "${1:-}" = windows ]; then
-  # The cross compiler (posix threads), Debian's Qt tools as the host tools of the Qt
-  # cross build, dpkg-dev to unpack Debian's Qt source, Wine for the tests, Xvfb and xauth
-  # for the zipped program's start, zip and unzip.
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
-    xvfb xauth zip unzip)
-fi
+  run) packages+=(xvfb openbox x11vnc iproute2) ;;
+  check) packages+=(clang-format xvfb) ;;
+  # The compiler and runtime of libFuzzer (the sanitizer build needs nothing beyond g++).
+  fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  # The cross compiler (posix threads), Debian's Qt tools as the host tools of the Qt cross
+  # build, dpkg-dev to unpack Debian's Qt source, Wine for the tests, Xvfb and xauth for the
+  # zipped program's start, zip and unzip.
+  windows)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
+      xvfb xauth zip unzip)
+    ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [run|check|fuzz|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,9 +35,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing from Debian's packages: ${missing[*]}"
+log=$repo/build/logs/packages.log
+mkdir -p "$(dirname "$log")"
+echo "Installing from Debian's packages: ${missing[*]} (details: ${log#"$repo"/})"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "Installing the packages failed; the whole output is in $log" >&2
+  exit 1
+fi

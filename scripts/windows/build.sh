@@ -47,8 +47,8 @@ step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for MinGW (built on
 step "GoogleTest for MinGW" find_gtest
 
 # Wine: a prefix of its own in the cache, never the home folder's, and no prompts for
-# Mono or Gecko. The Qt and MinGW runtime DLLs are found through WINEPATH, Qt's plugins
-# (the offscreen platform of the GUI tests) through QT_PLUGIN_PATH.
+# Mono or Gecko. The Qt and MinGW runtime DLLs are found through WINEPATH; Qt finds its
+# plugins beside its own DLLs (Wine hands no QT_* variable to a Windows program).
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 wine_version=$(wine --version 2>/dev/null | sed 's/^wine-//; s/[^A-Za-z0-9.+-].*//')
@@ -61,9 +61,8 @@ export WINEPREFIX=\${YK_WINEPREFIX:-'$WINEPREFIX'} WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 if [ -z "\${YK_WINE_BARE:-}" ]; then
   export WINEPATH='$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath "$pthread_dlls")'
-  export QT_PLUGIN_PATH='$(winpath "$qt/plugins")'
 else
-  unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+  unset WINEPATH
 fi
 exec wine "\$@"
 RUN
@@ -122,13 +121,13 @@ package() {
 step "dist/$name.zip" package
 
 # The zipped program itself, unpacked afresh, on a virtual display: it must show its
-# first window and end.
+# first window and end (--quit-after-show).
 start_up() {
   local dir rc=0
   dir=$(mktemp -d)
   unzip -q "$dist/$name.zip" -d "$dir"
   # Wine's desktop process ends when the display goes.
-  (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix YK_QUIT_AFTER_SHOW=1 \
+  (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix \
     xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \
     --quit-after-show) || rc=$?
   rm -rf "$dir"

@@ -1,5 +1,6 @@
 #pragma once
 // The choice of the folder in which the game is installed.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -29,8 +32,9 @@ private:
     QFileSystemModel* model_;
     QTreeView* dir_;
     QLineEdit* message_;
-    QString revealed_;      // the folder the list is to show
-    bool following_ = true; // keep it in view until the user moves the list
+    QPointer<QWidget> slotList_; // open while the folder choice is disabled
+    QString revealed_;           // the folder the list is to show
+    bool following_ = true;      // keep it in view until the user moves the list
 };
 
 } // namespace yk::ui

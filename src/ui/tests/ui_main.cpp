@@ -1,9 +1,14 @@
+// The GUI tests run on whichever platform the environment names: the test presets
+// choose offscreen, the second CI pass a virtual X server. The program's font is set as
+// the editor sets it, so that the forms are laid out as the user sees them.
+#include "FormKit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    yk::ui::useJapaneseUiFont();
 #ifdef _WIN32
     // The folder choice opens at the working directory and watches every folder on the way
     // there. Under Wine a build folder inside a busy /tmp (compilers write there all the
