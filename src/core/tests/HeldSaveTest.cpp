@@ -1,6 +1,7 @@
 // A save that another program (the game) holds open without sharing it: on Windows no
 // write can reach it, and the user is told why; the save stays as it was.
 #include "ApplyPattern.h"
+#include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
@@ -56,6 +57,51 @@ TEST(HeldSave, ASaveTheGameHoldsOpenIsNamedAsInUseAndKept) {
         EXPECT_EQ(slot.bytes(), slot.original);
         EXPECT_FALSE(slot.tempLeft());
     }
+#endif
+}
+
+#ifdef _WIN32
+// The game opens the save, unshared, just before the rebuild puts the new file in its place.
+class GameOpensBeforeTheReplace : public FailingFileOps {
+public:
+    explicit GameOpensBeforeTheReplace(const QString& save) : FailingFileOps({.nth = 1 << 30}), save_(save) {}
+    ~GameOpensBeforeTheReplace() override {
+        if (game_ != INVALID_HANDLE_VALUE)
+            CloseHandle(game_);
+    }
+    int rename(const QString& from, const QString& to) override {
+        if (game_ == INVALID_HANDLE_VALUE)
+            game_ = CreateFileW(save_.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(game_, INVALID_HANDLE_VALUE);
+        return FailingFileOps::rename(from, to);
+    }
+
+private:
+    QString save_;
+    HANDLE game_ = INVALID_HANDLE_VALUE;
+};
+#endif
+
+TEST(HeldSave, AReplaceWhileTheGameHoldsTheSaveOpenIsNamedAsInUseAndKeepsTheSave) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows only: POSIX systems do not lock a file another program has open";
+#else
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    QString message;
+    {
+        GameOpensBeforeTheReplace ops(slot.path);
+        ScopedFileOps scoped(ops);
+        try {
+            rebuildSave(slot.path, TempSaveName, slot.original + "x");
+        } catch (const SaveError& e) {
+            message = e.message();
+        }
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です")))
+        << message.toStdString();
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_FALSE(slot.tempLeft());
 #endif
 }
 

@@ -110,6 +110,15 @@ OVERLAPPED at(std::int64_t offset) {
 // here: the game is never locked out of its own save.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Whether another program holds the file open so that it may not be removed or replaced.
+bool heldOpen(const QString& path) {
+    const HANDLE h = CreateFileW(native(path).c_str(), DELETE, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(h);
+    return false;
+}
+
 class WindowsFileOps final : public FileOps {
 public:
     int openSave(const QString& path, OpenMode mode) override {
@@ -217,12 +226,15 @@ public:
         return -1;
     }
     int rename(const QString& from, const QString& to) override {
-        // The replace reaches the disk before the call returns. While the game holds the
-        // save open without letting others replace it, this fails as InUse.
-        return MoveFileExW(native(from).c_str(), native(to).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : failed();
+        // The replace reaches the disk before the call returns.
+        if (MoveFileExW(native(from).c_str(), native(to).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = GetLastError();
+        // A file another program holds open without letting it be replaced refuses as
+        // "access denied"; say it is in use when that is why.
+        errno = error == ERROR_ACCESS_DENIED && heldOpen(to) ? FileError::InUse : errnoOf(error);
+        return -1;
     }
     int remove(const QString& path) override { return DeleteFileW(native(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
