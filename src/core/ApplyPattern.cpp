@@ -73,7 +73,8 @@ ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fie
 
 ApplyResult applyFieldsTo(QByteArray& image, std::span<const FieldEntry> fields) {
     ApplyResult result;
-    writeInOrder(result, fields, [&](std::int64_t at, const QByteArray& b) { image.replace(at, b.size(), b); });
+    writeInOrder(result, fields,
+                 [&](std::int64_t at, const QByteArray& b) { image.replace(at, b.size(), b); });
     return result;
 }
 

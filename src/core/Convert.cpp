@@ -122,8 +122,7 @@ std::optional<double> ValueOfWholeText(const QString& text) {
         return ValueFromText(s);
     }
     // Sign, digits, an optional fraction and exponent, and nothing else.
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
     if (!number.match(s).hasMatch())
         return std::nullopt;
     return ValueFromText(s);

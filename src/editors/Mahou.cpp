@@ -7,15 +7,18 @@
 namespace yk {
 
 const std::array<QString, 34> MagicFamilies{
-    QStringLiteral("無し"), QStringLiteral("アギ"),       QStringLiteral("ザン"),     QStringLiteral("ダーム"),
-    QStringLiteral("ジオ"), QStringLiteral("ブフ"),       QStringLiteral("ハマ"),     QStringLiteral("メギド"),
-    QStringLiteral("治癒"), QStringLiteral("精神"),       QStringLiteral("操魔"),     QStringLiteral("禁為"),
-    QStringLiteral("幻術"), QStringLiteral("黒魔術"),     QStringLiteral("操力"),     QStringLiteral("結界"),
-    QStringLiteral("回復"), QStringLiteral("呪い"),       QStringLiteral("戦士"),     QStringLiteral("獣"),
-    QStringLiteral("鳥"),   QStringLiteral("大獣"),       QStringLiteral("火炎"),     QStringLiteral("氷結"),
-    QStringLiteral("水"),   QStringLiteral("毒"),         QStringLiteral("舞踏"),     QStringLiteral("歌"),
-    QStringLiteral("針"),   QStringLiteral("格闘"),       QStringLiteral("闘士"),     QStringLiteral("ファイター"),
-    QStringLiteral("ＣＯＭＰ"), QStringLiteral("矢"),
+    QStringLiteral("無し"),   QStringLiteral("アギ"),       QStringLiteral("ザン"),
+    QStringLiteral("ダーム"), QStringLiteral("ジオ"),       QStringLiteral("ブフ"),
+    QStringLiteral("ハマ"),   QStringLiteral("メギド"),     QStringLiteral("治癒"),
+    QStringLiteral("精神"),   QStringLiteral("操魔"),       QStringLiteral("禁為"),
+    QStringLiteral("幻術"),   QStringLiteral("黒魔術"),     QStringLiteral("操力"),
+    QStringLiteral("結界"),   QStringLiteral("回復"),       QStringLiteral("呪い"),
+    QStringLiteral("戦士"),   QStringLiteral("獣"),         QStringLiteral("鳥"),
+    QStringLiteral("大獣"),   QStringLiteral("火炎"),       QStringLiteral("氷結"),
+    QStringLiteral("水"),     QStringLiteral("毒"),         QStringLiteral("舞踏"),
+    QStringLiteral("歌"),     QStringLiteral("針"),         QStringLiteral("格闘"),
+    QStringLiteral("闘士"),   QStringLiteral("ファイター"), QStringLiteral("ＣＯＭＰ"),
+    QStringLiteral("矢"),
 };
 
 namespace {
@@ -29,9 +32,7 @@ std::uint8_t hexPart(const QString& part) {
 QString hexOfBox(const QString& text) { return HexTextOfNumber(ValueFromHexText(text)); }
 } // namespace
 
-QString magicLine(std::uint8_t first, std::uint8_t second) {
-    return HexText(first) + u' ' + HexText(second);
-}
+QString magicLine(std::uint8_t first, std::uint8_t second) { return HexText(first) + u' ' + HexText(second); }
 
 std::array<std::uint8_t, 2> magicLineBytes(const QString& line) {
     return {hexPart(line.left(2)), hexPart(line.right(2))};

@@ -27,21 +27,22 @@ namespace {
 using namespace CharacterRecord;
 
 const std::array<QString, ParameterCount> ParameterNames{
-    QStringLiteral("直感"), QStringLiteral("精神力"), QStringLiteral("魔力"),   QStringLiteral("知力"),
-    QStringLiteral("加護"), QStringLiteral("強さ"),   QStringLiteral("体力"),   QStringLiteral("敏捷性"),
-    QStringLiteral("器用さ"), QStringLiteral("魅力"), QStringLiteral("命運？")};
+    QStringLiteral("直感"),   QStringLiteral("精神力"), QStringLiteral("魔力"),  QStringLiteral("知力"),
+    QStringLiteral("加護"),   QStringLiteral("強さ"),   QStringLiteral("体力"),  QStringLiteral("敏捷性"),
+    QStringLiteral("器用さ"), QStringLiteral("魅力"),   QStringLiteral("命運？")};
 const std::array<QString, 4> CombatGroups{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
                                           QStringLiteral("COM")};
-const std::array<QString, 6> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"), QStringLiteral("命中"),
-                                        QStringLiteral("攻撃"), QStringLiteral("回避"),   QStringLiteral("防御")};
+const std::array<QString, 6> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"),
+                                        QStringLiteral("命中"), QStringLiteral("攻撃"),
+                                        QStringLiteral("回避"), QStringLiteral("防御")};
 const std::array<QString, AffinityCount> AffinityNames{
-    QStringLiteral("剣"), QStringLiteral("物理"), QStringLiteral("火炎"), QStringLiteral("氷結"),
-    QStringLiteral("風"), QStringLiteral("電気"), QStringLiteral("聖"),   QStringLiteral("心"),
+    QStringLiteral("剣"),   QStringLiteral("物理"), QStringLiteral("火炎"), QStringLiteral("氷結"),
+    QStringLiteral("風"),   QStringLiteral("電気"), QStringLiteral("聖"),   QStringLiteral("心"),
     QStringLiteral("暗黒"), QStringLiteral("魔力")};
 // Equipment slots in file order.
-const std::array<QString, EquipmentSlots> SlotNames{QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"),
-                                                    QStringLiteral("足"), QStringLiteral("補"), QStringLiteral("剣"),
-                                                    QStringLiteral("銃"), QStringLiteral("弾")};
+const std::array<QString, EquipmentSlots> SlotNames{
+    QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"), QStringLiteral("足"),
+    QStringLiteral("補"), QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾")};
 // The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
 int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
 
@@ -54,13 +55,14 @@ std::vector<StatusControl> buildControls() {
     using P = StatusPart;
     auto add = [&](StatusControl row) { c.push_back(std::move(row)); };
     add({"TextNoCha1", -1, QStringLiteral("固有番号（下位バイト）"), P::Left, 2, 1, 1, IdLow, Shown::IdByte});
-    add({"TextNoCha2", -1, QStringLiteral("固有番号（上位バイト）"), P::Left, 2, 2, 1, IdHigh, Shown::IdByte});
+    add({"TextNoCha2", -1, QStringLiteral("固有番号（上位バイト）"), P::Left, 2, 2, 1, IdHigh,
+         Shown::IdByte});
     add({"TextSi", -1, QStringLiteral("氏"), P::Left, 0, 1, 3, FamilyName, Shown::Name});
     add({"TextMei", -1, QStringLiteral("名"), P::Left, 1, 1, 3, GivenName, Shown::Name});
-    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, Shown::Hex, For::All,
-         Copy::SignedIfIdZero, LightDarkCopy});
-    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, Shown::Hex, For::All,
-         Copy::SignedIfIdZero, LawChaosCopy});
+    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, Shown::Hex,
+         For::All, Copy::SignedIfIdZero, LightDarkCopy});
+    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, Shown::Hex,
+         For::All, Copy::SignedIfIdZero, LawChaosCopy});
     add({"TextLevel", -1, QStringLiteral("ＬＥＶＥＬ"), P::Left, 3, 1, 1, Level, Shown::WholeNumber});
     add({"Combokakuseido", -1, QStringLiteral("覚醒度"), P::Awakening, 0, 1, 1, Awakening, Shown::Awakening});
     for (int k = 0; k < AffinityCount; ++k)
@@ -80,21 +82,22 @@ std::vector<StatusControl> buildControls() {
     add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, Shown::Decimal});
     add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, Shown::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j), Shown::Decimal});
+        add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j),
+             Shown::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left, ParameterRow0 + j,
-             2, 2, modifier(0, j), Shown::Modifiers});
+        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left,
+             ParameterRow0 + j, 2, 2, modifier(0, j), Shown::Modifiers});
     for (int k = 0; k < CombatCount; ++k)
-        add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat, 1 + k % 6,
-             1 + k / 6, 1, combat(k), Shown::Decimal, For::All, Copy::AfterGroup, combatCopy(k)});
+        add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
+             1 + k % 6, 1 + k / 6, 1, combat(k), Shown::Decimal, For::All, Copy::AfterGroup, combatCopy(k)});
     for (int i = 0; i < EquipmentSlots; ++i) {
         const int row = 1 + screenRowOfSlot(i);
-        add({"TextItemKoyuu", 2 * i, SlotNames[i] + QStringLiteral("の固有番号（下位）"), P::Armament, row, 2, 1,
-             equipmentLow(i), Shown::Hex});
-        add({"TextItemKoyuu", 2 * i + 1, SlotNames[i] + QStringLiteral("の固有番号（上位）"), P::Armament, row, 3, 1,
-             equipmentHigh(i), Shown::ItemHigh});
-        add({"ComboJem", i, SlotNames[i] + QStringLiteral("の添付宝石"), P::Armament, row, 4, 1, equipmentHigh(i),
-             Shown::Gem});
+        add({"TextItemKoyuu", 2 * i, SlotNames[i] + QStringLiteral("の固有番号（下位）"), P::Armament, row, 2,
+             1, equipmentLow(i), Shown::Hex});
+        add({"TextItemKoyuu", 2 * i + 1, SlotNames[i] + QStringLiteral("の固有番号（上位）"), P::Armament,
+             row, 3, 1, equipmentHigh(i), Shown::ItemHigh});
+        add({"ComboJem", i, SlotNames[i] + QStringLiteral("の添付宝石"), P::Armament, row, 4, 1,
+             equipmentHigh(i), Shown::Gem});
     }
     add({"TextDansuuJuu", -1, QStringLiteral("弾数"), P::Combat, 7, 2, 1, BulletCount, Shown::Decimal});
     return c;
@@ -110,15 +113,15 @@ const QStringList SkillEntries{QStringLiteral("格闘技能"), QStringLiteral("�
 constexpr int SkillNone = 4;
 constexpr std::uint8_t StoredNoSkill = 255;
 const QStringList GemEntries{
-    QStringLiteral("無し"),         QStringLiteral("オニキス"),     QStringLiteral("クリスタル"),
+    QStringLiteral("無し"),         QStringLiteral("オニキス"),       QStringLiteral("クリスタル"),
     QStringLiteral("アクアマリン"), QStringLiteral("ムーンストーン"), QStringLiteral("アメジスト"),
     QStringLiteral("ターコイズ"),   QStringLiteral("ローズクォーツ"), QStringLiteral("ラピスラズリ"),
-    QStringLiteral("ガーネット"),   QStringLiteral("オパール"),     QStringLiteral("トパーズ"),
-    QStringLiteral("パール"),       QStringLiteral("ルビー"),       QStringLiteral("サファイア"),
+    QStringLiteral("ガーネット"),   QStringLiteral("オパール"),       QStringLiteral("トパーズ"),
+    QStringLiteral("パール"),       QStringLiteral("ルビー"),         QStringLiteral("サファイア"),
     QStringLiteral("エメラルド"),   QStringLiteral("ダイアモンド")};
 constexpr std::uint8_t NoGemBase = 0xF8;
-constexpr int GemBandWidth = 8;   // a gem code's eight high-byte values
-constexpr int HighParts = 3;      // of which the item number uses 0, 1 and 2
+constexpr int GemBandWidth = 8; // a gem code's eight high-byte values
+constexpr int HighParts = 3;    // of which the item number uses 0, 1 and 2
 constexpr std::uint8_t EmptySlot = 0xFF;
 
 // The list index that shows a stored byte, or nothing when only a raw entry can.
@@ -172,7 +175,8 @@ StatusWindow windowOf(StatusPart part) {
 }
 
 bool isList(Shown shown) {
-    return shown == Shown::Awakening || shown == Shown::HumanSkill || shown == Shown::Family || shown == Shown::Gem;
+    return shown == Shown::Awakening || shown == Shown::HumanSkill || shown == Shown::Family ||
+           shown == Shown::Gem;
 }
 
 const std::vector<StatusControl>& statusControls() {
@@ -285,7 +289,9 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
                 v.text = loadedTexts_[r] = decodeCp932(loadedNames_[r]);
                 break;
             case Shown::WholeNumber:
-            case Shown::Decimal: v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field))); break;
+            case Shown::Decimal:
+                v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
+                break;
             case Shown::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
             case Shown::ItemHigh:
             case Shown::Gem: {
@@ -375,15 +381,16 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             if (c.field.offset == IdLow.offset) {
                 entries.push_back(FieldEntry{at, Width::Word, id ? double(*id) : Bad});
                 if (demon_)
-                    entries.push_back(FieldEntry{slotBase_ + CompSlot::Id.offset, Width::Word, id ? double(*id) : Bad});
+                    entries.push_back(
+                        FieldEntry{slotBase_ + CompSlot::Id.offset, Width::Word, id ? double(*id) : Bad});
             }
             break;
         case Shown::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
         case Shown::Hex:
             entries.push_back(hexField(at, Width::Byte, v.text));
             if (c.copy == Copy::SignedIfIdZero && id == 0)
-                entries.push_back(FieldEntry{base_ + c.copyField.offset, Width::Word, ValueFromHexText(v.text),
-                                             signedByte});
+                entries.push_back(FieldEntry{base_ + c.copyField.offset, Width::Word,
+                                             ValueFromHexText(v.text), signedByte});
             break;
         case Shown::WholeNumber: entries.push_back(wholeTextField(at, widthOf(c.field), v.text)); break;
         case Shown::Decimal:
@@ -398,9 +405,11 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             e.adjust = [gem](std::int64_t high) { return high < HighParts ? high + gemBase(gem) : high; };
             const auto high = FitWidth(e.value, Width::Byte);
             if (notes && gem < 0 && high && *high < HighParts)
-                notes->emplace_back(int(entries.size()),
-                                    QStringLiteral("装備「%1」の宝石は読み取れない値だったため、宝石「無し」として書き込みました。")
-                                        .arg(SlotNames[(c.index - 1) / 2]));
+                notes->emplace_back(
+                    int(entries.size()),
+                    QStringLiteral(
+                        "装備「%1」の宝石は読み取れない値だったため、宝石「無し」として書き込みました。")
+                        .arg(SlotNames[(c.index - 1) / 2]));
             entries.push_back(std::move(e));
             break;
         }

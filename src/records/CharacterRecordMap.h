@@ -8,14 +8,14 @@ namespace yk::CharacterRecord {
 inline constexpr std::int32_t FixedSize = 543;
 inline constexpr std::int32_t MagicEntrySize = 2;
 
-inline constexpr Field Id{0, 2};          // word; the status editor shows its two bytes
+inline constexpr Field Id{0, 2}; // word; the status editor shows its two bytes
 inline constexpr Field IdLow{0, 1};
 inline constexpr Field IdHigh{1, 1};
 inline constexpr Field FamilyName{2, 17}; // up to 16 bytes of text and a 0 byte
 inline constexpr Field GivenName{19, 17};
 inline constexpr std::int32_t NameTextBytes = 16; // the text before the name's 0 byte
-inline constexpr Field Affinities{56, 10}; // one byte per attack kind
-inline constexpr Field SkillSlots{66, 3};  // human skills or demon magic families
+inline constexpr Field Affinities{56, 10};        // one byte per attack kind
+inline constexpr Field SkillSlots{66, 3};         // human skills or demon magic families
 inline constexpr Field Level{107, 1};
 inline constexpr Field Awakening{108, 1};
 inline constexpr Field Experience{110, 4}; // long
@@ -47,11 +47,11 @@ inline constexpr Field SecondCycleCleared{69, 36};
 
 inline constexpr std::int32_t EquipmentSlots = 8;
 inline constexpr std::int32_t EquipmentSlotSize = 4;
-inline constexpr Field BulletCount{448, 1}; // byte 2 of the bullet slot
+inline constexpr Field BulletCount{448, 1};  // byte 2 of the bullet slot
 inline constexpr Field MagicEntries{543, 0}; // n entries of two bytes behind the fixed part
 
 // The elements of the fields that are arrays.
-inline constexpr std::int32_t AffinityCount = 10;  // 剣, 物理, 火炎, 氷結, 風, 電気, 聖, 心, 暗黒, 魔力
+inline constexpr std::int32_t AffinityCount = 10; // 剣, 物理, 火炎, 氷結, 風, 電気, 聖, 心, 暗黒, 魔力
 inline constexpr std::int32_t SkillSlotCount = 3;
 inline constexpr std::int32_t ParameterCount = 11; // base parameters and each modifier row
 inline constexpr std::int32_t CombatCount = 24;    // four groups of six words
@@ -73,7 +73,9 @@ inline constexpr Field equipmentSlot(int i) { return element(Equipment, i, Equip
 inline constexpr Field equipmentLow(int i) { return Field{equipmentSlot(i).offset, 1}; }
 inline constexpr Field equipmentHigh(int i) { return Field{equipmentSlot(i).offset + 1, 1}; }
 inline constexpr int BulletSlot = 7;
-inline constexpr Field magicEntry(int e) { return Field{MagicEntries.offset + MagicEntrySize * e, MagicEntrySize}; }
+inline constexpr Field magicEntry(int e) {
+    return Field{MagicEntries.offset + MagicEntrySize * e, MagicEntrySize};
+}
 
 inline constexpr std::array<Field, 25> InOrder{Id,       FamilyName,     GivenName,  Affinities, SkillSlots,
                                                Level,    Awakening,      Experience, Makka,      Mag,
