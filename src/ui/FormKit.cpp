@@ -152,8 +152,11 @@ class FormKeys : public QObject {
 public:
     explicit FormKeys(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
     static FormKeys* of(QWidget* form) {
-        if (auto* keys = form->findChild<FormKeys*>(QString(), Qt::FindDirectChildrenOnly))
-            return keys;
+        // FormKeys has no meta-object of its own, so findChild would take any child
+        // object (a layout) for it.
+        for (QObject* child : form->children())
+            if (auto* keys = dynamic_cast<FormKeys*>(child))
+                return keys;
         return new FormKeys(form);
     }
     QPointer<QPushButton> defaultButton;

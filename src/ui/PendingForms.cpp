@@ -5,7 +5,6 @@
 namespace yk::ui {
 
 void showChaSentaku(QWidget*) {}
-void showStatus(QWidget*) {}
 void showCHN(QWidget*) {}
 void showDDS(QWidget*) {}
 

@@ -1,0 +1,27 @@
+#include "FormBougyo.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace yk::ui {
+
+FormBougyo::FormBougyo(QWidget* owner) : StatusDialog(owner, "FormBougyo", QStringLiteral("防御相性の改変")) {
+    boxes_ = new QGridLayout;
+    // Each affinity's name above its box.
+    for (const StatusControl& c : statusControls())
+        if (c.part == StatusPart::Affinities)
+            boxes_->addWidget(captionLabel(c.accessibleName), 0, c.column, Qt::AlignHCenter);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(captionLabel(QStringLiteral("１６進数で入力")));
+    bottom->addStretch();
+    bottom->addWidget(closeButton("CommandModoru"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes_);
+    layout->addLayout(bottom);
+}
+
+QGridLayout* FormBougyo::grid(StatusPart part) { return part == StatusPart::Affinities ? boxes_ : nullptr; }
+
+} // namespace yk::ui

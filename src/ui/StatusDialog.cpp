@@ -1,0 +1,29 @@
+#include "StatusDialog.h"
+
+#include "FormKit.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace yk::ui {
+
+StatusDialog::StatusDialog(QWidget* owner, const char* formName, const QString& caption) {
+    setupSubDialog(this, owner, formName, caption);
+}
+
+QPushButton* StatusDialog::closeButton(const char* controlName) {
+    auto* button = commandButton(QString::fromLatin1(controlName), QStringLiteral("閉じる"));
+    connect(button, &QPushButton::clicked, this, &QWidget::hide);
+    setDefaultButton(this, button);
+    setEscapeButton(this, button);
+    return button;
+}
+
+QLabel* captionLabel(const QString& text, const QString& controlName) {
+    auto* label = new QLabel(text);
+    if (!controlName.isEmpty())
+        label->setObjectName(controlName);
+    return label;
+}
+
+} // namespace yk::ui
