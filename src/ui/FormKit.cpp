@@ -199,7 +199,7 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
     dialog->setParent(owner);
     dialog->setObjectName(QString::fromLatin1(formName));
     dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::WindowModal);
 }

@@ -59,10 +59,13 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
 
     auto* frame = new QGroupBox(QStringLiteral("習得可能な魔法系統"));
     frame->setObjectName(QStringLiteral("Frame1"));
-    families_ = new QGridLayout(frame);
-    families_->addWidget(captionLabel(QStringLiteral("（仲魔のみ）")), 0, 0, 1, 2);
+    auto* framed = new QVBoxLayout(frame);
+    framed->addWidget(captionLabel(QStringLiteral("（仲魔のみ）")));
+    families_ = new QGridLayout;
+    framed->addLayout(families_);
     for (int k = 0; k < 3; ++k)
-        families_->addWidget(captionLabel(QString(QChar(u'１' + k))), 1 + k, 0);
+        families_->addWidget(captionLabel(QString(QChar(u'１' + k))), k, 0);
+    families_->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;
     top->addLayout(listPart);

@@ -122,6 +122,7 @@ FormStatus::FormStatus() {
     for (int r = 0; r < CombatRowNames.size(); ++r)
         combat_->addWidget(captionLabel(CombatRowNames[r]), 1 + r, 0);
     combat_->addWidget(captionLabel(QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
+    combat_->setColumnStretch(5, 1); // the boxes stand beside their row names
 
     // Every field control from the table, in its window's grid; one binding rule: a
     // change of the control goes to the editor, the editor's values fill the controls.
@@ -245,6 +246,7 @@ void FormStatus::showValues() {
     kind_->setText(editor_.kindText());
     awakeningButton_->setEnabled(!editor_.isDemon());
     mahou_->showValues();
+    controls_[std::size_t(statusRow("TextSi"))]->setFocus();
 }
 
 void FormStatus::mouseMoveEvent(QMouseEvent* event) {
