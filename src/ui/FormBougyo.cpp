@@ -13,13 +13,9 @@ FormBougyo::FormBougyo(QWidget* owner) : StatusDialog(owner, "FormBougyo", QStri
     for (const StatusControl& c : statusControls())
         if (c.part == StatusPart::Affinities)
             boxes_->addWidget(captionLabel(c.accessibleName), 0, c.column, Qt::AlignHCenter);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(captionLabel(QStringLiteral("１６進数で入力")));
-    bottom->addStretch();
-    bottom->addWidget(closeButton("CommandModoru"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes_);
-    layout->addLayout(bottom);
+    layout->addLayout(hexHintAndClose("CommandModoru"));
 }
 
 QGridLayout* FormBougyo::grid(StatusPart part) { return part == StatusPart::Affinities ? boxes_ : nullptr; }

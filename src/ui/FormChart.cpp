@@ -13,13 +13,9 @@ FormChart::FormChart(QWidget* owner)
     for (const StatusControl& c : statusControls())
         if (c.part == StatusPart::Alignment)
             boxes_->addWidget(captionLabel(c.accessibleName), c.row, 0);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(captionLabel(QStringLiteral("１６進数で入力")));
-    bottom->addStretch();
-    bottom->addWidget(closeButton("Command1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes_);
-    layout->addLayout(bottom);
+    layout->addLayout(hexHintAndClose("Command1"));
 }
 
 QGridLayout* FormChart::grid(StatusPart part) { return part == StatusPart::Alignment ? boxes_ : nullptr; }

@@ -3,6 +3,7 @@
 #include "FormKit.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,6 +24,14 @@ QPushButton* StatusDialog::closeButton(const char* controlName) {
     setDefaultButton(this, button);
     setEscapeButton(this, button);
     return button;
+}
+
+QLayout* StatusDialog::hexHintAndClose(const char* closeName) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(captionLabel(QStringLiteral("１６進数で入力")));
+    row->addStretch();
+    row->addWidget(closeButton(closeName));
+    return row;
 }
 
 QLabel* captionLabel(const QString& text, const QString& controlName) {

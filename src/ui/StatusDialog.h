@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QGridLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +22,8 @@ public:
 protected:
     // The dialog's close button; Enter and Escape press it too.
     QPushButton* closeButton(const char* controlName);
+    // The bottom row of the dialogs of hexadecimal boxes: "１６進数で入力" and the close button.
+    QLayout* hexHintAndClose(const char* closeName);
 };
 
 QLabel* captionLabel(const QString& text, const QString& controlName = {});
