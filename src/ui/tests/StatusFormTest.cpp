@@ -132,6 +132,53 @@ TEST(StatusForm, ADialogsChangesSurviveItsClosingAndReachTheFile) {
     EXPECT_EQ(firstDifference(save.bytes(), want), -1);
 }
 
+// The user's way: the edit menu's STATUS, the demon's row in the selection, the magic
+// dialog, the apply, and the selection (through QUIT) and the menu again.
+TEST(StatusForm, FromTheMenuThroughTheSelectionToTheFileAndBack) {
+    GuiSave save(statusSave());
+    click(save.openMenu(), "CommandEditCha");
+    QWidget* selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    clickRow(control<QListWidget>(selection, "ListNakamaName1"), 0);
+    click(selection, "CommandOK");
+    QWidget* status = form("FormStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(form("FormChaSentaku"), nullptr);
+    EXPECT_EQ(box(status, "TextSi")->text(), QStringLiteral("テング"));
+
+    click(status, "CommandQUIT"); // back to the selection, nothing written
+    EXPECT_EQ(form("FormStatus"), nullptr);
+    selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(save.bytes(), save.original);
+    clickRow(control<QListWidget>(selection, "ListNakamaName1"), 0);
+    click(selection, "CommandOK");
+    status = form("FormStatus");
+    ASSERT_NE(status, nullptr);
+
+    click(status, "CommandMAGIC");
+    QWidget* mahou = dialog(status, "FormMahou");
+    click(mahou, "CommandGen");
+    click(mahou, "Command1");
+    box(status, "TextSi")->setText(QStringLiteral("オニ"));
+    click(status, "CommandHANEI");
+    EXPECT_TRUE(save.messages.shown.empty());
+    QWidget* menu = form("FormEditList");
+    ASSERT_NE(menu, nullptr);
+    // The demon's record is two bytes shorter: the file ends two bytes earlier.
+    const int r = save.at.compSlotBase[0] + 2;
+    QByteArray want = save.original;
+    want.replace(r + 2, 5, QByteArray::fromHex("8349836A") + byteOf(0));
+    want.replace(r + CountAt, 1, byteOf(1));
+    want.remove(r + 543 + 2, 2);
+    EXPECT_EQ(firstDifference(save.bytes(), want), -1);
+
+    click(menu, "CommandEditCha"); // the selection lists the new name
+    selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(control<QListWidget>(selection, "ListNakamaName1")->item(0)->text(), QStringLiteral("オニ"));
+}
+
 TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
     for (const char* leave : {"CommandEXIT", "CommandQUIT", "close box"}) {
         SCOPED_TRACE(leave);
@@ -225,4 +272,18 @@ TEST(FormKeys, AFormWithALayoutGetsItsEnterAndEscapeButtons) {
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(pressed, 1);
+}
+
+TEST(StatusForm, TypingInANameStopsAtSixteenBytes) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    auto* name = box(status, "TextMei");
+    name->selectAll();
+    for (QChar c : QStringLiteral("アイウエオカキクケコ")) // two bytes each, typed one by one
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("アイウエオカキク"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(name->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
 }
