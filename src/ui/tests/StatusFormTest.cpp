@@ -287,3 +287,19 @@ TEST(StatusForm, TypingInANameStopsAtSixteenBytes) {
     QTest::keyClicks(name, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
     EXPECT_EQ(name->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
 }
+
+TEST(StatusForm, AGemWrittenAsNoGemIsTold) {
+    SaveBuilder b = statusSave();
+    b.human(1).bytes(418 + 4, QByteArray::fromHex("230B")); // 胴: a high byte no gem band holds
+    GuiSave save(b);
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(control<QComboBox>(status, "ComboJem_1")->currentIndex(), -1);
+    EXPECT_EQ(box(status, "TextItemKoyuu_3")->text(), "B");
+    box(status, "TextItemKoyuu_3")->setText("2");
+    click(status, "CommandHANEI");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("無し")));
+    EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + 418 + 5, byteOf(0xFA)}}));
+    EXPECT_NE(form("FormEditList"), nullptr);
+}
