@@ -2,7 +2,6 @@
 
 #include "FormKit.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,11 +10,6 @@ namespace yk::ui {
 
 StatusDialog::StatusDialog(QWidget* owner, const char* formName, const QString& caption) {
     setupSubDialog(this, owner, formName, caption);
-    // Wide enough that the title bar shows the whole caption beside its buttons.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    setMinimumWidth(metrics.horizontalAdvance(caption) + 8 * metrics.height());
 }
 
 QPushButton* StatusDialog::closeButton(const char* controlName) {
