@@ -1,6 +1,7 @@
 #include "ApplyPattern.h"
 
 #include "SaveAccess.h"
+#include "SaveImage.h"
 
 #include <cmath>
 #include <limits>
@@ -66,15 +67,31 @@ ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fie
         file->close();
     } catch (const SaveError& e) {
         result.status = ApplyResult::Status::Failed;
-        result.error = e;
+        // The user is told how far the save is no longer as it was.
+        std::int64_t whole = 0;
+        for (int i = 0; i < result.written; ++i)
+            whole += fields[i].isBytes ? fields[i].bytes.size() : int(fields[i].width);
+        result.partlyWritten = saveAccess().bytesWritten() > whole;
+        QString note;
+        if (saveAccess().bytesWritten() == 0)
+            note = QStringLiteral("何も書き込んでいません。セーブファイルは元のままです。");
+        else if (result.written == int(fields.size()))
+            note = QStringLiteral("%1 項目はすべて書き込み済みです。").arg(result.written);
+        else
+            note = QStringLiteral("%1 項目のうち、先頭から %2 項目は書き込み済みです%3。")
+                       .arg(fields.size())
+                       .arg(result.written)
+                       .arg(result.partlyWritten ? QStringLiteral("（%1 項目めは一部だけ書き込まれています）")
+                                                       .arg(result.written + 1)
+                                                 : QString());
+        result.error = SaveError(e.kind(), e.message() + u'\n' + note);
     }
     return result;
 }
 
-ApplyResult applyFieldsTo(QByteArray& image, std::span<const FieldEntry> fields) {
+ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields) {
     ApplyResult result;
-    writeInOrder(result, fields,
-                 [&](std::int64_t at, const QByteArray& b) { image.replace(at, b.size(), b); });
+    writeInOrder(result, fields, [&](std::int64_t at, const QByteArray& b) { image.put(at, b); });
     return result;
 }
 

@@ -14,6 +14,8 @@
 
 namespace yk {
 
+class SaveImage;
+
 struct FieldEntry {
     std::int64_t offset = 0;
     Width width = Width::Byte;
@@ -48,14 +50,15 @@ struct ApplyResult {
         Failed    // the file could not be opened or written; error holds the message
     };
     Status status = Status::Done;
-    int written = 0; // how many fields reached the file
-    std::optional<SaveError> error;
+    int written = 0;                // how many fields reached the file whole
+    bool partlyWritten = false;     // a failed write left part of the next field in the file
+    std::optional<SaveError> error; // its message ends saying how many fields were written
 };
 
 // Opens the save, writes the fields in order and closes it again.
 ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fields);
-// The same into an image of the save in memory (which must hold every field); nothing
-// fails but a bad value.
-ApplyResult applyFieldsTo(QByteArray& image, std::span<const FieldEntry> fields);
+// The same into the image of the save in memory, for the caller to commit; a field
+// outside the image throws SaveError.
+ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
 
 } // namespace yk

@@ -6,7 +6,7 @@
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
+#include "SaveImage.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,52 +54,55 @@ std::vector<StatusControl> buildControls() {
     std::vector<StatusControl> c;
     using P = StatusPart;
     auto add = [&](StatusControl row) { c.push_back(std::move(row)); };
-    add({"TextNoCha1", -1, QStringLiteral("固有番号（下位バイト）"), P::Left, 2, 1, 1, IdLow, Shown::IdByte});
+    add({"TextNoCha1", -1, QStringLiteral("固有番号（下位バイト）"), P::Left, 2, 1, 1, IdLow,
+         ShownAs::IdByte});
     add({"TextNoCha2", -1, QStringLiteral("固有番号（上位バイト）"), P::Left, 2, 2, 1, IdHigh,
-         Shown::IdByte});
-    add({"TextSi", -1, QStringLiteral("氏"), P::Left, 0, 1, 3, FamilyName, Shown::Name});
-    add({"TextMei", -1, QStringLiteral("名"), P::Left, 1, 1, 3, GivenName, Shown::Name});
-    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, Shown::Hex,
+         ShownAs::IdByte});
+    add({"TextSi", -1, QStringLiteral("氏"), P::Left, 0, 1, 3, FamilyName, ShownAs::Name});
+    add({"TextMei", -1, QStringLiteral("名"), P::Left, 1, 1, 3, GivenName, ShownAs::Name});
+    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, ShownAs::Hex,
          For::All, Copy::SignedIfIdZero, LightDarkCopy});
-    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, Shown::Hex,
+    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, ShownAs::Hex,
          For::All, Copy::SignedIfIdZero, LawChaosCopy});
-    add({"TextLevel", -1, QStringLiteral("ＬＥＶＥＬ"), P::Left, 3, 1, 1, Level, Shown::WholeNumber});
-    add({"Combokakuseido", -1, QStringLiteral("覚醒度"), P::Awakening, 0, 1, 1, Awakening, Shown::Awakening});
+    add({"TextLevel", -1, QStringLiteral("ＬＥＶＥＬ"), P::Left, 3, 1, 1, Level, ShownAs::WholeNumber});
+    add({"Combokakuseido", -1, QStringLiteral("覚醒度"), P::Awakening, 0, 1, 1, Awakening,
+         ShownAs::Awakening});
     for (int k = 0; k < AffinityCount; ++k)
-        add({"TextAisyou", k, AffinityNames[k], P::Affinities, 1, k, 1, affinity(k), Shown::Hex});
+        add({"TextAisyou", k, AffinityNames[k], P::Affinities, 1, k, 1, affinity(k), ShownAs::Hex});
     for (int k = 0; k < SkillSlotCount; ++k) {
         static const char* const names[] = {"ComboGinou1", "ComboGinou2", "ComboGinou3"};
         add({names[k], -1, QStringLiteral("技能") + QChar(u'１' + k), P::Skills, k, 1, 1, skillSlot(k),
-             Shown::HumanSkill, For::Human});
+             ShownAs::HumanSkill, For::Human});
     }
     for (int k = 0; k < SkillSlotCount; ++k)
         add({"ComboKeitou", k, QStringLiteral("習得可能な魔法系統") + QChar(u'１' + k), P::Families, k, 1, 1,
-             skillSlot(k), Shown::Family, For::Demon});
-    add({"TextHPNow", -1, QStringLiteral("ＨＰ（現在）"), P::Left, 4, 1, 1, HpNow, Shown::Decimal});
-    add({"TextHPMAX", -1, QStringLiteral("ＨＰ（最大）"), P::Left, 4, 2, 1, HpMax, Shown::Decimal});
-    add({"TextMPNow", -1, QStringLiteral("ＭＰ（現在）"), P::Left, 5, 1, 1, MpNow, Shown::Decimal});
-    add({"TextMPMAX", -1, QStringLiteral("ＭＰ（最大）"), P::Left, 5, 2, 1, MpMax, Shown::Decimal});
-    add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, Shown::Decimal});
-    add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, Shown::Decimal});
+             skillSlot(k), ShownAs::Family, For::Demon});
+    add({"TextHPNow", -1, QStringLiteral("ＨＰ（現在）"), P::Left, 4, 1, 1, HpNow, ShownAs::Decimal});
+    add({"TextHPMAX", -1, QStringLiteral("ＨＰ（最大）"), P::Left, 4, 2, 1, HpMax, ShownAs::Decimal});
+    add({"TextMPNow", -1, QStringLiteral("ＭＰ（現在）"), P::Left, 5, 1, 1, MpNow, ShownAs::Decimal});
+    add({"TextMPMAX", -1, QStringLiteral("ＭＰ（最大）"), P::Left, 5, 2, 1, MpMax, ShownAs::Decimal});
+    add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, ShownAs::Decimal});
+    add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
         add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j),
-             Shown::Decimal});
+             ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
         add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left,
-             ParameterRow0 + j, 2, 2, modifier(0, j), Shown::Modifiers});
+             ParameterRow0 + j, 2, 2, modifier(0, j), ShownAs::Modifiers});
     for (int k = 0; k < CombatCount; ++k)
         add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
-             1 + k % 6, 1 + k / 6, 1, combat(k), Shown::Decimal, For::All, Copy::AfterGroup, combatCopy(k)});
+             1 + k % 6, 1 + k / 6, 1, combat(k), ShownAs::Decimal, For::All, Copy::AfterGroup,
+             combatCopy(k)});
     for (int i = 0; i < EquipmentSlots; ++i) {
         const int row = 1 + screenRowOfSlot(i);
         add({"TextItemKoyuu", 2 * i, SlotNames[i] + QStringLiteral("の固有番号（下位）"), P::Armament, row, 2,
-             1, equipmentLow(i), Shown::Hex});
+             1, equipmentLow(i), ShownAs::Hex});
         add({"TextItemKoyuu", 2 * i + 1, SlotNames[i] + QStringLiteral("の固有番号（上位）"), P::Armament,
-             row, 3, 1, equipmentHigh(i), Shown::ItemHigh});
+             row, 3, 1, equipmentHigh(i), ShownAs::ItemHigh});
         add({"ComboJem", i, SlotNames[i] + QStringLiteral("の添付宝石"), P::Armament, row, 4, 1,
-             equipmentHigh(i), Shown::Gem});
+             equipmentHigh(i), ShownAs::Gem});
     }
-    add({"TextDansuuJuu", -1, QStringLiteral("弾数"), P::Combat, 7, 2, 1, BulletCount, Shown::Decimal});
+    add({"TextDansuuJuu", -1, QStringLiteral("弾数"), P::Combat, 7, 2, 1, BulletCount, ShownAs::Decimal});
     return c;
 }
 
@@ -125,14 +128,14 @@ constexpr int HighParts = 3;    // of which the item number uses 0, 1 and 2
 constexpr std::uint8_t EmptySlot = 0xFF;
 
 // The list index that shows a stored byte, or nothing when only a raw entry can.
-std::optional<int> indexOfStored(Shown shown, std::uint8_t v) {
+std::optional<int> indexOfStored(ShownAs shown, std::uint8_t v) {
     switch (shown) {
-    case Shown::Awakening: return v < AwakeningEntries.size() ? std::optional(int(v)) : std::nullopt;
-    case Shown::HumanSkill:
+    case ShownAs::Awakening: return v < AwakeningEntries.size() ? std::optional(int(v)) : std::nullopt;
+    case ShownAs::HumanSkill:
         if (v == StoredNoSkill)
             return SkillNone;
         return v < SkillNone ? std::optional(int(v)) : std::nullopt;
-    case Shown::Family: return v < MagicFamilies.size() ? std::optional(int(v)) : std::nullopt;
+    case ShownAs::Family: return v < MagicFamilies.size() ? std::optional(int(v)) : std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -174,9 +177,9 @@ StatusWindow windowOf(StatusPart part) {
     return StatusWindow::Status;
 }
 
-bool isList(Shown shown) {
-    return shown == Shown::Awakening || shown == Shown::HumanSkill || shown == Shown::Family ||
-           shown == Shown::Gem;
+bool isList(ShownAs shown) {
+    return shown == ShownAs::Awakening || shown == ShownAs::HumanSkill || shown == ShownAs::Family ||
+           shown == ShownAs::Gem;
 }
 
 const std::vector<StatusControl>& statusControls() {
@@ -192,14 +195,14 @@ int statusRow(const char* name, int index) {
     return -1;
 }
 
-const QStringList& listEntries(Shown shown) {
+const QStringList& listEntries(ShownAs shown) {
     static const QStringList families = familyEntries();
     static const QStringList none;
     switch (shown) {
-    case Shown::Awakening: return AwakeningEntries;
-    case Shown::HumanSkill: return SkillEntries;
-    case Shown::Family: return families;
-    case Shown::Gem: return GemEntries;
+    case ShownAs::Awakening: return AwakeningEntries;
+    case ShownAs::HumanSkill: return SkillEntries;
+    case ShownAs::Family: return families;
+    case ShownAs::Gem: return GemEntries;
     default: return none;
     }
 }
@@ -282,31 +285,31 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
             Value& v = values[r];
             const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
             switch (c.shown) {
-            case Shown::IdByte:
-            case Shown::Hex: v.text = hexOfByte(record, c.field); break;
-            case Shown::Name:
+            case ShownAs::IdByte:
+            case ShownAs::Hex: v.text = hexOfByte(record, c.field); break;
+            case ShownAs::Name:
                 loadedNames_[r] = record.mid(c.field.offset, NameTextBytes);
                 v.text = loadedTexts_[r] = decodeCp932(loadedNames_[r]);
                 break;
-            case Shown::WholeNumber:
-            case Shown::Decimal:
+            case ShownAs::WholeNumber:
+            case ShownAs::Decimal:
                 v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
                 break;
-            case Shown::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
-            case Shown::ItemHigh:
-            case Shown::Gem: {
+            case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
+            case ShownAs::ItemHigh:
+            case ShownAs::Gem: {
                 const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(c.field.offset - 1)]));
                 v.text = gem.high;
                 v.selection = gem.selection;
                 break;
             }
-            case Shown::Awakening:
-            case Shown::HumanSkill:
-            case Shown::Family: break;
+            case ShownAs::Awakening:
+            case ShownAs::HumanSkill:
+            case ShownAs::Family: break;
             }
             if (isList(c.shown)) {
                 v.entries = listEntries(c.shown);
-                if (c.shown != Shown::Gem) {
+                if (c.shown != ShownAs::Gem) {
                     const auto at = indexOfStored(c.shown, byte);
                     if (!at) {
                         v.entries << rawValueEntry(byte);
@@ -376,7 +379,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             continue;
         const std::int64_t at = base_ + c.field.offset;
         switch (c.shown) {
-        case Shown::IdByte:
+        case ShownAs::IdByte:
             // The two boxes make one word, written with the first of them.
             if (c.field.offset == IdLow.offset) {
                 entries.push_back(FieldEntry{at, Width::Word, id ? double(*id) : Bad});
@@ -385,20 +388,20 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
                         FieldEntry{slotBase_ + CompSlot::Id.offset, Width::Word, id ? double(*id) : Bad});
             }
             break;
-        case Shown::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
-        case Shown::Hex:
+        case ShownAs::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
+        case ShownAs::Hex:
             entries.push_back(hexField(at, Width::Byte, v.text));
             if (c.copy == Copy::SignedIfIdZero && id == 0)
                 entries.push_back(FieldEntry{base_ + c.copyField.offset, Width::Word,
                                              ValueFromHexText(v.text), signedByte});
             break;
-        case Shown::WholeNumber: entries.push_back(wholeTextField(at, widthOf(c.field), v.text)); break;
-        case Shown::Decimal:
+        case ShownAs::WholeNumber: entries.push_back(wholeTextField(at, widthOf(c.field), v.text)); break;
+        case ShownAs::Decimal:
             entries.push_back(decimalField(at, widthOf(c.field), v.text));
             if (c.copy == Copy::AfterGroup)
                 copies.push_back(decimalField(base_ + c.copyField.offset, widthOf(c.field), v.text));
             break;
-        case Shown::ItemHigh: {
+        case ShownAs::ItemHigh: {
             // The gem list of the same slot stands in the next row.
             const int gem = values_[r + 1].selection;
             FieldEntry e = hexField(at, Width::Byte, v.text);
@@ -413,22 +416,22 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             entries.push_back(std::move(e));
             break;
         }
-        case Shown::Awakening:
-        case Shown::HumanSkill:
-        case Shown::Family: {
+        case ShownAs::Awakening:
+        case ShownAs::HumanSkill:
+        case ShownAs::Family: {
             // A raw-value entry writes its value back; "無し" of the skills is 255.
-            const Shown shown = c.shown;
+            const ShownAs shown = c.shown;
             const std::uint8_t raw = v.raw.value_or(0);
             const int plain = int(listEntries(shown).size());
             entries.push_back(listField(at, v.selection, [shown, raw, plain](std::int64_t i) -> std::int64_t {
                 if (i >= plain)
                     return raw;
-                return shown == Shown::HumanSkill && i == SkillNone ? StoredNoSkill : i;
+                return shown == ShownAs::HumanSkill && i == SkillNone ? StoredNoSkill : i;
             }));
             break;
         }
-        case Shown::Modifiers:
-        case Shown::Gem: break;
+        case ShownAs::Modifiers:
+        case ShownAs::Gem: break;
         }
     }
     flushCopies();
@@ -442,34 +445,25 @@ StatusApply StatusEditor::apply(const QString& savePath) const {
     std::vector<FieldEntry> entries = fieldEntries(&notes);
     const int before = mahou_.initialCount(), after = mahou_.count();
     const QByteArray magic = mahou_.entryBytes();
-    if (after == before) {
-        if (after > 0)
-            entries.push_back(bytesField(base_ + MagicEntries.offset, magic));
-        out.result = applyFields(savePath, entries);
-    } else {
-        // The record changes its length: the whole new file is made in memory from one
-        // read and takes the save's place in one step.
-        try {
-            QByteArray image;
-            {
-                SaveScope file(savePath);
-                image = file->readBytes(0, file->length());
-                file->close();
-            }
-            const std::int64_t oldEnd = base_ + length(before);
-            if (oldEnd != recordEnd_ || image.size() < oldEnd)
-                throw SaveError(SaveError::Kind::Format,
-                                QStringLiteral("セーブファイル「%1」の記録の長さが読み込んだときと違います。")
-                                    .arg(displayName(savePath)));
-            out.result = applyFieldsTo(image, entries);
-            if (out.result.status == ApplyResult::Status::Done)
-                image.replace(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
-            rebuildSave(savePath, TempSaveName, image);
-        } catch (const SaveError& e) {
-            out.result.status = ApplyResult::Status::Failed;
-            out.result.written = 0;
-            out.result.error = e;
-        }
+    if (after == before && after > 0)
+        entries.push_back(bytesField(base_ + MagicEntries.offset, magic));
+    try {
+        // One read, every field into the image, the entries as one splice when the record
+        // changes its length (every later byte moves), and one commit.
+        SaveImage save(savePath);
+        const std::int64_t oldEnd = base_ + length(before);
+        if (oldEnd != recordEnd_ || save.size() < oldEnd)
+            throw SaveError(SaveError::Kind::Format,
+                            QStringLiteral("セーブファイル「%1」の記録の長さが読み込んだときと違います。")
+                                .arg(displayName(savePath)));
+        out.result = applyFieldsTo(save, entries);
+        if (out.result.status == ApplyResult::Status::Done && after != before)
+            save.splice(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
+        save.commit(TempSaveName);
+    } catch (const SaveError& e) {
+        out.result.status = ApplyResult::Status::Failed;
+        out.result.written = 0;
+        out.result.error = e;
     }
     for (const auto& [entry, text] : notes)
         if (entry < out.result.written)

@@ -35,7 +35,7 @@ enum class StatusPart {
 StatusWindow windowOf(StatusPart part);
 
 // How a control shows its field and how the apply converts it back.
-enum class Shown {
+enum class ShownAs {
     IdByte,      // hexadecimal; the two id boxes make one id word
     Name,        // code page 932 text of at most 16 bytes, then a 0 byte
     Hex,         // hexadecimal byte
@@ -48,7 +48,7 @@ enum class Shown {
     Family,      // list: the 34 magic families
     Gem          // list: the gem attached to an equipment slot, read by its ItemHigh box
 };
-bool isList(Shown shown);
+bool isList(ShownAs shown);
 
 // Which characters the apply writes the control's field for.
 enum class For { All, Human, Demon };
@@ -66,7 +66,7 @@ struct StatusControl {
     StatusPart part;
     int row, column, columnSpan;
     Field field; // relative to the record's first byte; its size gives the width
-    Shown shown;
+    ShownAs shown;
     For writtenFor = For::All;
     Copy copy = Copy::None;
     Field copyField = {};
@@ -79,7 +79,7 @@ int statusRow(const char* name, int index = -1);
 
 // The entries a list shows; a stored value that the entries cannot show gets one more
 // entry "(値 0x22)" that writes the same value back.
-const QStringList& listEntries(Shown shown);
+const QStringList& listEntries(ShownAs shown);
 QString rawValueEntry(std::uint8_t value);
 
 // An equipment slot's gem list selection and high-part box from the slot's high byte H

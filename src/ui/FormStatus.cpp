@@ -138,16 +138,16 @@ FormStatus::FormStatus() {
         } else {
             auto* box = new QLineEdit;
             box->setFont(fixed);
-            if (c.shown == Shown::Name) {
+            if (c.shown == ShownAs::Name) {
                 box->setAlignment(Qt::AlignHCenter);
                 box->setValidator(new NameValidator(box));
             } else {
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                box->setFixedWidth(digitWidth * (c.shown == Shown::Modifiers ? 18
-                                                 : c.field.size == 4         ? 12
-                                                                             : 7));
+                box->setFixedWidth(digitWidth * (c.shown == ShownAs::Modifiers ? 18
+                                                 : c.field.size == 4           ? 12
+                                                                               : 7));
             }
-            box->setReadOnly(c.shown == Shown::Modifiers);
+            box->setReadOnly(c.shown == ShownAs::Modifiers);
             connect(box, &QLineEdit::textChanged, this,
                     [this, r](const QString& t) { editor_.setText(int(r), t); });
             w = box;
@@ -155,7 +155,7 @@ FormStatus::FormStatus() {
         named(w, controlName(c), c.accessibleName);
         gridOf(c.part)->addWidget(w, c.row, c.column, 1, c.columnSpan);
         controls_.push_back(w);
-        if (c.part == StatusPart::Left && c.shown == Shown::Decimal && c.field.size == 2 && c.index >= 0)
+        if (c.part == StatusPart::Left && c.shown == ShownAs::Decimal && c.field.size == 2 && c.index >= 0)
             left_->addWidget(captionLabel(c.accessibleName), c.row, 0);
     }
     left_->setRowStretch(ParameterRow0 + 11, 1);
