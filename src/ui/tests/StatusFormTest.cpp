@@ -204,22 +204,35 @@ TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
     }
 }
 
+// Moves the pointer over w and waits until w has seen it arrive.
+bool hoverOver(QWidget* w) {
+    QTest::mouseMove(w);
+    const bool arrived = QTest::qWaitFor([w] { return w->underMouse(); }, 5000);
+    settle();
+    return arrived;
+}
+
 TEST(StatusForm, TheMessageLineFollowsThePointer) {
     GuiSave save(statusSave());
     QWidget* status = openStatus(save, 1, 1);
     ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status));
     auto* line = box(status, "TextChuuSyaku");
-    const QString hint = line->text();
-    QTest::mouseMove(control<QWidget>(status, "CommandAbility"));
-    EXPECT_EQ(line->text(), QStringLiteral("各アビリティをグラフ表示できるようにする予定です。"));
-    QTest::mouseMove(box(status, "TextLevel")); // a box sets nothing
-    EXPECT_EQ(line->text(), QStringLiteral("各アビリティをグラフ表示できるようにする予定です。"));
+    const QString hint = QStringLiteral("数値は、固有番号(協会の表を参照）のみ16進数で代入してください。");
+    const QString planned = QStringLiteral("各アビリティをグラフ表示できるようにする予定です。");
+    auto shows = [line](const QString& text) {
+        return QTest::qWaitFor([&] { return line->text() == text; }, 5000);
+    };
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandAbility")));
+    EXPECT_TRUE(shows(planned));
+    EXPECT_TRUE(hoverOver(box(status, "TextLevel"))); // a box sets nothing
+    EXPECT_EQ(line->text(), planned);
     QTest::mouseMove(status, QPoint(2, 2)); // the background
+    EXPECT_TRUE(shows(hint));
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandAisyou")));
     EXPECT_EQ(line->text(), hint);
-    QTest::mouseMove(control<QWidget>(status, "CommandAisyou"));
-    EXPECT_EQ(line->text(), hint);
-    QTest::mouseMove(control<QWidget>(status, "CommandEXIT"));
-    EXPECT_EQ(line->text(), QStringLiteral("改変をファイルに反映せず、改変する項目の選択まで戻ります"));
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandEXIT")));
+    EXPECT_TRUE(shows(QStringLiteral("改変をファイルに反映せず、改変する項目の選択まで戻ります")));
     click(status, "CommandAbility"); // does nothing
     EXPECT_EQ(form("FormStatus"), status);
 }
