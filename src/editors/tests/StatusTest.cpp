@@ -272,6 +272,37 @@ TEST(StatusApply, WritesEveryChangedFieldAtItsOffset) {
                                        {r + BulletAt, byteOf(99)}}));
 }
 
+// The record written is the one loaded: a human, a demon behind its slot's id word, or the
+// human record a COMP slot refers to (never the record with the slot's own index).
+TEST(StatusApply, WritesIntoTheRecordItLoaded) {
+    struct Case {
+        const char* name;
+        int source, index;
+        std::function<int(const SaveBuilder::Positions&)> base;
+    };
+    const Case cases[] = {
+        {"human record 7", 1, 7, [](const auto& at) { return at.humanBase[7]; }},
+        {"the demon in slot 1", 2, 1, [](const auto& at) { return at.compSlotBase[1] + 2; }},
+        {"slot 0, a reference to id 13", 2, 0, [](const auto& at) { return at.humanBase[7]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(characterSave(), Walk::Yes);
+        Loaded l = load(save, c.source, c.index);
+        setText(l.editor, "TextLevel", -1, "77");
+        setText(l.editor, "TextMPMAX", -1, "-5");
+        setText(l.editor, "TextPala2", 23, "999");
+        setText(l.editor, "TextDansuuJuu", -1, "12");
+        ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+        const int r = c.base(save.at);
+        EXPECT_EQ(save.bytes(), save.with({{r + LevelAt, byteOf(77)},
+                                           {r + HpAt + 6, le16(-5)},
+                                           {r + CombatAt + 46, le16(999)},
+                                           {r + CombatCopyAt + 46, le16(999)},
+                                           {r + BulletAt, byteOf(12)}}));
+    }
+}
+
 TEST(StatusApply, TheIdZeroRecordCopiesBothCoordinatesAsSignedWords) {
     struct Case {
         const char* ld;
