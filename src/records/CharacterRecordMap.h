@@ -73,9 +73,6 @@ inline constexpr Field equipmentSlot(int i) { return element(Equipment, i, Equip
 inline constexpr Field equipmentLow(int i) { return Field{equipmentSlot(i).offset, 1}; }
 inline constexpr Field equipmentHigh(int i) { return Field{equipmentSlot(i).offset + 1, 1}; }
 inline constexpr int BulletSlot = 7;
-inline constexpr Field magicEntry(int e) {
-    return Field{MagicEntries.offset + MagicEntrySize * e, MagicEntrySize};
-}
 
 inline constexpr std::array<Field, 25> InOrder{Id,       FamilyName,     GivenName,  Affinities, SkillSlots,
                                                Level,    Awakening,      Experience, Makka,      Mag,
