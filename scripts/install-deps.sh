@@ -5,6 +5,11 @@ set -euo pipefail
 
 # fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
 packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk)
+# install-deps.sh fuzz: the compiler and runtime of libFuzzer (the sanitizer build needs
+# nothing beyond g++).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 if [ "${1:-}" = run ]; then
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.

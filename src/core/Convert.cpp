@@ -83,7 +83,15 @@ double decimalValue(const QString& s) {
         ++lead;
     if (lead == mantissa.size())
         return 0;
-    std::int64_t power = exponent.size() > 12 ? 1000000000000 : exponent.toLongLong();
+    // The exponent's value, held at a bound far beyond any mantissa's length, so that
+    // neither leading zeros nor a great many digits decide the side: 1e-0000000000000400
+    // is tiny, and a thousand-digit mantissa with such an exponent is still weighed.
+    constexpr std::int64_t ExponentBound = 1'000'000'000'000'000;
+    std::int64_t power = 0;
+    for (char c : exponent) {
+        const std::int64_t next = power * 10 + (c - '0');
+        power = next < ExponentBound ? next : ExponentBound;
+    }
     if (exponentSign == "-")
         power = -power;
     const bool atLeastOne = whole.size() - lead + power > 0;

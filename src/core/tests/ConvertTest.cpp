@@ -22,6 +22,9 @@ struct EntryCase {
 // A tiny decimal fraction without an exponent: below double's range, it is 0.
 const std::string TinyFraction = "0." + std::string(400, '0') + "1";
 const std::string NegativeTinyFraction = "-" + TinyFraction;
+// Beyond double's range only through an exponent padded to many digits: 1e360 and 1e-400.
+const std::string HugeByPaddedExponent = "1" + std::string(400, '0') + "e-0000000000000040";
+const std::string TinyByPaddedExponent = "0." + std::string(399, '0') + "1e+0000000000000000000";
 
 TEST(Convert, TextFitsItsFieldOrIsABadValue) {
     const EntryCase cases[] = {
@@ -58,6 +61,11 @@ TEST(Convert, TextFitsItsFieldOrIsABadValue) {
         {"1e-999", Entry::Decimal, Width::Byte, 0},
         {TinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
         {NegativeTinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
+        {"1e-0000000000000400", Entry::Decimal, Width::Byte, 0},
+        {"1e0000000000000360", Entry::Decimal, Width::Long, Bad},
+        {"-1e+00000000000000000000360", Entry::Decimal, Width::Long, Bad},
+        {HugeByPaddedExponent.c_str(), Entry::Decimal, Width::Long, Bad},
+        {TinyByPaddedExponent.c_str(), Entry::Decimal, Width::Byte, 0},
         // Word and long ranges.
         {"-32768", Entry::Decimal, Width::Word, -32768},
         {"32767.5", Entry::Decimal, Width::Word, Bad},
