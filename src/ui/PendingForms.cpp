@@ -4,7 +4,6 @@
 
 namespace yk::ui {
 
-void showStatus(QWidget*) {}
 void showCHN(QWidget*) {}
 void showDDS(QWidget*) {}
 
