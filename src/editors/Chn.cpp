@@ -1,0 +1,130 @@
+#include "Chn.h"
+
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
+#include "SlotEntry.h"
+
+#include <algorithm>
+
+namespace yk {
+
+const QString ChnCaption = QStringLiteral("ＣＯＭＰ内のメンバーの並び替え");
+const QString ChnUnfinishedMessage = QStringLiteral("メンバーの並べ替えが終わっていません");
+const QString ReorderTempName = QStringLiteral("FileTMP.DDS");
+
+namespace {
+
+// Moves the selected entry of `from` behind the selection of `to`; false when `from` had
+// no selection.
+bool moveEntry(QStringList& from, int& fromSelected, QStringList& to, int& toSelected) {
+    if (fromSelected < 0 || fromSelected >= from.size())
+        return false;
+    const int at = toSelected >= 0 && toSelected < to.size() ? toSelected + 1 : 0;
+    to.insert(at, from.takeAt(fromSelected));
+    toSelected = at;
+    if (from.isEmpty())
+        fromSelected = -1;
+    else if (fromSelected >= from.size())
+        fromSelected = 0;
+    return true;
+}
+
+[[noreturn]] void badLayout(const QString& savePath) {
+    throw SaveError(
+        SaveError::Kind::Format,
+        QStringLiteral("セーブファイル「%1」のCOMPの並びが読み取れません。").arg(displayName(savePath)));
+}
+
+} // namespace
+
+QByteArray reorderedSave(const QByteArray& save, const SaveLayout& layout, const CompOrder& order) {
+    CompOrder sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < CompSlot::Count; ++i)
+        if (sorted[i] != i)
+            throw SaveError(SaveError::Kind::Format, QStringLiteral("COMPの並び順が正しくありません。"));
+    if (save.size() < layout.CompListEnd || layout.CompSlotBase[0] <= 0)
+        throw SaveError(SaveError::Kind::Format,
+                        QStringLiteral("セーブファイルがCOMPの途中で終わっています。"));
+    QByteArray out = save.left(layout.CompSlotBase[0]);
+    out.reserve(save.size());
+    for (int s : order)
+        out += save.mid(layout.CompSlotBase[s], compSlotEnd(layout, s) - layout.CompSlotBase[s]);
+    out += save.mid(layout.CompListEnd);
+    return out;
+}
+
+void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOrder& order) {
+    QByteArray save;
+    {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        save = file->readBytes(0, file->length());
+        file->close();
+    }
+    rebuildSave(savePath, ReorderTempName, reorderedSave(save, layout, order));
+}
+
+std::optional<SaveError> ChnEditor::load(const QString& savePath, const SaveLayout& layout) {
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        ChnLists lists;
+        lists.before = slotEntries(*file, layout);
+        lists.beforeSelected = 0;
+        file->close();
+        lists_ = lists;
+    } catch (const SaveError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+void ChnEditor::selectBefore(int row) {
+    if (row < 0 || row >= lists_.before.size())
+        return;
+    lists_.beforeSelected = row;
+    lists_.toAfterEnabled = true;
+}
+
+void ChnEditor::selectAfter(int row) {
+    if (row < 0 || row >= lists_.after.size())
+        return;
+    lists_.afterSelected = row;
+    lists_.toBeforeEnabled = true;
+}
+
+void ChnEditor::moveToAfter() {
+    ChnLists& l = lists_;
+    if (!moveEntry(l.before, l.beforeSelected, l.after, l.afterSelected))
+        return;
+    l.toBeforeEnabled = true;
+    if (l.before.isEmpty())
+        l.toAfterEnabled = false;
+}
+
+void ChnEditor::moveToBefore() {
+    ChnLists& l = lists_;
+    if (!moveEntry(l.after, l.afterSelected, l.before, l.beforeSelected))
+        return;
+    l.toAfterEnabled = true;
+    if (l.after.isEmpty())
+        l.toBeforeEnabled = false;
+}
+
+ChnEditor::Applied ChnEditor::apply(const QString& savePath, const SaveLayout& layout) const {
+    if (!lists_.before.isEmpty())
+        return {Applied::Status::Unfinished, std::nullopt};
+    try {
+        if (lists_.after.size() != CompSlot::Count)
+            badLayout(savePath);
+        CompOrder order{};
+        for (int k = 0; k < CompSlot::Count; ++k)
+            order[k] = slotOfEntry(lists_.after[k]);
+        reorderComp(savePath, layout, order);
+    } catch (const SaveError& e) {
+        return {Applied::Status::Failed, e};
+    }
+    return {};
+}
+
+} // namespace yk
