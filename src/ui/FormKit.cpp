@@ -85,6 +85,23 @@ void showMessage(QWidget* parent, const QString& text, const QString& title) {
     box.exec();
 }
 
+namespace {
+QuestionHook& questionHook() {
+    static QuestionHook h;
+    return h;
+}
+} // namespace
+
+void setQuestionHook(QuestionHook h) { questionHook() = std::move(h); }
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
+    if (questionHook())
+        return questionHook()(text, title);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void showBadValueMessage(QWidget* parent) { showMessage(parent, Text::BadValue, Text::ErrorTitle); }
 
 namespace {
@@ -152,8 +169,11 @@ class FormKeys : public QObject {
 public:
     explicit FormKeys(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
     static FormKeys* of(QWidget* form) {
-        if (auto* keys = form->findChild<FormKeys*>(QString(), Qt::FindDirectChildrenOnly))
-            return keys;
+        // FormKeys has no meta-object of its own, so findChild would take any QObject
+        // child (the form's layout) for it.
+        for (QObject* child : form->children())
+            if (auto* keys = dynamic_cast<FormKeys*>(child))
+                return keys;
         return new FormKeys(form);
     }
     QPointer<QPushButton> defaultButton;

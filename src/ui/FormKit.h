@@ -43,6 +43,11 @@ void showBadValueMessage(QWidget* parent);
 // function restores the boxes.
 using MessageHook = std::function<void(const QString& text, const QString& title)>;
 void setMessageHook(MessageHook hook);
+// Modal question with Yes and No buttons (No is the default); true for Yes. Tests answer
+// it through their own hook.
+bool askYesNo(QWidget* parent, const QString& text, const QString& title);
+using QuestionHook = std::function<bool(const QString& text, const QString& title)>;
+void setQuestionHook(QuestionHook hook);
 
 // Moving the pointer over one of the controls puts its text into line; leaving a
 // control keeps the text until another control with a text is reached.
