@@ -6,7 +6,5 @@ namespace yk::ui {
 
 void showChaSentaku(QWidget*) {}
 void showStatus(QWidget*) {}
-void showCHN(QWidget*) {}
-void showDDS(QWidget*) {}
 
 } // namespace yk::ui

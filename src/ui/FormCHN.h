@@ -1,0 +1,28 @@
+#pragma once
+// The COMP reordering: the before- and after-lists with the two move buttons between
+// them, bound to the editor's lists.
+#include "Chn.h"
+#include "Navigation.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace yk::ui {
+
+class FormCHN : public EditorForm {
+public:
+    FormCHN();
+    std::optional<SaveError> load() override;
+
+private:
+    void showLists();
+    void apply();
+
+    ChnEditor editor_;
+    QListWidget* before_; // List1
+    QListWidget* after_;  // List2
+    QPushButton* toAfter_;
+    QPushButton* toBefore_;
+};
+
+} // namespace yk::ui
