@@ -87,6 +87,7 @@ FormDDS::FormDDS() {
     left->addWidget(list_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
+    layout->addSpacing(16);
     layout->addLayout(side);
 
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { select(); });
