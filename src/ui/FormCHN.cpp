@@ -16,14 +16,7 @@
 
 namespace yk::ui {
 
-namespace {
-QLabel* label(const char* controlName, const QString& caption) {
-    auto* l = new QLabel(caption);
-    l->setObjectName(QString::fromLatin1(controlName));
-    return l;
-}
-
-QListWidget* slotList(const QString& controlName, const QString& accessibleName) {
+QListWidget* compSlotList(const QString& controlName, const QString& accessibleName) {
     auto* list = named(new QListWidget, controlName, accessibleName);
     list->setFont(fixedPitchJapaneseFont(9));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -35,6 +28,7 @@ QListWidget* slotList(const QString& controlName, const QString& accessibleName)
     return list;
 }
 
+namespace {
 void fill(QListWidget* list, const QStringList& entries, int selected) {
     const QSignalBlocker block(list);
     list->clear();
@@ -48,8 +42,8 @@ void fill(QListWidget* list, const QStringList& entries, int selected) {
 FormCHN::FormCHN() {
     setupForm(this, "FormCHN", ChnCaption);
 
-    before_ = slotList(QStringLiteral("List1"), QStringLiteral("並び替え前"));
-    after_ = slotList(QStringLiteral("List2"), QStringLiteral("並び替え後"));
+    before_ = compSlotList(QStringLiteral("List1"), QStringLiteral("並び替え前"));
+    after_ = compSlotList(QStringLiteral("List2"), QStringLiteral("並び替え後"));
     toAfter_ = commandButton(QStringLiteral("Command3"), QStringLiteral("＝＞"));
     toBefore_ = commandButton(QStringLiteral("Command4"), QStringLiteral("＜＝"));
     toAfter_->setAccessibleName(QStringLiteral("並び替え後へ移す"));
@@ -63,8 +57,8 @@ FormCHN::FormCHN() {
     moves->addWidget(toBefore_);
     moves->addStretch();
     auto* grid = new QGridLayout;
-    grid->addWidget(label("Label1", QStringLiteral("並び替え前")), 0, 0);
-    grid->addWidget(label("Label2", QStringLiteral("並び替え後")), 0, 2);
+    grid->addWidget(captionLabel("Label1", QStringLiteral("並び替え前")), 0, 0);
+    grid->addWidget(captionLabel("Label2", QStringLiteral("並び替え後")), 0, 2);
     grid->addWidget(before_, 1, 0);
     grid->addLayout(moves, 1, 1);
     grid->addWidget(after_, 1, 2);

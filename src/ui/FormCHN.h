@@ -9,6 +9,10 @@ class QPushButton;
 
 namespace yk::ui {
 
+// A list of the COMP's slot entries in the fixed-pitch font, wide enough for a name of
+// sixteen bytes; the reordering and the summon-spell manager show them so.
+QListWidget* compSlotList(const QString& controlName, const QString& accessibleName);
+
 class FormCHN : public EditorForm {
 public:
     FormCHN();

@@ -1,5 +1,6 @@
 #include "FormDDS.h"
 
+#include "FormCHN.h"
 #include "FormDDSFile.h"
 #include "FormKit.h"
 #include "Messages.h"
@@ -19,24 +20,11 @@
 
 namespace yk::ui {
 
-namespace {
-QLabel* label(const char* controlName, const QString& caption) {
-    auto* l = new QLabel(caption);
-    l->setObjectName(QString::fromLatin1(controlName));
-    return l;
-}
-} // namespace
-
 FormDDS::FormDDS() {
     setupForm(this, "FormDDS", DdsCaption);
 
-    list_ = named(new QListWidget, QStringLiteral("List1"), QStringLiteral("ＣＯＭＰ内の召還呪文"));
-    list_->setFont(fixedPitchJapaneseFont(9));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_ = compSlotList(QStringLiteral("List1"), QStringLiteral("ＣＯＭＰ内の召還呪文"));
     const QFontMetrics metrics(list_->font());
-    list_->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("32 : ＷＷＷＷＷＷＷＷ ")) +
-                         list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
-    list_->setMinimumHeight(metrics.height() * 20);
 
     export_ = commandButton(QStringLiteral("Command3"), QStringLiteral("書き出す"));
     import_ = commandButton(QStringLiteral("Command4"), QStringLiteral("置き換え"));
@@ -47,7 +35,8 @@ FormDDS::FormDDS() {
     auto* fram = new QGroupBox(QStringLiteral("メンバーの再召喚"));
     fram->setObjectName(QStringLiteral("Fram"));
     auto* frameGrid = new QGridLayout(fram);
-    frameGrid->addWidget(label("Label6", QStringLiteral("ＣＯＭＰ内のインデックスを入力")), 0, 0, 1, 6);
+    frameGrid->addWidget(captionLabel("Label6", QStringLiteral("ＣＯＭＰ内のインデックスを入力")), 0, 0, 1,
+                         6);
     const QString digits = QStringLiteral("１２３４５６");
     for (int k = 0; k < ReSummonCount; ++k) {
         reSummon_[k] =
@@ -65,13 +54,13 @@ FormDDS::FormDDS() {
                                                       QStringLiteral("Command2"), [this] { this->apply(); });
 
     auto* side = new QVBoxLayout;
-    side->addWidget(label("Label1", QStringLiteral("対象をＣＯＭＰ外記憶装置へ")));
+    side->addWidget(captionLabel("Label1", QStringLiteral("対象をＣＯＭＰ外記憶装置へ")));
     side->addWidget(export_);
     side->addSpacing(8);
-    side->addWidget(label("Label2", QStringLiteral("外部へ書き出した召還呪文と")));
+    side->addWidget(captionLabel("Label2", QStringLiteral("外部へ書き出した召還呪文と")));
     side->addWidget(import_);
     side->addSpacing(8);
-    side->addWidget(label("Label4", QStringLiteral("対象に人間用召還呪文を書き込む")));
+    side->addWidget(captionLabel("Label4", QStringLiteral("対象に人間用召還呪文を書き込む")));
     side->addWidget(combo_);
     side->addSpacing(8);
     side->addWidget(fram);
@@ -83,7 +72,7 @@ FormDDS::FormDDS() {
     side->addLayout(buttons);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(label("Label3", QStringLiteral("ＣＯＭＰ内の召還呪文を選択")));
+    left->addWidget(captionLabel("Label3", QStringLiteral("ＣＯＭＰ内の召還呪文を選択")));
     left->addWidget(list_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -58,6 +59,12 @@ QPushButton* commandButton(const QString& controlName, const QString& caption) {
     button->setObjectName(controlName);
     button->setAccessibleDescription(controlName);
     return button;
+}
+
+QLabel* captionLabel(const char* controlName, const QString& caption) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(QString::fromLatin1(controlName));
+    return l;
 }
 
 QLineEdit* lockedBox(Qt::Alignment alignment) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +33,9 @@ QString arrayName(const QString& base, int index);
 
 // A button whose objectName (and accessible description) is its control name.
 QPushButton* commandButton(const QString& controlName, const QString& caption);
+
+// A label whose objectName is its control name.
+QLabel* captionLabel(const char* controlName, const QString& caption);
 
 // A locked (read-only) one-line text box with the given alignment.
 QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);
