@@ -24,9 +24,16 @@ constexpr std::int64_t LongestRecord = CharacterRecord::length(255);
 } // namespace
 
 std::optional<QByteArray> readSpellFile(const QString& path) {
-    if (QFileInfo(path).isDir())
+    // A folder, pipe or device under the name is refused before it is opened: opening a
+    // pipe would wait for a writer.
+    const QFileInfo info(path);
+    if (info.isDir())
         readFailure(path, EISDIR);
-    const int fd = fileOps().open(path, O_RDONLY, 0);
+    if (info.exists() && !info.isFile())
+        throw SaveError(
+            SaveError::Kind::File,
+            QStringLiteral("「%1」は普通のファイルではないため、読めません。").arg(displayName(path)));
+    const int fd = fileOps().open(path, O_RDONLY | O_NONBLOCK, 0);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt; // a missing file counts as one of length 0

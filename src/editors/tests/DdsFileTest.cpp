@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace yk {
 namespace {
@@ -231,6 +232,11 @@ TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
     const SpellOutcome folder = importInto(save, 5, QStringLiteral("sub"));
     EXPECT_EQ(folder.status, Status::StayOpen);
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
+    // A pipe is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(save.file(QStringLiteral("pipe"))).constData(), 0600), 0);
+    const SpellOutcome pipe = importInto(save, 5, QStringLiteral("pipe"));
+    EXPECT_EQ(pipe.status, Status::StayOpen);
+    EXPECT_TRUE(pipe.message.contains(QStringLiteral("pipe"))) << pipe.message.toStdString();
     for (const FileFault& c : {FileFault{FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
                                FileFault{FileCall::Pread, 1, Fault::Error, EIO, 1, Spell}}) {
         SCOPED_TRACE(describe(c));
