@@ -30,12 +30,6 @@ bool moveEntry(QStringList& from, int& fromSelected, QStringList& to, int& toSel
     return true;
 }
 
-[[noreturn]] void badLayout(const QString& savePath) {
-    throw SaveError(
-        SaveError::Kind::Format,
-        QStringLiteral("セーブファイル「%1」のCOMPの並びが読み取れません。").arg(displayName(savePath)));
-}
-
 } // namespace
 
 QByteArray reorderedSave(const QByteArray& save, const SaveLayout& layout, const CompOrder& order) {
@@ -115,10 +109,9 @@ ChnEditor::Applied ChnEditor::apply(const QString& savePath, const SaveLayout& l
     if (!lists_.before.isEmpty())
         return {Applied::Status::Unfinished, std::nullopt};
     try {
-        if (lists_.after.size() != CompSlot::Count)
-            badLayout(savePath);
-        CompOrder order{};
-        for (int k = 0; k < CompSlot::Count; ++k)
+        CompOrder order;
+        order.fill(-1); // what the after-list does not name makes no permutation
+        for (int k = 0; k < CompSlot::Count && k < lists_.after.size(); ++k)
             order[k] = slotOfEntry(lists_.after[k]);
         reorderComp(savePath, layout, order);
     } catch (const SaveError& e) {

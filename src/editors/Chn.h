@@ -42,10 +42,10 @@ void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOr
 
 class ChnEditor {
 public:
-    // Fills the before-list with the 32 slot entries, the first one selected.
-    std::optional<SaveError> load(const QString& savePath, const SaveLayout& layout);
     // Starts from lists given as they are (for the move rules on their own).
     explicit ChnEditor(ChnLists lists = {}) : lists_(std::move(lists)) {}
+    // Fills the before-list with the 32 slot entries, the first one selected.
+    std::optional<SaveError> load(const QString& savePath, const SaveLayout& layout);
 
     const ChnLists& lists() const { return lists_; }
     // A click on an entry: it becomes the selection and its list's move button is enabled.

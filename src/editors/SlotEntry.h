@@ -16,7 +16,7 @@ extern const QString EmptySlotName; // "空欄"
 
 // The family name of the record at recordBase of the open save, up to its first 0 byte.
 QString familyNameAt(SaveAccess& file, std::int64_t recordBase);
-// What a slot holds, as its entry names it.
+// The entry of slot (0..31) holding name: "1  : コダマ", "12 : 空欄".
 QString slotEntry(int slot, const QString& name);
 // The name of slot i of the open save: a demon's family name, the family name of the
 // human a reference points to, "ID 03" for a reference to a human without an editable
