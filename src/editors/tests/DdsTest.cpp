@@ -3,6 +3,7 @@
 #include "Dds.h"
 #include "SlotSave.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace yk {
@@ -159,6 +160,44 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
     SlotSave save(b, Walk::Yes);
     EXPECT_EQ(prepareExport(save.path, save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
     EXPECT_EQ(prepareExport(save.path, save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
+}
+
+} // namespace
+} // namespace yk
+
+namespace yk {
+namespace {
+
+// Each load and write of the manager and its dialog refuses a save the game changed since
+// the edit menu walked it, and writes nothing.
+TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
+    // Each step gives the message it refused with, empty when it went through.
+    using Step = std::function<QString(const SlotSave&)>;
+    const auto message = [](const std::optional<SaveError>& e) { return e ? e->message() : QString(); };
+    const std::pair<const char*, Step> steps[] = {
+        {"load", [&](const SlotSave& s) { return message(loadDds(s.path, s.layout).error); }},
+        {"apply",
+         [&](const SlotSave& s) {
+             return message(applyDds(s.path, s.layout, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
+         }},
+        {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.path, s.layout, 0).error); }},
+        {"書き出し",
+         [](const SlotSave& s) {
+             const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
+             return exportSpell(s.path, t, s.folder, QStringLiteral("x.bin")).message;
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        SlotSave save(ddsSave(), Walk::Yes);
+        const QByteArray changed = ddsSave().moon(9).build();
+        writeFile(save.path, changed);
+        const QString refusal = step(save);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
+            << refusal.toStdString();
+        EXPECT_EQ(save.bytes(), changed);
+        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
+    }
 }
 
 } // namespace
