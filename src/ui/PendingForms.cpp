@@ -4,7 +4,6 @@
 
 namespace yk::ui {
 
-void showChaSentaku(QWidget*) {}
 void showStatus(QWidget*) {}
 
 } // namespace yk::ui

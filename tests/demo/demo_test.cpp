@@ -1,5 +1,6 @@
 // The demo folder generator, run as make run runs it: over a folder that already holds
 // an earlier demo and stray spellings of its files.
+#include "ChaSentaku.h"
 #include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "Session.h"
@@ -58,6 +59,45 @@ TEST(DemoFolder, RewritesThirteenSavesAndTheAutoMap) {
     EXPECT_EQ(s.mapNumber, 6);
     EXPECT_EQ(s.floor, 4);
     EXPECT_EQ(s.moonPhase, 7);
+}
+
+TEST(DemoFolder, CharactersWorthEditing) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    ASSERT_EQ(runGenerator(folder), 0);
+    yk::Session& session = yk::session();
+
+    // Slot 1: a companion, two demons, a reference to human id 3, an empty slot, a demon
+    // without magic, another demon; the rest empty.
+    session.SavePath = folder + "save0001.dds";
+    yk::LayoutWalk(session.SavePath);
+    const std::uint8_t kinds[] = {1, 2, 2, 1, 0, 2, 2, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
+    EXPECT_EQ(session.layout.CompMagicCount[5], 0);
+    const yk::ChaSentakuLoad load = yk::loadChaSentaku(session.SavePath, session.layout);
+    ASSERT_FALSE(load.error);
+    EXPECT_EQ(load.slots[0].name, QStringLiteral("鳴海"));
+    EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
+    EXPECT_EQ(load.slots[3], yk::unknownHumanRow(3));
+    EXPECT_EQ(load.slots[4], yk::EmptyRow);
+    QStringList names;
+    for (const yk::CharacterRow& human : load.humans)
+        names << human.name;
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 13) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("アマツミカボシノ"))); // all 16 bytes of the field
+    // The hero's bullets.
+    const QByteArray bytes = yk::fixture::readFile(session.SavePath);
+    EXPECT_EQ(std::uint8_t(bytes[session.layout.HumanBase[0] + 448]), 99);
+
+    // Slot 4 holds demons of 0 and 255 magics.
+    session.SavePath = folder + "save0004.dds";
+    yk::LayoutWalk(session.SavePath);
+    EXPECT_EQ(session.layout.CompMagicCount[4], 0);
+    EXPECT_EQ(session.layout.CompMagicCount[10], 255);
+    EXPECT_EQ(session.layout.CompSlotKind[6], 0);
+    session = yk::Session{};
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+#include "ChaSentaku.h"
+
+#include "CharacterRecordMap.h"
+#include "Convert.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+
+namespace yk {
+
+namespace {
+
+// Light–dark and law–chaos share the bands; only the letter of the negative side differs.
+QChar alignmentLetter(std::uint8_t b, QChar negative) {
+    if (b >= 42 && b <= 127)
+        return u'L';
+    if (b >= 128 && b <= 214)
+        return negative;
+    return u'N';
+}
+
+QString twoHexDigits(int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QChar(u'0')).toUpper(); }
+
+QString nowAndMax(SaveAccess& file, std::int64_t base, const Field& now, const Field& max) {
+    return DecimalText(file.readWord(base + now.offset)) + u'/' +
+           DecimalText(file.readWord(base + max.offset));
+}
+
+CharacterRow readRow(SaveAccess& file, std::int64_t base) {
+    using namespace CharacterRecord;
+    CharacterRow row;
+    // The name is at most 16 bytes of text before its 0 byte.
+    row.name = file.readText(base + FamilyName.offset, FamilyName.size - 1);
+    row.alignment =
+        alignmentText(file.readByte(base + LightDark.offset), file.readByte(base + LawChaos.offset));
+    row.level = DecimalText(file.readByte(base + Level.offset));
+    row.hp = nowAndMax(file, base, HpNow, HpMax);
+    row.mp = nowAndMax(file, base, MpNow, MpMax);
+    return row;
+}
+
+} // namespace
+
+QString alignmentText(std::uint8_t lightDark, std::uint8_t lawChaos) {
+    return QString(alignmentLetter(lightDark, u'D')) + u'/' + alignmentLetter(lawChaos, u'C');
+}
+
+const CharacterRow EmptyRow{QStringLiteral("Empty"), QStringLiteral("-/-"), QStringLiteral("--"),
+                            QStringLiteral("-/-"), QStringLiteral("-/-")};
+
+CharacterRow unknownHumanRow(int id) { return {QStringLiteral("ID ") + twoHexDigits(id), {}, {}, {}, {}}; }
+
+QStringList slotNumbers(int page) {
+    QStringList numbers;
+    for (int r = 1; r <= SlotsPerPage; ++r)
+        numbers << QString::number((page - 1) * SlotsPerPage + r);
+    return numbers;
+}
+
+QStringList humanIdTexts() {
+    QStringList ids;
+    for (std::uint8_t id : HumanIdTable)
+        ids << twoHexDigits(id) + QStringLiteral(" 00");
+    return ids;
+}
+
+ChaSentakuLoad loadChaSentaku(const QString& savePath, const SaveLayout& layout) {
+    ChaSentakuLoad load;
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        for (int r = 0; r < HumanRows; ++r)
+            load.humans[r] = readRow(*file, layout.HumanBase[r]);
+        for (int i = 0; i < SlotRows; ++i) {
+            SlotChoice& choice = load.choices[i];
+            choice.kind = layout.CompSlotKind[i];
+            if (choice.kind == SlotDemon) {
+                load.slots[i] = readRow(*file, compRecordBase(layout, i));
+            } else if (choice.kind == SlotHumanRef) {
+                choice.humanId = file->readWord(layout.CompSlotBase[i] + CompSlot::Id.offset);
+                const auto r = humanIndexOfId(choice.humanId);
+                load.slots[i] = r ? readRow(*file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+            } else {
+                load.slots[i] = EmptyRow;
+            }
+        }
+        file->close();
+    } catch (const SaveError& e) {
+        load = ChaSentakuLoad{};
+        load.error = e;
+    }
+    return load;
+}
+
+const QString EmptySlotChosenMessage = QStringLiteral("空欄を選択しました");
+
+QString unknownHumanChosenMessage(int id) {
+    return QStringLiteral("この枠は人間（ID ") + twoHexDigits(id) +
+           QStringLiteral("）を指していますが、その人物のデータは編集できません");
+}
+
+ChaSentaku::List ChaSentaku::shownList() const {
+    if (mode_ == Mode::Humans)
+        return List::Humans;
+    return page_ == 1 ? List::Page1 : List::Page2;
+}
+
+void ChaSentaku::setMode(Mode mode) {
+    mode_ = mode;
+    page_ = 1;
+    selection_.reset();
+}
+
+void ChaSentaku::nextPage() {
+    if (!nextPageShown())
+        return;
+    page_ = 2;
+    selection_.reset();
+}
+
+void ChaSentaku::previousPage() {
+    if (!previousPageShown())
+        return;
+    page_ = 1;
+    selection_.reset();
+}
+
+void ChaSentaku::select(List list, std::optional<int> row) {
+    if (list != shownList())
+        return;
+    const int rows = list == List::Humans ? HumanRows : SlotsPerPage;
+    if (row && *row >= 0 && *row < rows)
+        selection_ = Selection{list, *row};
+    else
+        selection_.reset();
+}
+
+std::optional<int> ChaSentaku::selectedRow(List list) const {
+    if (selection_ && selection_->list == list)
+        return selection_->row;
+    return std::nullopt;
+}
+
+std::optional<ChaSentaku::Choice> ChaSentaku::choose() const {
+    if (!selection_)
+        return std::nullopt;
+    if (selection_->list == List::Humans)
+        return EditTarget{selection_->row, 1};
+    const int index = selection_->row + (selection_->list == List::Page2 ? SlotsPerPage : 0);
+    const SlotChoice& slot = choices_[index];
+    if (slot.kind == SlotEmpty)
+        return EmptySlotChosenMessage;
+    if (slot.kind == SlotHumanRef && !humanIndexOfId(slot.humanId))
+        return unknownHumanChosenMessage(slot.humanId);
+    return EditTarget{index, 2};
+}
+
+} // namespace yk

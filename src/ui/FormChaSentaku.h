@@ -1,0 +1,53 @@
+#pragma once
+// The character selection: a COMP slot on one of two pages, or one of the 13 humans; its
+// "選択OK" hands the choice to the status editor.
+#include "ChaSentaku.h"
+#include "Navigation.h"
+
+#include <Qt>
+#include <array>
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace yk::ui {
+
+class FormChaSentaku : public EditorForm {
+public:
+    FormChaSentaku();
+    std::optional<SaveError> load() override;
+
+    // What "選択OK" opens once it has set the session's EditTarget: the status editor,
+    // or for tests a function of their own (an empty one restores the status editor).
+    using Opener = std::function<void(QWidget* from)>;
+    static void setStatusOpener(Opener opener);
+
+private:
+    static constexpr int ColumnCount = 6; // number, name, alignment, level, HP, MP
+    using List = ChaSentaku::List;
+
+    QGridLayout* buildTable(); // the lists of the three pages and their headings
+    void addRow(QListWidget* list, const QString& text, Qt::Alignment alignment) const;
+    void rowChosen(List list);
+    void refresh();
+    void choose();
+
+    ChaSentaku state_;
+    int rowHeight_ = 0;
+    QRadioButton* nakama_;
+    QRadioButton* ningen_;
+    QLabel* slotHeading_; // Label5
+    QLabel* idHeading_;   // Label2
+    // columns_[list][column]: the lists of page 1, page 2 and the humans.
+    std::array<std::array<QListWidget*, ColumnCount>, 3> columns_{};
+    QPushButton* ue_;
+    QPushButton* sita_;
+    QPushButton* ok_;
+    QPushButton* dame_;
+};
+
+} // namespace yk::ui
