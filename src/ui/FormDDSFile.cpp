@@ -55,6 +55,11 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     lists_->folderChanged = [this](const QString& folder) { listFiles(folder); };
     connect(files_, &QListView::clicked, this,
             [this](const QModelIndex& index) { name_->setText(fileModel_->fileName(index)); });
+    // A double click takes the file at once, as in any file dialog.
+    connect(files_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        name_->setText(fileModel_->fileName(index));
+        act();
+    });
     connect(export_, &QPushButton::clicked, this, [this] { act(); });
     connect(import_, &QPushButton::clicked, this, [this] { act(); });
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
