@@ -28,7 +28,24 @@ ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fie
         file->close();
     } catch (const SaveError& e) {
         result.status = ApplyResult::Status::Failed;
-        result.error = e;
+        // The user is told how far the save is no longer as it was.
+        std::int64_t whole = 0;
+        for (int i = 0; i < result.written; ++i)
+            whole += int(fields[i].width);
+        result.partlyWritten = saveAccess().bytesWritten() > whole;
+        QString note;
+        if (saveAccess().bytesWritten() == 0)
+            note = QStringLiteral("何も書き込んでいません。セーブファイルは元のままです。");
+        else if (result.written == int(fields.size()))
+            note = QStringLiteral("%1 項目はすべて書き込み済みです。").arg(result.written);
+        else
+            note = QStringLiteral("%1 項目のうち、先頭から %2 項目は書き込み済みです%3。")
+                       .arg(fields.size())
+                       .arg(result.written)
+                       .arg(result.partlyWritten ? QStringLiteral("（%1 項目めは一部だけ書き込まれています）")
+                                                       .arg(result.written + 1)
+                                                 : QString());
+        result.error = SaveError(e.kind(), e.message() + u'\n' + note);
     }
     return result;
 }

@@ -32,8 +32,9 @@ struct ApplyResult {
         Failed    // the file could not be opened or written; error holds the message
     };
     Status status = Status::Done;
-    int written = 0; // how many fields reached the file
-    std::optional<SaveError> error;
+    int written = 0;                // how many fields reached the file whole
+    bool partlyWritten = false;     // a failed write left part of the next field in the file
+    std::optional<SaveError> error; // its message ends saying how many fields were written
 };
 
 // Opens the save, writes the fields in order and closes it again.

@@ -4,13 +4,12 @@
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
+#include "SaveImage.h"
 #include "Session.h"
 #include "SlotFiles.h"
 
 #include <QDir>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace yk {
 
@@ -41,7 +40,7 @@ void requireFillable(const QString& savePath, const SaveLayout& layout, std::int
 
 QByteArray readMapData(const QString& folder) {
     const QString path = pathNoCase(folder, MapDataName);
-    const int fd = fileOps().open(path, O_RDONLY, 0);
+    const int fd = fileOps().openSave(path, OpenMode::Read);
     if (fd < 0) {
         if (errno == ENOENT)
             mapDataFailure(QStringLiteral("が見つかりません"), folder);
@@ -67,24 +66,20 @@ void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout) {
     file->close();
 }
 
-void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
+void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData) {
     if (mapData.size() < AutoMapSize)
         throw SaveError(SaveError::Kind::Format,
                         QStringLiteral("オートマップのデータが %1 バイトに足りません。").arg(AutoMapSize));
-    QByteArray head, trailer;
-    {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-        const std::int64_t length = file->length();
-        requireFillable(savePath, layout, length);
-        head = file->readBytes(0, headSize(layout));
-        trailer = file->readBytes(length - TrailerSize, TrailerSize);
-        file->close();
-    }
-    SaveFileRebuild rebuild(savePath, TempSaveName);
-    rebuild.append(head);
-    rebuild.append(mapData.left(AutoMapSize));
-    rebuild.append(trailer);
-    rebuild.commit();
+    requireFillable(save.path(), layout, save.size());
+    // Between the head and the trailer: the auto-map, whatever its length was.
+    const std::int64_t head = headSize(layout);
+    save.splice(head, save.size() - head - TrailerSize, mapData.left(AutoMapSize));
+}
+
+void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
+    SaveImage save(savePath);
+    fillAutoMapIn(save, layout, mapData);
+    save.commit(TempSaveName);
 }
 
 void AutoMapFill() {

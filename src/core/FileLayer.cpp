@@ -1,73 +1,35 @@
+// The parts of the file layer every system shares.
 #include "FileLayer.h"
 
-#include <QFile>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace yk {
 
-namespace {
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-void fill(const struct stat& st, FileOps::Stat& out) {
-    out.size = st.st_size;
-    out.mode = st.st_mode & 07777;
-    out.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    out.ino = st.st_ino;
-    out.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-}
-
-template <typename Call> auto retryEintr(Call call) {
-    decltype(call()) r;
-    do {
-        r = call();
-    } while (r < 0 && errno == EINTR);
-    return r;
-}
-} // namespace
-
-int FileOps::open(const QString& path, int flags, mode_t mode) {
-    const QByteArray p = native(path);
-    return retryEintr([&] { return ::open(p.constData(), flags | O_CLOEXEC, mode); });
-}
-ssize_t FileOps::pread(int fd, void* buf, size_t n, off_t at) {
-    return retryEintr([&] { return ::pread(fd, buf, n, at); });
-}
-ssize_t FileOps::pwrite(int fd, const void* buf, size_t n, off_t at) {
-    return retryEintr([&] { return ::pwrite(fd, buf, n, at); });
-}
-int FileOps::fsync(int fd) {
-    return retryEintr([&] { return ::fsync(fd); });
-}
-int FileOps::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int FileOps::close(int fd) { return ::close(fd); }
-int FileOps::rename(const QString& from, const QString& to) {
-    return ::rename(native(from).constData(), native(to).constData());
-}
-int FileOps::unlink(const QString& path) { return ::unlink(native(path).constData()); }
-int FileOps::fstat(int fd, Stat& out) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+int FileOps::replaceSave(const QString& temp, const QString& save,
+                         const std::function<int(const QString&)>& isBasis) {
+    if (exchange(temp, save) == 0) {
+        const int basis = isBasis(temp);
+        if (basis == 0)
+            return 0;
+        // The game saved at the last moment: its file goes back under the save's name.
+        errno = exchange(temp, save) == 0 ? basis : FileError::SwapBackFailed;
         return -1;
-    fill(st, out);
-    return 0;
-}
-int FileOps::stat(const QString& path, Stat& out) {
-    struct stat st {};
-    if (::stat(native(path).constData(), &st) != 0)
+    }
+    if (errno != ENOSYS && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP)
         return -1;
-    fill(st, out);
-    return 0;
+    // No swap on this file system: the check and the rename leave a short window.
+    if (const int basis = isBasis(save); basis != 0) {
+        errno = basis;
+        return -1;
+    }
+    return rename(temp, save);
 }
 
 std::int64_t readFully(int fd, char* buf, std::int64_t n, std::int64_t at) {
     std::int64_t done = 0;
     while (done < n) {
         errno = 0;
-        const ssize_t r = fileOps().pread(fd, buf + done, n - done, at + done);
+        const std::int64_t r = fileOps().read(fd, buf + done, n - done, at + done);
         if (r < 0) {
             if (errno == 0)
                 errno = EIO;
@@ -84,7 +46,7 @@ std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at
     std::int64_t done = 0;
     while (done < n) {
         errno = 0;
-        const ssize_t r = fileOps().pwrite(fd, buf + done, n - done, at + done);
+        const std::int64_t r = fileOps().write(fd, buf + done, n - done, at + done);
         if (r <= 0) {
             if (errno == 0)
                 errno = EIO;
@@ -96,15 +58,14 @@ std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at
 }
 
 namespace {
-FileOps realOps;
-FileOps* current = &realOps;
+FileOps* current = nullptr;
 } // namespace
 
-FileOps& fileOps() { return *current; }
+FileOps& fileOps() { return current ? *current : systemFileOps(); }
 
 FileOps* setFileOps(FileOps* ops) {
-    FileOps* previous = current;
-    current = ops ? ops : &realOps;
+    FileOps* previous = &fileOps();
+    current = ops;
     return previous;
 }
 

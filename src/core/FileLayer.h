@@ -1,34 +1,94 @@
 #pragma once
-// The few file-system calls the save core makes, behind one interface so that tests can
-// make any one of them fail and check that the save file survives.
+// The file-system calls the save core makes, each at the level of what the core means by
+// it, behind one interface: the build picks the real system's layer (posix/ or windows/),
+// and tests put in one that makes any call fail and check that the save survives.
+//
+// Paths use "/" between their parts. Sizes and offsets are 64-bit on every system. A call
+// that fails returns -1 (a read or write: a short count) and leaves the reason in errno as
+// a POSIX error number or one of the layer's own numbers below; a layer for another
+// system translates its own codes into these.
 #include <QString>
 #include <cstdint>
-#include <sys/types.h>
+#include <functional>
 
 namespace yk {
+
+// How a save is opened: never created, never truncated.
+enum class OpenMode { Read, ReadWrite };
+
+// The layer's own reasons, beside the system's error numbers.
+namespace FileError {
+inline constexpr int NotRegular = 0x7100;       // a folder, pipe, socket or device under the name
+inline constexpr int ReadOnly = 0x7101;         // the file is marked read-only
+inline constexpr int OwnerNotKept = 0x7102;     // the new file cannot be given the save's owner
+inline constexpr int ChangedMeanwhile = 0x7103; // the save changed at the moment of replacing it
+inline constexpr int SwapBackFailed = 0x7104;   // the changed save could not be put back
+inline constexpr int HardLinked = 0x7105;       // the save has other names a replace would part
+} // namespace FileError
+
+// What the core knows of a file.
+struct FileInfo {
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0; // last change of the contents
+    std::int64_t ctimeNs = 0; // last change of the contents or attributes
+    std::uint64_t device = 0; // device and id together name the file itself
+    std::uint64_t id = 0;
+    std::uint32_t permissions = 0; // the 0777 bits (and 07000); a layer without them maps its own
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint32_t links = 1; // how many names the file has
+    bool regular = false;    // an ordinary file, not a folder, pipe, socket or device
+    bool readOnly = false;   // nobody may write it (no write permission bit, or marked so)
+};
 
 class FileOps {
 public:
     virtual ~FileOps() = default;
-    // Each call mirrors its POSIX namesake: -1 (or a short count) and errno on failure.
-    virtual int open(const QString& path, int flags, mode_t mode);
-    virtual ssize_t pread(int fd, void* buf, size_t n, off_t at);
-    virtual ssize_t pwrite(int fd, const void* buf, size_t n, off_t at);
-    virtual int fsync(int fd);
-    virtual int fchmod(int fd, mode_t mode);
-    virtual int close(int fd);
-    virtual int rename(const QString& from, const QString& to);
-    virtual int unlink(const QString& path);
-    // Size, permission bits and modification time of an open file.
-    struct Stat {
-        std::int64_t size = 0;
-        mode_t mode = 0;
-        std::int64_t mtimeNs = 0;
-        std::uint64_t ino = 0;
-        std::int64_t ctimeNs = 0;
-    };
-    virtual int fstat(int fd, Stat& out);
-    virtual int stat(const QString& path, Stat& out);
+
+    // Opens an existing file without ever waiting (a pipe or device under the name does
+    // not hang the caller), and keeps it open only when it is a regular file (NotRegular
+    // otherwise). ReadWrite refuses a read-only file (ReadOnly), also where the process
+    // could write it anyway. Returns the handle, >= 0.
+    virtual int openSave(const QString& path, OpenMode mode) = 0;
+    // Creates a new file for writing that only its owner may read, failing when anything,
+    // a link included, already has the name. Returns the handle.
+    virtual int createExclusive(const QString& path) = 0;
+    // Up to n bytes at offset at: the count (0 at the end of the file), or -1.
+    virtual std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t at) = 0;
+    // Up to n bytes at offset at: the count written, or -1.
+    virtual std::int64_t write(int fd, const void* buf, std::int64_t n, std::int64_t at) = 0;
+    // Puts what was written on the disk.
+    virtual int sync(int fd) = 0;
+    // Releases the handle, also when it reports a failure.
+    virtual int close(int fd) = 0;
+    virtual int info(int fd, FileInfo& out) = 0;
+    // Of the file a path names, following links.
+    virtual int infoOfPath(const QString& path, FileInfo& out) = 0;
+    // Gives the open file the permissions, owner and group of another (OwnerNotKept when
+    // the process may not give it that owner or group).
+    virtual int keepAttributes(int fd, const FileInfo& of) = 0;
+    // Swaps the files two names stand for in one step; ENOSYS (or EINVAL) where the file
+    // system cannot.
+    virtual int exchange(const QString& a, const QString& b) = 0;
+    // Moves from over to in one step.
+    virtual int rename(const QString& from, const QString& to) = 0;
+    virtual int remove(const QString& path) = 0;
+    // Makes the latest changes of the names in folder durable.
+    virtual int syncFolder(const QString& folder) = 0;
+    // The path of the file a link (or a chain of them) finally names, in "/" form; the path
+    // itself when it is no link or names nothing.
+    virtual QString finalPath(const QString& path) = 0;
+
+    // Puts the file at temp in the place of save, and never over a save that changed at
+    // the last moment. isBasis(path) tells whether the file at path is still the one the
+    // new file was made from: 0 when it is, otherwise the reason (ChangedMeanwhile or the
+    // error that kept it from telling). Where the file system can swap two names in one
+    // step, the files are swapped and the one swapped out (now under temp) is checked; when
+    // it is not the basis it is swapped back (SwapBackFailed when that fails, leaving the
+    // changed save under temp). Elsewhere the save is checked and then replaced. On success
+    // temp names the old save (after a swap) or nothing.
+    virtual int replaceSave(const QString& temp, const QString& save,
+                            const std::function<int(const QString&)>& isBasis);
 };
 
 // Reads up to n bytes at offset `at` through the layer, going on after short reads: the
@@ -38,6 +98,8 @@ std::int64_t readFully(int fd, char* buf, std::int64_t n, std::int64_t at);
 // failure, with errno set (EIO when the system gave no reason).
 std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at);
 
+// The real file system's layer of the system the program was built for.
+FileOps& systemFileOps();
 // The layer in use; the real file system unless a test installed another.
 FileOps& fileOps();
 // Installs ops (not owned) and returns the previous layer; nullptr restores the real one.

@@ -61,6 +61,7 @@ MenuSummary LayoutWalk(const QString& savePath) {
     // The stamp is the file's before the first read: a save that lands during the walk
     // then counts as a change, and the next write is refused.
     const auto stamp = file->stamp();
+    requireSaveSize(savePath, file->length()); // a longer file is no save of this game
     const MenuSummary summary = walkOpenSave(*file, session().layout);
     file->close();
     if (savePath == session().SavePath)

@@ -32,6 +32,10 @@ void BitsToByte(); // BitByte from BitString
 // references to humans are left alone. The changed file replaces the save in one rebuild
 // through TempSaveName, so a failure leaves the save as it was. Throws SaveError.
 void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout);
+// The same on an image of the save, in memory only (SaveError when the image is too short
+// for the layout; the image is then unchanged).
+class SaveImage;
+void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout);
 // The same on the session's save and layout.
 void SecondCycleReset();
 
@@ -52,6 +56,9 @@ void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout);
 // "TMP.DDS" in the save's folder. On any failure the save is as it was and no temporary
 // file is left. Throws SaveError.
 void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData);
+// The same on an image of the save, in memory only (SaveError when the image is too short
+// or mapData is; the image is then unchanged).
+void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData);
 // The same on the session's save and layout, with "Mapdata.ams" from the working
 // directory.
 void AutoMapFill();

@@ -3,11 +3,11 @@
 #include "Cp932.h"
 #include "FileLayer.h"
 #include "SaveError.h"
+#include "SaveFileMap.h"
 #include "Session.h"
 
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace yk {
 
@@ -27,6 +27,13 @@ QString reasonText(int err) {
     case ELOOP: return QStringLiteral("リンクをたどれません");
     case EMFILE:
     case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case FileError::NotRegular: return QStringLiteral("通常のファイルではありません");
+    case FileError::ReadOnly: return QStringLiteral("読み取り専用のファイルです");
+    case FileError::OwnerNotKept: return QStringLiteral("持ち主を変える権限がありません");
+    case FileError::ChangedMeanwhile: return QStringLiteral("このプログラムの外で変更されました");
+    case FileError::HardLinked: return QStringLiteral("ほかの名前（ハードリンク）でも参照されています");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case ENOMEM: return QStringLiteral("メモリが足りません");
     default: return QStringLiteral("予期しないエラーです（エラー番号 %1）").arg(err);
     }
 }
@@ -35,11 +42,11 @@ QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 namespace {
 
-FileStamp stampOf(const FileOps::Stat& st) { return FileStamp{st.size, st.mtimeNs, st.ino, st.ctimeNs}; }
+FileStamp stampOf(const FileInfo& st) { return FileStamp{st.size, st.mtimeNs, st.id, st.ctimeNs}; }
 
 std::optional<FileStamp> stampOf(int fd) {
-    FileOps::Stat st;
-    if (fileOps().fstat(fd, st) != 0)
+    FileInfo st;
+    if (fileOps().info(fd, st) != 0)
         return std::nullopt;
     return stampOf(st);
 }
@@ -58,31 +65,111 @@ SaveError staleSaveError(const QString& path) {
                          .arg(displayName(path)));
 }
 
+SaveError foreignSaveError(const QString& path, std::int64_t size) {
+    return SaveError(
+        SaveError::Kind::Format,
+        QStringLiteral("セーブファイル「%1」は大きすぎるため、このゲームのセーブファイルではありません"
+                       "（%2 バイトあります。セーブファイルは最大 %3 バイトです）。\n"
+                       "何も書き込んでいません。")
+            .arg(displayName(path))
+            .arg(size)
+            .arg(LargestSaveSize));
+}
+
+void requireSaveSize(const QString& path, std::int64_t size) {
+    if (size > LargestSaveSize)
+        throw foreignSaveError(path, size);
+}
+
 bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now) {
     return isSessionSave(path) && session().walked && (!now || *now != *session().walked);
 }
 
 std::optional<FileStamp> stampOfPath(const QString& path) {
-    FileOps::Stat st;
-    if (fileOps().stat(path, st) != 0)
+    FileInfo st;
+    if (fileOps().infoOfPath(path, st) != 0)
         return std::nullopt;
     return stampOf(st);
 }
 
-void recordStamp(const QString& path) {
-    if (isSessionSave(path))
-        if (const auto now = stampOfPath(path))
-            session().walked = now;
+void recordOwnStamp(const QString& path, const FileInfo& written) {
+    if (!isSessionSave(path))
+        return;
+    FileInfo now;
+    const bool same = fileOps().infoOfPath(path, now) == 0 && now.device == written.device &&
+                      now.id == written.id && now.size == written.size && now.mtimeNs == written.mtimeNs;
+    session().walked = stampOf(same ? now : written);
 }
 
 std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullopt : stampOf(fd_); }
 
-// What the program itself wrote never counts as a change from outside: the stamp is
-// taken from the open file, before anyone else can touch it.
-void SaveAccess::keepOwnStamp() noexcept {
-    if (written_ && isSessionSave(path_))
-        if (const auto now = stampOf(fd_))
-            session().walked = now;
+// What the program itself wrote never counts as a change from outside, and nothing else
+// does so by accident: the stamp is taken only when the file still is the one the path
+// names and holds exactly what the program expects, and is the same before and after that
+// check. Otherwise the stamp stays as it was, and the next access finds the change. 0 when
+// the stamp was taken (or nothing was written), ChangedMeanwhile, or the error that kept
+// the check from being made.
+int SaveAccess::keepOwnStamp() noexcept {
+    if (!written_ || !isSessionSave(path_))
+        return 0;
+    if (!expected_)
+        return FileError::ChangedMeanwhile;
+    FileInfo before, after, named;
+    if (fileOps().info(fd_, before) != 0)
+        return errno;
+    if (before.size != expected_->size())
+        return FileError::ChangedMeanwhile;
+    QByteArray now;
+    try {
+        now.resize(expected_->size() + 1);
+    } catch (...) {
+        return ENOMEM;
+    }
+    const std::int64_t got = readFully(fd_, now.data(), now.size(), 0);
+    if (got < 0)
+        return errno;
+    if (got != expected_->size() || QByteArrayView(now).first(got) != QByteArrayView(*expected_))
+        return FileError::ChangedMeanwhile;
+    if (fileOps().info(fd_, after) != 0)
+        return errno;
+    if (stampOf(after) != stampOf(before))
+        return FileError::ChangedMeanwhile;
+    if (fileOps().infoOfPath(path_, named) != 0)
+        return errno == ENOENT ? FileError::ChangedMeanwhile : errno;
+    if (named.device != after.device || named.id != after.id)
+        return FileError::ChangedMeanwhile;
+    session().walked = stampOf(after);
+    return 0;
+}
+
+// Before the first write into the session's save: what it holds, read whole while its
+// stamp stays the one the open checked, so that the writes can be checked against it.
+void SaveAccess::expectContent() {
+    if (expected_ || !opened_ || !isSessionSave(path_))
+        return;
+    const auto still = [&] {
+        FileInfo st;
+        if (fileOps().info(fd_, st) != 0)
+            fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+        if (stampOf(st) != *opened_) {
+            const QString path = path_;
+            closeQuietly();
+            throw staleSaveError(path);
+        }
+        return st.size;
+    };
+    const std::int64_t size = still();
+    if (size > LargestSaveSize) {
+        const QString path = path_;
+        closeQuietly();
+        throw foreignSaveError(path, size);
+    }
+    QByteArray bytes(size, '\0');
+    const std::int64_t got = readFully(fd_, bytes.data(), size, 0);
+    if (got != size)
+        fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
+    still();
+    expected_ = bytes;
 }
 
 void SaveAccess::fail(const QString& what, int err) {
@@ -94,7 +181,8 @@ void SaveAccess::fail(const QString& what, int err) {
 
 void SaveAccess::open(const QString& path, Check check, Mode mode) {
     closeQuietly();
-    const int fd = fileOps().open(path, mode == Mode::ReadOnly ? O_RDONLY : O_RDWR, 0);
+    landed_ = 0;
+    const int fd = fileOps().openSave(path, mode == Mode::ReadOnly ? OpenMode::Read : OpenMode::ReadWrite);
     if (fd < 0) {
         path_ = path;
         fail(QStringLiteral("を開けませんでした"), errno);
@@ -103,7 +191,13 @@ void SaveAccess::open(const QString& path, Check check, Mode mode) {
     path_ = path;
     pos_ = 0;
     written_ = false;
-    if (check == Check::Stamp && changedSinceWalk(path, stampOf(fd_))) {
+    landed_ = 0;
+    opened_.reset();
+    expected_.reset();
+    opened_ = stampOf(fd_);
+    if (!opened_)
+        fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+    if (check == Check::Stamp && changedSinceWalk(path, opened_)) {
         closeQuietly();
         throw staleSaveError(path);
     }
@@ -112,9 +206,22 @@ void SaveAccess::open(const QString& path, Check check, Mode mode) {
 void SaveAccess::close() {
     if (fd_ < 0)
         return;
-    if (written_ && fileOps().fsync(fd_) != 0)
-        fail(QStringLiteral("に書き込めませんでした"), errno);
-    keepOwnStamp();
+    if (written_ && fileOps().sync(fd_) != 0)
+        fail(QStringLiteral("に書き込みましたが、ディスクへの書き出しを確かめられませんでした"), errno);
+    if (const int kept = keepOwnStamp(); kept != 0) {
+        const QString path = path_;
+        closeQuietly();
+        if (kept != FileError::ChangedMeanwhile) {
+            path_ = path;
+            fail(QStringLiteral("に書き込みましたが、書き込んだ内容を確かめられませんでした"), kept);
+        }
+        throw SaveError(
+            SaveError::Kind::Stale,
+            QStringLiteral("セーブファイル「%1」が、書き込みの間にこのプログラムの外で変更されました"
+                           "（ゲームがセーブした可能性があります）。\n"
+                           "古い位置のまま読み書きしないよう、ファイルを読み直します。")
+                .arg(displayName(path)));
+    }
     const bool wrote = written_;
     const QString path = path_;
     const int fd = fd_;
@@ -122,7 +229,9 @@ void SaveAccess::close() {
     written_ = false;
     if (fileOps().close(fd) != 0 && wrote) {
         path_ = path;
-        fail(QStringLiteral("に書き込めませんでした"), errno);
+        fail(QStringLiteral("に書き込みましたが、閉じるときにエラーが起きました。書き込んだ内容が保存されたか"
+                            "確かめられません"),
+             errno);
     }
 }
 
@@ -136,10 +245,10 @@ void SaveAccess::closeQuietly() noexcept {
 }
 
 std::int64_t SaveAccess::length() {
-    FileOps::Stat st;
+    FileInfo st;
     if (fd_ < 0)
         errno = EBADF;
-    if (fd_ < 0 || fileOps().fstat(fd_, st) != 0)
+    if (fd_ < 0 || fileOps().info(fd_, st) != 0)
         fail(QStringLiteral("の大きさを調べられませんでした"), errno);
     return st.size;
 }
@@ -164,9 +273,21 @@ std::int32_t SaveAccess::readLong(std::int64_t at) { return std::int32_t(read(at
 QString SaveAccess::readText(std::int64_t at, std::int64_t n) { return decodeCp932(readBytes(at, n)); }
 
 void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        fail(QStringLiteral("に書き込めませんでした"), errno);
+    }
+    expectContent();
     const std::int64_t done = writeFully(fd_, bytes.constData(), bytes.size(), at);
-    if (done > 0)
+    landed_ += done;
+    if (done > 0) {
         written_ = true;
+        if (expected_) {
+            if (expected_->size() < at + done)
+                expected_->resize(at + done, '\0');
+            expected_->replace(at, done, bytes.left(done));
+        }
+    }
     if (done < bytes.size())
         fail(QStringLiteral("に書き込めませんでした"), errno);
     pos_ = at + bytes.size();

@@ -3,6 +3,7 @@
 // absolute offsets or at the running position, and closes it before the action ends.
 // Every failure throws SaveError with the text the user is to see; nothing is retried.
 #include "Convert.h"
+#include "FileLayer.h"
 #include "SaveError.h"
 #include "Session.h"
 
@@ -27,7 +28,11 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
     // Flushes what was written to the disk and closes; does nothing when nothing is open.
-    // The program's own writes update the stamp, so they never count as outside changes.
+    // The program's own writes update the stamp, so they never count as outside changes;
+    // the stamp is taken only after the file was found to hold exactly what the program
+    // expects (its size and whole content), so that it never absorbs a change the program
+    // did not make (a game saving during the flush): that is reported as a change from
+    // outside instead. A failed flush or close after every byte landed says so.
     void close();
     // Closes without reporting anything; for the failure paths.
     void closeQuietly() noexcept;
@@ -36,6 +41,8 @@ public:
     // The open file's stamp (size, times, identity); nothing when it cannot be read.
     std::optional<FileStamp> stamp() const;
     std::int64_t position() const { return pos_; }
+    // How many bytes the writes since the open put into the file, a failed one's included.
+    std::int64_t bytesWritten() const { return landed_; }
     void setPosition(std::int64_t at) { pos_ = at; }
 
     // A read that would run past the end of the file is a failure: the file is not a
@@ -66,11 +73,15 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what, int err);
-    void keepOwnStamp() noexcept;
+    void expectContent();
+    int keepOwnStamp() noexcept;
     int fd_ = -1;
     QString path_;
     std::int64_t pos_ = 0;
     bool written_ = false;
+    std::int64_t landed_ = 0;
+    std::optional<FileStamp> opened_;    // the session save's stamp as the open found it
+    std::optional<QByteArray> expected_; // what the session save is to hold after the writes
 };
 
 // The module-wide handle.
@@ -100,7 +111,15 @@ QString displayName(const QString& path); // the file name the user recognises
 bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now);
 std::optional<FileStamp> stampOfPath(const QString& path);
 SaveError staleSaveError(const QString& path);
-// Records the stamp of path as the program's own replace of the file left it.
-void recordStamp(const QString& path);
+// A file longer than the largest save there can be (a foreign file): refused before
+// anything is read whole or written.
+SaveError foreignSaveError(const QString& path, std::int64_t size);
+// Throws foreignSaveError when size is beyond the largest save.
+void requireSaveSize(const QString& path, std::int64_t size);
+// After the program replaced the save at path by the file `written` (as that file was
+// before the replace): records the save's stamp only when the path still names that very
+// file, unchanged; otherwise the stamp of `written`, so that the next write finds the
+// change.
+void recordOwnStamp(const QString& path, const FileInfo& written);
 
 } // namespace yk

@@ -1,23 +1,44 @@
 #include "SaveFileRebuild.h"
 
-#include "FileLayer.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SlotFiles.h"
 
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace yk {
 
+namespace {
+bool sameFile(const FileInfo& a, const FileInfo& b) {
+    return a.device == b.device && a.id == b.id && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+} // namespace
+
 SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempName)
-    : savePath_(savePath), tempPath_(pathNoCase(QFileInfo(savePath).path(), tempName)) {
+    : savePath_(savePath), targetPath_(fileOps().finalPath(savePath)) {
+    // The save is opened as an in-place write opens it, so that a rebuild refuses what
+    // such a write refuses (a read-only file, a folder or pipe under the name).
+    const int fd = fileOps().openSave(targetPath_, OpenMode::ReadWrite);
+    if (fd < 0)
+        failSave(QStringLiteral("を開けませんでした"), errno);
+    const int got = fileOps().info(fd, save_);
+    const int err = errno;
+    // A save the system cannot even close cleanly is not replaced.
+    const bool closed = fileOps().close(fd) == 0;
+    if (got != 0)
+        failSave(QStringLiteral("の大きさを調べられませんでした"), err);
+    if (!closed)
+        failSave(QStringLiteral("を閉じられませんでした"), errno);
+    requireSaveSize(savePath_, save_.size);
+    if (save_.links > 1)
+        failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
+    tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
     // A leftover of that name is removed rather than opened, so that a link planted under
     // the temporary name cannot redirect the write.
-    if (fileOps().unlink(tempPath_) != 0 && errno != ENOENT)
+    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
         fail(QStringLiteral("を作れませんでした"), errno);
-    fd_ = fileOps().open(tempPath_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    fd_ = fileOps().createExclusive(tempPath_);
     if (fd_ < 0)
         fail(QStringLiteral("を作れませんでした"), errno);
 }
@@ -30,9 +51,15 @@ void SaveFileRebuild::discard() noexcept {
         fd_ = -1;
     }
     if (!committed_ && !tempPath_.isEmpty()) {
-        fileOps().unlink(tempPath_);
+        fileOps().remove(tempPath_);
         committed_ = true; // nothing left to remove
     }
+}
+
+void SaveFileRebuild::failSave(const QString& what, int err) {
+    throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
+                    QStringLiteral("セーブファイル「%1」%2（%3）。\nセーブファイルは元のままです。")
+                        .arg(displayName(savePath_), what, reasonText(err)));
 }
 
 void SaveFileRebuild::fail(const QString& what, int err) {
@@ -50,19 +77,42 @@ void SaveFileRebuild::append(const QByteArray& bytes) {
     size_ += bytes.size();
 }
 
+int SaveFileRebuild::isBasis(const QString& path) const {
+    FileInfo now;
+    if (fileOps().infoOfPath(path, now) != 0)
+        return errno;
+    if (!sameFile(now, save_))
+        return FileError::ChangedMeanwhile;
+    if (!basis_)
+        return 0;
+    const int fd = fileOps().openSave(path, OpenMode::Read);
+    if (fd < 0)
+        return errno;
+    QByteArray bytes(basis_->size() + 1, '\0');
+    const std::int64_t got = readFully(fd, bytes.data(), bytes.size(), 0);
+    const int err = errno;
+    fileOps().close(fd);
+    if (got < 0)
+        return err;
+    return got == basis_->size() && bytes.left(got) == *basis_ ? 0 : FileError::ChangedMeanwhile;
+}
+
 void SaveFileRebuild::commit() {
     // Nothing may still hold the old save open when the new one takes its place.
     saveAccess().closeQuietly();
     const QString written = QStringLiteral("に書き込めませんでした");
-    FileOps::Stat save, temp;
-    if (fileOps().stat(savePath_, save) != 0)
-        fail(QStringLiteral("で置き換えるセーブファイルが見つかりませんでした"), errno);
-    if (fileOps().fchmod(fd_, save.mode) != 0)
-        fail(written, errno);
-    if (fileOps().fsync(fd_) != 0)
+    if (const int r = fileOps().keepAttributes(fd_, save_); r != 0)
+        fail(errno == FileError::OwnerNotKept
+                 ? QStringLiteral("にセーブファイルの持ち主（ユーザー %1、グループ %2）を引き継げません")
+                       .arg(save_.owner)
+                       .arg(save_.group)
+                 : written,
+             errno);
+    if (fileOps().sync(fd_) != 0)
         fail(written, errno);
     // Trust no step blindly: the file on disk must hold every byte that was appended.
-    if (fileOps().fstat(fd_, temp) != 0)
+    FileInfo temp;
+    if (fileOps().info(fd_, temp) != 0)
         fail(written, errno);
     if (temp.size != size_)
         fail(written, ENOSPC);
@@ -71,20 +121,38 @@ void SaveFileRebuild::commit() {
     if (fileOps().close(fd) != 0)
         fail(written, errno);
     // The game may have saved while the new file was being written: it is not replaced.
-    if (changedSinceWalk(savePath_, stampOfPath(savePath_))) {
+    const auto now = stampOfPath(savePath_);
+    if (!now)
+        fail(QStringLiteral("で置き換えるセーブファイルを調べられませんでした"), errno);
+    if (changedSinceWalk(savePath_, now)) {
         discard();
         throw staleSaveError(savePath_);
     }
-    if (fileOps().rename(tempPath_, savePath_) != 0)
-        fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), errno);
-    committed_ = true;
-    // Make the rename itself durable; the new save is in place whatever this returns.
-    const int dir = fileOps().open(QFileInfo(savePath_).path(), O_RDONLY | O_DIRECTORY, 0);
-    if (dir >= 0) {
-        fileOps().fsync(dir);
-        fileOps().close(dir);
+    if (fileOps().replaceSave(tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) != 0) {
+        const int err = errno;
+        if (err == FileError::ChangedMeanwhile) {
+            discard();
+            throw staleSaveError(savePath_);
+        }
+        if (err == FileError::SwapBackFailed) {
+            committed_ = true; // the game's save is under the temporary name: it stays
+            throw SaveError(
+                SaveError::Kind::File,
+                QStringLiteral("セーブファイル「%1」は置き換えの直前にゲームが書き換えていたため、"
+                               "元に戻そうとしましたが、戻せませんでした。\n"
+                               "ゲームが書いたセーブは「%2」にあります。")
+                    .arg(displayName(savePath_), displayName(tempPath_)));
+        }
+        fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
-    recordStamp(savePath_);
+    committed_ = true;
+    // After a swap the old save is under the temporary name; a leftover is removed by the
+    // next rebuild when this fails.
+    fileOps().remove(tempPath_);
+    // Make the replace itself durable; the new save is in place whatever this returns.
+    fileOps().syncFolder(QFileInfo(targetPath_).path());
+    // The stamp is the program's own only when the save is still the file just written.
+    recordOwnStamp(savePath_, temp);
 }
 
 void rebuildSave(const QString& savePath, const QString& tempName, const QByteArray& bytes) {

@@ -1,32 +1,50 @@
 #pragma once
-// Replaces the save by a new file built under a temporary name in the same folder. The
-// new file is written and synced completely first, takes the save's permissions, and then
-// takes the save's place in one rename: at no moment is there no save file, and on any
-// failure before the rename the save is untouched and the temporary file is gone.
+// Replaces the save by a new file built under a temporary name beside it. The new file is
+// written and synced completely first, takes the save's permissions, owner and group, and
+// then takes the save's place in one step: at no moment is there no save file, and on any
+// failure before that step the save is untouched and the temporary file is gone.
+//
+// A save that is a link is rebuilt where the link points, beside its target, and the link
+// stays a link. A read-only save is refused as every in-place write refuses it, and so is
+// a save with further (hard-linked) names, which a replace would part from it. A save that
+// changed at the last moment (the game saved) is never replaced: the step swaps the two
+// files, checks the one swapped out and swaps back when it is not the file the edit was
+// made from.
 #include <QByteArray>
 #include <QString>
+#include <optional>
+
+#include "FileLayer.h"
 
 namespace yk {
 
 class SaveFileRebuild {
 public:
-    // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the save's
-    // folder; a leftover file of that name is replaced.
+    // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the folder
+    // of the save's final target; a leftover file of that name is replaced.
     SaveFileRebuild(const QString& savePath, const QString& tempName);
     ~SaveFileRebuild(); // removes the temporary file unless commit() succeeded
     SaveFileRebuild(const SaveFileRebuild&) = delete;
     SaveFileRebuild& operator=(const SaveFileRebuild&) = delete;
 
+    // The whole content of the save the new file is made from: the replace then also
+    // refuses a save whose bytes differ from it.
+    void basedOn(const QByteArray& original) { basis_ = original; }
     void append(const QByteArray& bytes);
-    // Syncs, closes and renames the temporary file over the save. Throws SaveError.
+    // Syncs, closes and puts the temporary file in the save's place. Throws SaveError.
     void commit();
     const QString& tempPath() const { return tempPath_; }
 
 private:
     [[noreturn]] void fail(const QString& what, int err);
+    [[noreturn]] void failSave(const QString& what, int err);
+    int isBasis(const QString& path) const;
     void discard() noexcept;
-    QString savePath_;
+    QString savePath_;   // as the session knows it (a link, perhaps)
+    QString targetPath_; // the file it finally names
     QString tempPath_;
+    FileInfo save_; // the save as the rebuild found it
+    std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;
     bool committed_ = false;

@@ -4,7 +4,7 @@
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
+#include "SaveImage.h"
 #include "Session.h"
 
 #include <QtGlobal>
@@ -104,15 +104,8 @@ void addFills(std::vector<Patch>& patches, std::int64_t base, const std::vector<
 
 } // namespace
 
-void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout) {
+void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout) {
     using namespace CharacterRecord;
-    QByteArray save;
-    {
-        SaveScope file(savePath);
-        save = file->readBytes(0, file->length());
-        file->close();
-    }
-
     std::vector<Patch> patches;
     addFills(patches, 0, headFills());
     addFills(patches, layout.HumanBase[0], firstHumanFills());
@@ -129,25 +122,27 @@ void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout) {
         end = std::max<std::int64_t>(end, p.offset + p.bytes.size());
     for (std::int64_t base : members)
         end = std::max<std::int64_t>(end, base + Equipment.end());
-    if (save.size() < end)
-        throw SaveError(
-            SaveError::Kind::Format,
-            QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(displayName(savePath)));
+    // Checked before the first change: a save too short for the reset is left whole.
+    save.readBytes(0, end);
 
-    // Every experience is read from the file as it was, before any change.
+    // Every experience is read from the save as it was, before any change.
     for (std::size_t m = 0; m < members.size(); ++m) {
         const std::int64_t base = members[m];
-        const auto e = std::int32_t(fromLittleEndian(save, base + Experience.offset, Width::Long));
+        const std::int32_t e = save.readLong(base + Experience.offset);
         patches.push_back({base + Experience.offset, toLittleEndian(reducedExperience(e), Width::Long)});
         patches.push_back(
             {base + Equipment.offset, m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
     }
     for (const Patch& p : patches)
-        save.replace(p.offset, p.bytes.size(), p.bytes);
+        save.put(p.offset, p.bytes);
+}
 
-    // The reset changes the whole file or nothing: the new save takes the old one's place
-    // in one step.
-    rebuildSave(savePath, TempSaveName, save);
+void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout) {
+    SaveImage save(savePath);
+    resetSecondCycleIn(save, layout);
+    // The reset changes the whole file or nothing: the changed image is written in one
+    // commit.
+    save.commit(TempSaveName);
 }
 
 void SecondCycleReset() { resetSecondCycleIn(session().SavePath, session().layout); }

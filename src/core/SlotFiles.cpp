@@ -10,8 +10,9 @@ QString slotFileName(int slot) {
 }
 
 QString withSeparator(const QString& folder) {
-    const QString sep = QDir::separator();
-    return folder.endsWith(sep) || folder.endsWith(u'/') ? folder : folder + sep;
+    // Inside the program paths use "/"; native separators are for display only.
+    const QString f = QDir::fromNativeSeparators(folder);
+    return f.endsWith(u'/') ? f : f + u'/';
 }
 
 QString findNoCase(const QString& folder, const QString& name) {

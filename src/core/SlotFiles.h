@@ -10,7 +10,7 @@ inline constexpr int SlotCount = 16;
 
 // "save000" + the slot's upper-case hexadecimal digit + ".dds".
 QString slotFileName(int slot);
-// The folder with the path separator at its end, added only when it is missing.
+// The folder in "/" form with a "/" at its end, added only when it is missing.
 QString withSeparator(const QString& folder);
 // The name of the entry of folder that equals name but for case, as spelled on disk;
 // the exact spelling wins when several exist. Empty when there is none.

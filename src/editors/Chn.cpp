@@ -2,7 +2,7 @@
 
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
+#include "SaveImage.h"
 #include "SlotEntry.h"
 
 #include <algorithm>
@@ -32,31 +32,24 @@ bool moveEntry(QStringList& from, int& fromSelected, QStringList& to, int& toSel
 
 } // namespace
 
-QByteArray reorderedSave(const QByteArray& save, const SaveLayout& layout, const CompOrder& order) {
+void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& order) {
     CompOrder sorted = order;
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < CompSlot::Count; ++i)
         if (sorted[i] != i)
             throw SaveError(SaveError::Kind::Format, QStringLiteral("COMPの並び順が正しくありません。"));
-    if (save.size() < layout.CompListEnd || layout.CompSlotBase[0] <= 0)
-        throw SaveError(SaveError::Kind::Format,
-                        QStringLiteral("セーブファイルがCOMPの途中で終わっています。"));
-    QByteArray out = save.left(layout.CompSlotBase[0]);
-    out.reserve(save.size());
+    const std::int64_t start = layout.CompSlotBase[0];
+    QByteArray list;
+    list.reserve(layout.CompListEnd - start);
     for (int s : order)
-        out += save.mid(layout.CompSlotBase[s], compSlotEnd(layout, s) - layout.CompSlotBase[s]);
-    out += save.mid(layout.CompListEnd);
-    return out;
+        list += save.readBytes(layout.CompSlotBase[s], compSlotEnd(layout, s) - layout.CompSlotBase[s]);
+    save.splice(start, layout.CompListEnd - start, list);
 }
 
 void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOrder& order) {
-    QByteArray save;
-    {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-        save = file->readBytes(0, file->length());
-        file->close();
-    }
-    rebuildSave(savePath, ReorderTempName, reorderedSave(save, layout, order));
+    SaveImage save(savePath);
+    reorderComp(save, layout, order);
+    save.commitWhole(ReorderTempName);
 }
 
 std::optional<SaveError> ChnEditor::load(const QString& savePath, const SaveLayout& layout) {

@@ -5,13 +5,14 @@
 #include "SaveError.h"
 #include "SaveLayout.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 extern const QString ChnCaption;           // "ＣＯＭＰ内のメンバーの並び替え"
 extern const QString ChnUnfinishedMessage; // "メンバーの並べ替えが終わっていません"
@@ -32,11 +33,11 @@ struct ChnLists {
 // The new order of the COMP list: entry k is the old number of the slot that goes to k.
 using CompOrder = std::array<int, 32>;
 
-// The save with its COMP list rebuilt in order: every slot moves whole (its id word and,
-// for a demon, its record); the bytes before the list and behind it stay. Throws
-// SaveError when the save is too short for its layout or order is no permutation.
-QByteArray reorderedSave(const QByteArray& save, const SaveLayout& layout, const CompOrder& order);
-// Reads the save once, reorders it and puts the result in its place through
+// Puts the COMP list of the image in order: every slot moves whole (its id word and, for
+// a demon, its record); the bytes before the list and behind it stay. Throws SaveError
+// when the image is too short for its layout or order is no permutation.
+void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& order);
+// Reads the save once, reorders it and puts the new file in its place through
 // "FileTMP.DDS". On any failure the save is as it was. Throws SaveError.
 void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOrder& order);
 

@@ -49,15 +49,17 @@ DdsLoad loadDds(const QString& savePath, const SaveLayout& layout) {
         load.entries = slotEntries(*file, layout);
         for (int k = 0; k < ReSummonCount; ++k)
             load.reSummon[k] = boxText(*file, ReSummonBoxes[k], layout);
+        for (int k = 0; k < EditableHumans; ++k)
+            load.humanIds[k] = file->readWord(layout.HumanBase[k] + CharacterRecord::Id.offset);
         file->close();
     } catch (const SaveError& e) {
-        return {{}, {}, e};
+        return {{}, {}, {}, e};
     }
     return load;
 }
 
-DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, int slot, int combo,
-                    const ReSummonTexts& reSummon) {
+DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const HumanSpellIds& humanIds,
+                    int slot, int combo, const ReSummonTexts& reSummon) {
     DdsApplied applied;
     std::vector<FieldEntry> fields;
     if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
@@ -65,17 +67,7 @@ DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, int slot,
         if (layout.CompSlotKind[slot] == SlotDemon) {
             applied.refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
-            std::int16_t id = CompSlot::EmptyId;
-            if (combo != ComboDelete) {
-                try {
-                    SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-                    id = file->readWord(layout.HumanBase[combo] + CharacterRecord::Id.offset);
-                    file->close();
-                } catch (const SaveError& e) {
-                    applied.result = {ApplyResult::Status::Failed, 0, e};
-                    return applied;
-                }
-            }
+            const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
             fields.push_back(FieldEntry{layout.CompSlotBase[slot], Width::Word, double(id)});
         }
     }

@@ -32,9 +32,13 @@ inline constexpr int ReSummonCount = 6;
 using ReSummonTexts = std::array<QString, ReSummonCount>;
 extern const std::array<BoxField, ReSummonCount> ReSummonBoxes;
 
+// The character ids of the thirteen human records, as the load read them from the records.
+using HumanSpellIds = std::array<std::int16_t, 13>;
+
 struct DdsLoad {
     QStringList entries; // List1: the 32 slot entries
     ReSummonTexts reSummon;
+    HumanSpellIds humanIds{};
     std::optional<SaveError> error;
 };
 DdsLoad loadDds(const QString& savePath, const SaveLayout& layout);
@@ -43,10 +47,11 @@ struct DdsApplied {
     QString refusal; // the slot held a demon: the message, shown first; empty otherwise
     ApplyResult result;
 };
-// The apply: the chosen slot's id word for combo (when a slot is chosen and combo is a
-// human or "削る"), then the six re-summon words, stopping at the first bad value.
-DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, int slot, int combo,
-                    const ReSummonTexts& reSummon);
+// The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
+// chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
+// first bad value. The ids are those the load read; a save changed since is refused.
+DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const HumanSpellIds& humanIds,
+                    int slot, int combo, const ReSummonTexts& reSummon);
 
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open

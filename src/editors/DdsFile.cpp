@@ -5,7 +5,7 @@
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
+#include "SaveImage.h"
 #include "SpellFile.h"
 
 #include <QDir>
@@ -70,33 +70,22 @@ bool isImportableSpell(const QByteArray& spell) {
     return id > CompSlot::LastHumanId || humanIndexOfId(id).has_value();
 }
 
-QByteArray importedSave(const QByteArray& save, const SaveLayout& layout, int slot, const QByteArray& spell) {
+void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByteArray& spell) {
     if (!isImportableSpell(spell))
         throw SaveError(SaveError::Kind::Format, NotASpellMessage);
-    if (save.size() < layout.CompListEnd || slot < 0 || slot >= CompSlot::Count)
-        throw SaveError(SaveError::Kind::Format,
-                        QStringLiteral("セーブファイルがCOMPの途中で終わっています。"));
-    const std::int64_t slotStart = layout.CompSlotBase[slot];
+    const std::int64_t slotStart = layout.CompSlotBase.at(slot);
     const std::int64_t slotEnd = compSlotEnd(layout, slot);
     const auto id = std::int16_t(fromLittleEndian(spell, CharacterRecord::Id.offset, Width::Word));
     const QByteArray idWord = toLittleEndian(id, Width::Word);
-    QByteArray out;
-    out.reserve(save.size() + spell.size() + idWord.size());
     if (id > CompSlot::LastHumanId) {
-        out += save.left(slotStart);
-        out += idWord;
-        out += spell;
-    } else {
-        const int k = *humanIndexOfId(id);
-        const std::int64_t recordStart = layout.HumanBase[k];
-        const std::int64_t recordEnd = humanRecordEnd(layout, k);
-        out += save.left(recordStart);
-        out += spell;
-        out += save.mid(recordEnd, slotStart - recordEnd);
-        out += idWord;
+        save.splice(slotStart, slotEnd - slotStart, idWord + spell);
+        return;
     }
-    out += save.mid(slotEnd);
-    return out;
+    // The slot lies behind the human table: it is replaced first, so that the record's
+    // place is still where the layout has it.
+    const int k = *humanIndexOfId(id);
+    save.splice(slotStart, slotEnd - slotStart, idWord);
+    save.splice(layout.HumanBase[k], humanRecordEnd(layout, k) - layout.HumanBase[k], spell);
 }
 
 SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer, const QString& folder,
@@ -133,13 +122,9 @@ SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, cons
     if (!spell || !isImportableSpell(*spell))
         return stayOpen(NotASpellMessage);
     try {
-        QByteArray save;
-        {
-            SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-            save = file->readBytes(0, file->length());
-            file->close();
-        }
-        rebuildSave(savePath, TempSaveName, importedSave(save, layout, transfer.SpellTransferByte, *spell));
+        SaveImage save(savePath);
+        importInto(save, layout, transfer.SpellTransferByte, *spell);
+        save.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
         return saveFailure(e);
     }

@@ -11,6 +11,8 @@
 
 namespace yk {
 
+class SaveImage;
+
 extern const QString DdsFileCaption;     // "保存先の指定"
 extern const QString BadFileNameMessage; // "ファイル名がダメっぽいです"
 extern const QString NotASpellMessage; // "このファイルは書き出された召還呪文ではありません"
@@ -43,10 +45,10 @@ void rememberSpellFolder(const QString& folder);
 // A file that import takes: exactly one record (543 + 2n bytes, n at offset 497) of a
 // demon (id above 15) or of a human with an editable record.
 bool isImportableSpell(const QByteArray& spell);
-// The save with slot t replaced by the spell: a demon becomes the slot's id word and
-// body; a human replaces its record in the human table and the slot becomes a reference
-// to it. Throws SaveError when the spell is not importable or the save is too short.
-QByteArray importedSave(const QByteArray& save, const SaveLayout& layout, int slot, const QByteArray& spell);
+// Replaces slot t of the image by the spell: a demon becomes the slot's id word and body;
+// a human replaces its record in the human table and the slot becomes a reference to it.
+// Throws SaveError when the spell is not importable or the image too short.
+void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByteArray& spell);
 
 // How a button of the dialog ended.
 struct SpellOutcome {

@@ -1,14 +1,16 @@
 #include "SysEditor.h"
 
+#include "Messages.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
+#include "SaveImage.h"
 #include "Session.h"
 
 #include <QDir>
 #include <QStringList>
-#include <functional>
-#include <vector>
+#include <exception>
+#include <new>
 
 namespace yk {
 
@@ -127,13 +129,6 @@ constexpr int FaintingPosition = 5;
 // The steps of an apply, by the names the user knows them by.
 const QString StepSoftware = QStringLiteral("インストールソフトの改変");
 
-QString quoted(const QStringList& names) {
-    QString out;
-    for (const QString& n : names)
-        out += QStringLiteral("「%1」").arg(n);
-    return out;
-}
-
 } // namespace
 
 std::optional<SaveError> SysEditor::load(const QString& savePath) {
@@ -185,67 +180,55 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
                                           const QString& mapFolder) {
     updateStrings();
 
-    // The fill's inputs are checked first: when it cannot be done, nothing is written.
-    QByteArray mapData;
-    if (controls.maping) {
-        try {
+    // Every step changes one image of the save, read once; the image is written back in
+    // one commit, so a failure on the way leaves the save wholly as it was.
+    QString step;
+    const auto failed = [&](SaveError::Kind kind, const QString& why, bool beforeCommit) {
+        QString text = QStringLiteral("「%1」ができません。\n%2").arg(step, why);
+        if (beforeCommit)
+            text += QStringLiteral("\n何も書き込まずに編集メニューに戻ります。");
+        return SaveError(kind, text);
+    };
+    try {
+        QByteArray mapData;
+        if (controls.maping) {
+            step = SysActionTexts[2].caption;
             mapData = readMapData(mapFolder);
-            checkAutoMapFillable(savePath, layout);
-        } catch (const SaveError& e) {
-            return SaveError(
-                e.kind(), QStringLiteral("「%1」ができません。\n%2\n何も書き込まずに編集メニューに戻ります。")
-                              .arg(SysActionTexts[2].caption, e.message()));
         }
-    }
-
-    struct Step {
-        QString name;
-        bool run;
-        std::function<void()> action;
-    };
-    const std::vector<Step> steps{
-        {StepSoftware, true,
-         [&] {
-             SaveScope file(savePath);
-             for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-                 file->writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
-             file->close();
-         }},
-        // The reset sets every flag off, the software just written among them.
-        {SysActionTexts[0].caption, controls.newCycle, [&] { resetSecondCycleIn(savePath, layout); }},
-        {SysActionTexts[1].caption, controls.yuuka,
-         [&] {
-             SaveScope file(savePath);
-             const QString bits = bitsOf(file->readByte(FlagByte::Story));
-             file->writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
-             file->close();
-         }},
+        step = StepSoftware;
+        SaveImage save(savePath);
+        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
+            save.writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
+        // The reset sets every flag off, the software just set among them.
+        if (controls.newCycle) {
+            step = SysActionTexts[0].caption;
+            resetSecondCycleIn(save, layout);
+        }
+        if (controls.yuuka) {
+            step = SysActionTexts[1].caption;
+            const QString bits = bitsOf(save.readByte(FlagByte::Story));
+            save.writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
+        }
         // The fill copies the head as the steps before it left it.
-        {SysActionTexts[2].caption, controls.maping, [&] { fillAutoMapIn(savePath, layout, mapData); }},
-    };
-
-    QStringList done;
-    for (std::size_t j = 0; j < steps.size(); ++j) {
-        if (!steps[j].run)
-            continue;
-        try {
-            steps[j].action();
-            done << steps[j].name;
-        } catch (const SaveError& e) {
-            QStringList skipped;
-            for (std::size_t k = j + 1; k < steps.size(); ++k)
-                if (steps[k].run)
-                    skipped << steps[k].name;
-            QString text = (!done.isEmpty() && skipped.isEmpty())
-                               ? QStringLiteral("「%1」だけが失敗しました。\n").arg(steps[j].name)
-                               : QStringLiteral("「%1」に失敗しました。\n").arg(steps[j].name);
-            text += e.message();
-            if (!done.isEmpty())
-                text += QStringLiteral("\n%1は、その前に書き込み済みです。").arg(quoted(done));
-            if (!skipped.isEmpty())
-                text += QStringLiteral("\n%1は行いませんでした。").arg(quoted(skipped));
-            return SaveError(e.kind(), text);
+        if (controls.maping) {
+            step = SysActionTexts[2].caption;
+            fillAutoMapIn(save, layout, mapData);
         }
+        step = Text::Apply;
+        try {
+            save.commit(TempSaveName);
+        } catch (const SaveError& e) {
+            return failed(e.kind(), e.message(), false);
+        }
+    } catch (const SaveError& e) {
+        return failed(e.kind(), e.message(), true);
+    } catch (const std::bad_alloc&) {
+        return failed(SaveError::Kind::File, QStringLiteral("メモリが足りません。"), true);
+    } catch (const std::exception& e) {
+        return failed(
+            SaveError::Kind::File,
+            QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(e.what())),
+            true);
     }
     return std::nullopt;
 }

@@ -84,9 +84,10 @@ public:
     // covers keep the values they were loaded with.
     void updateStrings();
     // The whole apply: the form strings, then in this order the software flags, the
-    // second-cycle reset, the fainting flag and the auto-map fill. The fill's inputs are
-    // checked before anything is written; a failure later on leaves the earlier steps
-    // written and says so.
+    // second-cycle reset, the fainting flag and the auto-map fill, all made on one image
+    // of the save read once, and written back by one commit (in place when only the flag
+    // bytes changed, by one rebuild otherwise). A failure leaves the save wholly as it was
+    // and its message says so; no failure of any kind leaves this function.
     std::optional<SaveError> apply(const QString& savePath, const SaveLayout& layout,
                                    const QString& mapFolder);
     // The same on the session's save and layout, "Mapdata.ams" from the working directory.

@@ -2,6 +2,7 @@
 // The fixed parts of a save file: the head, the map block behind the human records, the
 // block behind the COMP list, the auto-map and the trailer. Offsets in the head count from
 // the start of the file; those of the other blocks count from the block's first byte.
+#include "CharacterRecordMap.h"
 #include "Field.h"
 
 namespace yk {
@@ -101,5 +102,13 @@ inline constexpr std::int32_t BehindCompList = TailBlock::Size + AutoMapSize + T
 static_assert(BehindCompList == 11802);
 inline constexpr std::int32_t HumanRecordCount = 16; // of which 13 are editable
 inline constexpr std::int32_t EditableHumans = 13;
+
+// The longest save there can be: every record with the most magic entries a count byte
+// allows, all sixteen humans and a demon in each COMP slot. A longer file is no save.
+inline constexpr std::int32_t MostMagic = 255;
+inline constexpr std::int32_t LargestSaveSize =
+    SaveHeader::Size + HumanRecordCount * CharacterRecord::length(MostMagic) + MapBlock::Size +
+    CompSlot::Count * (CompSlot::RecordOffset + CharacterRecord::length(MostMagic)) + BehindCompList;
+static_assert(LargestSaveSize == 63865 && LargestSaveSize < 64 * 1024);
 
 } // namespace yk

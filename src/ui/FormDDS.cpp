@@ -96,6 +96,7 @@ std::optional<SaveError> FormDDS::load() {
     list_->addItems(load.entries);
     for (int k = 0; k < ReSummonCount; ++k)
         reSummon_[k]->setText(load.reSummon[k]);
+    humanIds_ = load.humanIds;
     combo_->setCurrentIndex(ComboNoChange);
     combo_->setEnabled(false);
     export_->setEnabled(false);
@@ -119,8 +120,8 @@ void FormDDS::apply() {
     ReSummonTexts texts;
     for (int k = 0; k < ReSummonCount; ++k)
         texts[k] = reSummon_[k]->text();
-    const DdsApplied applied =
-        applyDds(session().SavePath, session().layout, selectedSlot(), combo_->currentIndex(), texts);
+    const DdsApplied applied = applyDds(session().SavePath, session().layout, humanIds_, selectedSlot(),
+                                        combo_->currentIndex(), texts);
     if (!applied.refusal.isEmpty())
         showMessage(this, applied.refusal, Text::ErrorTitle);
     finishApply(this, applied.result);

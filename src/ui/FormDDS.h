@@ -33,6 +33,7 @@ private:
     QComboBox* combo_;
     std::array<QLineEdit*, ReSummonCount> reSummon_;
     FormDDSFile* dialog_;
+    HumanSpellIds humanIds_{};
 };
 
 } // namespace yk::ui

@@ -13,6 +13,8 @@
 #include "Session.h"
 
 #include <QPushButton>
+#include <exception>
+#include <new>
 
 namespace yk::ui {
 
@@ -20,8 +22,29 @@ void showSaveError(QWidget* parent, const SaveError& error) {
     showMessage(parent, error.message(), Text::ErrorTitle);
 }
 
+std::optional<QString> failureOf(const std::function<void()>& action) {
+    try {
+        action();
+        return std::nullopt;
+    } catch (const SaveError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("メモリが足りません。");
+    } catch (const std::exception& e) {
+        return QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QStringLiteral("予期しないエラーが起きました。");
+    }
+}
+
+namespace {
+const QString BackToMenu = QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。");
+} // namespace
+
 bool showEditList(QWidget* from) {
-    const EditListLoad load = loadEditList(session().SavePath);
+    EditListLoad load;
+    if (const auto why = failureOf([&] { load = loadEditList(session().SavePath); }))
+        load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();
         showMessage(from, load.error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
@@ -35,7 +58,14 @@ bool showEditList(QWidget* from) {
 }
 
 void openEditor(EditorForm* form, QWidget* menu) {
-    if (const auto error = form->load()) {
+    std::optional<SaveError> error;
+    if (const auto why = failureOf([&] { error = form->load(); })) {
+        delete form;
+        showMessage(menu, *why + BackToMenu, Text::ErrorTitle);
+        showEditList(menu);
+        return;
+    }
+    if (error) {
         delete form;
         showSaveError(menu, *error);
         showEditList(menu);
@@ -78,7 +108,12 @@ void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
                                  std::function<void()> onApply) {
     ApplyDiscard b{commandButton(applyName, Text::Apply), commandButton(discardName, Text::Discard)};
-    QObject::connect(b.apply, &QPushButton::clicked, editor, std::move(onApply));
+    QObject::connect(b.apply, &QPushButton::clicked, editor, [editor, onApply = std::move(onApply)] {
+        if (const auto why = failureOf(onApply)) {
+            showMessage(editor, *why + BackToMenu, Text::ErrorTitle);
+            showEditList(editor);
+        }
+    });
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
     return b;
 }

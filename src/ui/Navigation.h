@@ -51,6 +51,9 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
                                  std::function<void()> onApply);
 // Shows a failure of the save file in the program's style.
 void showSaveError(QWidget* parent, const SaveError& error);
+// Runs action at a form's boundary: no exception of any kind leaves it. The text to show
+// for a failure, or nothing when it succeeded.
+std::optional<QString> failureOf(const std::function<void()>& action);
 
 // The character forms, each defined in its form's unit. The selection comes from the edit
 // menu and from the status editor's QUIT; the status editor edits session().editTarget.

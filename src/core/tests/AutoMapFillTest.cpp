@@ -132,12 +132,12 @@ struct FailureCase {
 const FailureCase FailureCases[] = {
     {"map file unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, "Mapdata"}},
     {"save unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, slotFileName(1)}},
-    {"temporary file not created", {FileCall::Open, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
+    {"temporary file not created", {FileCall::Create, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
     {"disk full", {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, "TMP.DDS"}},
     {"sync failed", {FileCall::Fsync, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
     {"permissions not taken", {FileCall::Fchmod, 1, Fault::Error, EPERM, 1, "TMP.DDS"}},
     {"close failed", {FileCall::Close, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
-    {"rename failed", {FileCall::Rename, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
+    {"replace failed", {FileCall::Exchange, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
 };
 
 TEST(AutoMapFill, EveryFailureLeavesTheSaveAsItWasAndNoTemporaryFile) {

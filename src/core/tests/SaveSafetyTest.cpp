@@ -30,16 +30,18 @@ QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
         {FileCall::Unlink, 1, Fault::Error, EACCES}, // removing a leftover temporary file
-        {FileCall::Open, 1, Fault::Error, EACCES},   // creating the temporary file
+        {FileCall::Open, 1, Fault::Error, EACCES},   // opening the save
+        {FileCall::Create, 1, Fault::Error, EACCES}, // creating the temporary file
         {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Pwrite, 1, Fault::Short, 0, 0}, // ever shorter writes, then none
-        {FileCall::Stat, 1, Fault::Error, ENOENT}, // the save vanished meanwhile
+        {FileCall::Pwrite, 1, Fault::Short, 0, 0},    // ever shorter writes, then none
+        {FileCall::Stat, 1, Fault::Error, ENOENT, 0}, // the save vanished meanwhile
+        {FileCall::Exchange, 1, Fault::Error, EACCES},
         {FileCall::Fchmod, 1, Fault::Error, EPERM},
         {FileCall::Fsync, 1, Fault::Error, EIO},
-        {FileCall::Fstat, 1, Fault::Error, EIO},
-        {FileCall::Fstat, 1, Fault::Short, 0}, // the disk holds less than was written
-        {FileCall::Close, 1, Fault::Error, EIO},
-        {FileCall::Rename, 1, Fault::Error, EACCES},
+        {FileCall::Fstat, 1, Fault::Error, EIO, 1, Temp},
+        {FileCall::Fstat, 1, Fault::Short, 0, 1, Temp}, // the disk holds less than was written
+        {FileCall::Close, 1, Fault::Error, EIO, 1, Temp},
+        {FileCall::Rename, 1, Fault::Error, EACCES, 1, {}, true},
     };
     for (const FileFault& c : cases) {
         SCOPED_TRACE(describe(c));
@@ -51,7 +53,10 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
                 ADD_FAILURE() << "the rebuild succeeded";
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
-                EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
+                // A failure on the save itself names the save alone.
+                if (c.call != FileCall::Open) {
+                    EXPECT_TRUE(e.message().contains(Temp)) << e.message().toStdString();
+                }
                 EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
             }
         });
@@ -154,32 +159,68 @@ TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
     EXPECT_FALSE(saveAccess().isOpen());
 }
 
+// A failure says what it was and how far the save is no longer as it was: nothing
+// written, the fields before the failed one, or every field with the flush or the close
+// failing after them.
 TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Pwrite, 2, Fault::Error, EIO},  {FileCall::Fsync, 1, Fault::Error, EIO},
-        {FileCall::Close, 1, Fault::Error, EIO},
+    const struct {
+        FileFault fault;
+        int written;
+        QStringList says;
+    } cases[] = {
+        {{FileCall::Open, 1, Fault::Error, EACCES}, 0, {"開けませんでした", "何も書き込んでいません"}},
+        {{FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+         0,
+         {"ディスクの空きが足りません", "何も書き込んでいません"}},
+        {{FileCall::Pwrite, 2, Fault::Error, EIO},
+         1,
+         {"読み書きのエラー", "3 項目のうち、先頭から 1 項目は書き込み済みです"}},
+        {{FileCall::Fsync, 1, Fault::Error, EIO},
+         3,
+         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした",
+          "3 項目はすべて書き込み済みです"}},
+        {{FileCall::Close, 1, Fault::Error, EIO, 1, slotFileName(1)},
+         3,
+         {"閉じるときにエラーが起きました", "3 項目はすべて書き込み済みです"}},
     };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.fault));
         SlotSave slot;
         const QByteArray before = slot.bytes();
         ApplyResult r;
-        EXPECT_EQ(failingDuring(c, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
-                  1);
+        EXPECT_EQ(
+            failingDuring(c.fault, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
+            1);
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
         EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
         EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
+        for (const QString& text : c.says)
+            EXPECT_TRUE(r.error->message().contains(text)) << r.error->message().toStdString();
         EXPECT_FALSE(saveAccess().isOpen());
-        if (c.call == FileCall::Open || (c.call == FileCall::Pwrite && c.nth == 1)) {
-            EXPECT_EQ(r.written, 0);
+        EXPECT_EQ(r.written, c.written);
+        EXPECT_FALSE(r.partlyWritten);
+        if (c.written == 0) {
             EXPECT_EQ(slot.bytes(), before);
         }
-        if (c.call == FileCall::Pwrite && c.nth == 2) {
-            EXPECT_EQ(r.written, 1);
-        }
     }
+}
+
+// A write that moves only part of a field before the disk gives up: the message says that
+// field is partly written.
+TEST(ApplyPattern, AFieldWrittenInPartIsNamed) {
+    SlotSave slot;
+    ApplyResult r;
+    failingDuring({.call = FileCall::Write, .nth = 2, .fault = Fault::Short, .err = EIO, .times = 0},
+                  [&] { r = applyFields(slot.path, headFields(QStringLiteral("1234"))); });
+    EXPECT_EQ(r.written, 1);
+    EXPECT_TRUE(r.partlyWritten);
+    ASSERT_TRUE(r.error);
+    EXPECT_TRUE(
+        r.error->message().contains(QStringLiteral("先頭から 1 項目は書き込み済みです（2 項目めは一部だけ")))
+        << r.error->message().toStdString();
+    EXPECT_EQ(slot.bytes().mid(ItemEntry::at(0), 2),
+              le16(0x1234).left(1) + slot.original.mid(ItemEntry::at(0) + 1, 1));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST(SecondCycleReset, AFailureAnywhereLeavesTheSaveWhole) {
     const FileFault faults[] = {
         {.call = FileCall::Pwrite, .path = "TMP.DDS"},
         {.call = FileCall::Fsync, .path = "TMP.DDS"},
-        {.call = FileCall::Rename, .err = EACCES},
+        {.call = FileCall::Exchange, .err = EACCES},
         {.call = FileCall::Pread, .path = "save"},
     };
     for (const FileFault& fault : faults) {

@@ -65,7 +65,8 @@ TEST(DdsApply, ReSummonEntriesLessOneHalvesToEvenStoppingAtABadValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied = applyDds(save.path, save.layout, -1, ComboNoChange, c.texts);
+        const DdsApplied applied = applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds,
+                                            -1, ComboNoChange, c.texts);
         EXPECT_TRUE(applied.refusal.isEmpty());
         EXPECT_EQ(applied.result.status, c.status);
         EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
@@ -97,7 +98,8 @@ TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied = applyDds(save.path, save.layout, c.slot, c.combo, list);
+        const DdsApplied applied =
+            applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds, c.slot, c.combo, list);
         EXPECT_EQ(applied.refusal, c.refusal);
         EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
         std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
@@ -178,7 +180,8 @@ TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
         {"load", [&](const SlotSave& s) { return message(loadDds(s.path, s.layout).error); }},
         {"apply",
          [&](const SlotSave& s) {
-             return message(applyDds(s.path, s.layout, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
+             return message(
+                 applyDds(s.path, s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
          }},
         {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.path, s.layout, 0).error); }},
         {"書き出し",

@@ -5,8 +5,10 @@
 #include "Session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace yk;
 using yk::fixture::SaveBuilder;
@@ -50,6 +52,22 @@ TEST_F(StartUpTest, SlotListShowsPresentSlotsAndUnknownForTheRest) {
     }
     EXPECT_TRUE(slotLoadable(slots[3].name));
     EXPECT_FALSE(slotLoadable(slots[0].name));
+}
+
+// A pipe, a folder or a link to a device under a slot's name is listed as unknown, and the
+// list never waits on it (a pipe with no writer would block an ordinary open for good).
+TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
+    SaveBuilder().player(QStringLiteral("ナオヤ"), 9, QStringLiteral("北区")).writeTo(path("save0002.dds"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("save0001.dds")).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("save0003.dds")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("save0004.dds")));
+    const auto slots = readSlots(folder());
+    for (int i : {1, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(slots[i].name, UnknownSlot);
+        EXPECT_FALSE(slotLoadable(slots[i].name));
+    }
+    EXPECT_EQ(slots[2].name, QStringLiteral("ナオヤ"));
 }
 
 TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -171,34 +172,42 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
 // Records, in the order they happen, the file operations that change the save: a write
 // into the save itself (its offset) and a rebuild (the rename of a temporary file onto the
 // save, with the bytes that file held then).
-class RecordingFileOps : public FileOps {
+class RecordingFileOps : public FailingFileOps {
 public:
-    explicit RecordingFileOps(QString savePath) : save_(std::move(savePath)) {}
+    explicit RecordingFileOps(QString savePath)
+        : FailingFileOps({.nth = std::numeric_limits<int>::max()}), save_(std::move(savePath)) {}
     struct Op {
         std::int64_t writeAt = -1; // -1 for a rebuild
         QByteArray rebuilt;
     };
     std::vector<Op> ops;
 
-    int open(const QString& path, int flags, mode_t mode) override {
-        const int fd = FileOps::open(path, flags, mode);
+    int openSave(const QString& path, OpenMode mode) override {
+        const int fd = FailingFileOps::openSave(path, mode);
         if (fd >= 0 && path == save_)
             saveFds_.insert(fd);
         return fd;
     }
     int close(int fd) override {
         saveFds_.erase(fd);
-        return FileOps::close(fd);
+        return FailingFileOps::close(fd);
     }
-    ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) override {
+    std::int64_t write(int fd, const void* buf, std::int64_t n, std::int64_t at) override {
         if (saveFds_.count(fd))
             ops.push_back({at, {}});
-        return FileOps::pwrite(fd, buf, n, at);
+        return FailingFileOps::write(fd, buf, n, at);
+    }
+    int exchange(const QString& a, const QString& b) override {
+        const QByteArray incoming = readFile(a);
+        const int r = FailingFileOps::exchange(a, b);
+        if (r == 0 && b == save_ && incoming != readFile(a))
+            ops.push_back({-1, incoming});
+        return r;
     }
     int rename(const QString& from, const QString& to) override {
         if (to == save_)
             ops.push_back({-1, readFile(from)});
-        return FileOps::rename(from, to);
+        return FailingFileOps::rename(from, to);
     }
 
 private:
@@ -234,50 +243,51 @@ TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
     }
 }
 
-// The steps as the file sees them: the software bytes written into the save, the reset's
-// rebuild, the fainting flag written into the rebuilt save, and last the fill's rebuild,
-// which copies the head as the steps before it left it.
-TEST(SysEditor, TheStepsReachTheFileSoftwareResetFaintingFill) {
+// The whole apply reaches the file once: with the reset or the fill, as one rebuild that
+// holds every step's result (the fill's head the one the fainting step left); with only
+// flag bytes, as one write into the save.
+TEST(SysEditor, TheWholeApplyReachesTheFileInOneCommit) {
     const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
     const QByteArray map = mapData(MapDataSize, 0xC3);
-    SlotSave save(b, Walk::Yes);
-    save.writeMapData(map);
-    SysEditor editor;
-    ASSERT_FALSE(editor.load(save.path));
-    editor.clickOption(SysOption::DCS10);
-    editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
-    RecordingFileOps recorder(save.path);
-    {
-        ScopedFileOps scoped(recorder);
-        EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
-    }
-
     const int autoMap = b.positions().autoMap;
-    const QByteArray oldMap = save.original.mid(autoMap, MapDataSize);
-    QStringList seen; // one name per run of operations of the same step
-    for (const RecordingFileOps::Op& op : recorder.ops) {
-        QString name;
-        if (op.writeAt == StoryAt)
-            name = QStringLiteral("fainting");
-        else if (std::find(SoftAt.begin(), SoftAt.end(), op.writeAt) != SoftAt.end())
-            name = QStringLiteral("software");
-        else if (op.writeAt >= 0)
-            name = QStringLiteral("write at %1").arg(op.writeAt);
-        else if (op.rebuilt.mid(autoMap, MapDataSize) == map)
-            name = QStringLiteral("fill");
-        else if (op.rebuilt.mid(autoMap, MapDataSize) == oldMap)
-            name = QStringLiteral("reset");
-        else
-            name = QStringLiteral("unknown rebuild");
-        if (seen.isEmpty() || seen.back() != name)
-            seen << name;
+    QByteArray everything = afterSecondCycleReset(b);
+    everything.replace(autoMap, MapDataSize, map);
+    const SaveBuilder none = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0x00);
+    QByteArray flagsOnly = withSoft(none.build(), {0xFE, 0xFF, 0xFF, 0xFF, 0xFF});
+    flagsOnly[StoryAt] = char(0x08);
+    const struct {
+        const char* name;
+        const SaveBuilder& save;
+        bool reset, fill;
+        QByteArray expected;
+        std::int64_t writeAt; // -1: one rebuild
+    } cases[] = {
+        {"every action", b, true, true, everything, -1},
+        {"software and fainting", none, false, false, flagsOnly, StoryAt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(c.save, Walk::Yes);
+        save.writeMapData(map);
+        SysEditor editor;
+        ASSERT_FALSE(editor.load(save.path));
+        editor.clickOption(SysOption::DCS10);
+        editor.controls.yuuka = true;
+        editor.controls.newCycle = c.reset;
+        editor.controls.maping = c.fill;
+        RecordingFileOps recorder(save.path);
+        {
+            ScopedFileOps scoped(recorder);
+            EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+        }
+        ASSERT_EQ(recorder.ops.size(), 1u);
+        EXPECT_EQ(recorder.ops[0].writeAt, c.writeAt);
+        if (c.writeAt < 0) {
+            EXPECT_EQ(firstDifference(recorder.ops[0].rebuilt, c.expected), -1);
+        }
+        EXPECT_EQ(firstDifference(save.bytes(), c.expected), -1);
+        EXPECT_FALSE(save.tempLeft());
     }
-    EXPECT_EQ(seen, QStringList({"software", "reset", "fainting", "fill"}));
-    // The fill's file has the head the fainting step left: the reset's, story bit set.
-    ASSERT_FALSE(recorder.ops.empty());
-    const QByteArray filled = recorder.ops.back().rebuilt;
-    const QByteArray reset = afterSecondCycleReset(b);
-    EXPECT_EQ(filled.left(autoMap), reset.left(autoMap));
 }
 
 TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
@@ -317,30 +327,39 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
     }
 }
 
-TEST(SysEditor, AFailedFillKeepsTheResetAndSaysOnlyTheFillFailed) {
-    const SaveBuilder b = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    const QByteArray expected = afterSecondCycleReset(b);
-    SlotSave save(b, Walk::Yes);
-    save.writeMapData(mapData());
-    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::maping},
-                                     {.call = FileCall::Rename, .nth = 2, .err = EACCES, .path = "TMP.DDS"});
-    EXPECT_TRUE(text.startsWith(QStringLiteral("「オートマップの全埋め」だけが失敗しました。")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("「インストールソフトの改変」「2週目の開始」は、その前に書き込み済みです。")));
-    EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
-    EXPECT_FALSE(save.tempLeft());
-}
-
-TEST(SysEditor, AFailedSoftwareWriteStopsTheApply) {
-    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
-    const QByteArray original = save.bytes();
-    const QString text = failedApply(save, {&SysControls::newCycle, &SysControls::yuuka},
-                                     {.call = FileCall::Pwrite, .path = save.path});
-    EXPECT_TRUE(text.startsWith(QStringLiteral("「インストールソフトの改変」に失敗しました。")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("「2週目の開始」「由宇香昏倒の解除」は行いませんでした。")));
-    EXPECT_EQ(save.bytes(), original);
+// A failed commit, by the rebuild or in place, leaves the save wholly as it was, and the
+// message says what failed and that nothing was written.
+TEST(SysEditor, AFailedCommitLeavesTheSaveWholeAndSaysNothingWasWritten) {
+    const struct {
+        const char* name;
+        std::initializer_list<bool SysControls::*> actions;
+        FileFault fault;
+        QString says;
+    } cases[] = {
+        {"the rebuild's replace",
+         {&SysControls::newCycle, &SysControls::maping},
+         {.call = FileCall::Exchange, .err = EACCES, .path = "TMP.DDS"},
+         QStringLiteral("アクセスが拒否されました")},
+        {"the rebuild's disk full",
+         {&SysControls::newCycle},
+         {.call = FileCall::Write, .err = ENOSPC, .path = "TMP.DDS"},
+         QStringLiteral("ディスクの空きが足りません")},
+        {"the write in place",
+         {&SysControls::yuuka},
+         {.call = FileCall::Write, .path = slotFileName(1)},
+         QStringLiteral("読み書きのエラーです")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
+        save.writeMapData(mapData());
+        const QString text = failedApply(save, c.actions, c.fault);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("「改変の反映」ができません。"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+        EXPECT_EQ(save.bytes(), save.original);
+        EXPECT_FALSE(save.tempLeft());
+    }
 }
 
 TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {

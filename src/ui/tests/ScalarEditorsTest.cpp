@@ -1,8 +1,11 @@
 #include "UiTestKit.h"
 
+#include "FailingFileOps.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <new>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -183,4 +186,43 @@ TEST(StaleSave, AnApplyIntoASaveTheGameChangedWritesNothing) {
     click(editor, "Command1");
     EXPECT_EQ(save.messages.shown.size(), 1u);
     EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), "TextMag"), QStringLiteral("7"));
+}
+
+namespace {
+// A file layer whose first read runs out of memory, as a huge allocation would.
+class OutOfMemoryOps : public FailingFileOps {
+public:
+    OutOfMemoryOps() : FailingFileOps({.nth = 1 << 30}) {}
+    std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t at) override {
+        if (!thrown_) {
+            thrown_ = true;
+            throw std::bad_alloc();
+        }
+        return FailingFileOps::read(fd, buf, n, at);
+    }
+
+private:
+    bool thrown_ = false;
+};
+} // namespace
+
+// No exception ends the program: the form tells the user, writes nothing and goes back to
+// the edit menu.
+TEST(OneValueForms, AnExceptionInTheApplyIsToldAndNothingWritten) {
+    GuiSave save(scalarSave());
+    QWidget* editor = save.openFromMenu("CommandMag", "FormMag");
+    ASSERT_NE(editor, nullptr);
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("77"));
+    {
+        OutOfMemoryOps ops;
+        ScopedFileOps scoped(ops);
+        click(editor, "Command1");
+    }
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("メモリが足りません")))
+        << save.messages.shown[0].first.toStdString();
+    EXPECT_EQ(save.messages.shown[0].second, ErrorTitleText);
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(form(QStringLiteral("FormMag")), nullptr);
+    EXPECT_NE(form(QStringLiteral("FormEditList")), nullptr);
 }

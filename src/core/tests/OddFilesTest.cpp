@@ -1,0 +1,379 @@
+// Saves that are odd files on a real file system: a pipe, socket, device or folder under
+// the slot's name, a file longer than any save (sparse), a read-only save, a save that is
+// a link into another folder or has a second name, a save owned by another user, and a
+// game that saves at the worst moment.
+#include "ApplyPattern.h"
+#include "FailingFileOps.h"
+#include "LayoutWalk.h"
+#include "ModuleSengenETC.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
+#include "SaveImage.h"
+#include "SecondCycleExpected.h"
+#include "SlotSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace yk {
+namespace {
+
+using namespace fixture;
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(nativePath(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// Walks the save as the edit menu does, after the test made it what it is.
+void walk(SlotSave& slot) {
+    LayoutWalk(slot.path);
+    slot.layout = session().layout;
+}
+
+// Every way the core writes the save, each run on the session's save and layout.
+struct WritePath {
+    const char* name;
+    std::function<void(const SlotSave&)> run; // throws SaveError
+};
+
+void applyLevel(const QString& path) {
+    const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
+    const ApplyResult r = applyFields(path, std::span(&level, 1));
+    if (r.error)
+        throw *r.error;
+}
+
+const WritePath WritePaths[] = {
+    {"an apply in place", [](const SlotSave& s) { applyLevel(s.path); }},
+    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.path, s.layout); }},
+    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.path, s.layout, mapData()); }},
+    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.path, TempSaveName, s.original + "x"); }},
+};
+
+// The message a write path fails with; empty when it succeeded.
+QString failureOf(const WritePath& w, const SlotSave& slot) {
+    try {
+        w.run(slot);
+    } catch (const SaveError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A pipe, socket, device or folder under the slot's name is never opened in a way that
+// waits, and is refused by the walk and by every write.
+TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } kinds[] = {
+        {"pipe", [](const QString& p) { return ::mkfifo(nativePath(p).constData(), 0644) == 0; }},
+        {"socket",
+         [](const QString& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             const QByteArray n = nativePath(p);
+             if (fd < 0 || std::size_t(n.size()) >= sizeof a.sun_path)
+                 return false;
+             std::copy(n.begin(), n.end(), a.sun_path);
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+             ::close(fd);
+             return bound;
+         }},
+        {"device",
+         [](const QString& p) {
+             return ::mknod(nativePath(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         }},
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        QFile::remove(slot.path);
+        if (!k.make(slot.path)) {
+            ADD_FAILURE() << "could not make a " << k.name << " (" << errno << ")";
+            continue;
+        }
+        const auto expectRefused = [&](const QString& message) {
+            EXPECT_TRUE(message.contains(QStringLiteral("通常のファイルではありません")) ||
+                        (std::string(k.name) == "folder" && message.contains(QStringLiteral("フォルダです"))))
+                << message.toStdString();
+        };
+        try {
+            LayoutWalk(slot.path);
+            ADD_FAILURE() << "the walk took a " << k.name;
+        } catch (const SaveError& e) {
+            expectRefused(e.message());
+        }
+        for (const WritePath& w : WritePaths) {
+            SCOPED_TRACE(w.name);
+            expectRefused(failureOf(w, slot));
+            EXPECT_FALSE(slot.tempLeft());
+        }
+        EXPECT_EQ(statOf(slot.path).st_mode & S_IFMT, std::string(k.name) == "pipe"     ? S_IFIFO
+                                                      : std::string(k.name) == "socket" ? S_IFSOCK
+                                                      : std::string(k.name) == "device" ? S_IFCHR
+                                                                                        : S_IFDIR);
+    }
+}
+
+// A file longer than the largest save there can be is a foreign file: refused by the walk
+// and every write before anything is read whole or written; the sparse file stays sparse.
+TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
+    for (const std::int64_t size : {std::int64_t(LargestSaveSize) + 1, std::int64_t(2) << 30}) {
+        SCOPED_TRACE(size);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        ASSERT_TRUE(QFile::resize(slot.path, size));
+        session().walked = stampOfPath(slot.path); // as if the walk had taken it
+        const struct stat before = statOf(slot.path);
+        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
+        ScopedFileOps scoped(counting);
+        try {
+            LayoutWalk(slot.path);
+            ADD_FAILURE() << "the walk took a foreign file";
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.kind(), SaveError::Kind::Format);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("大きすぎる"))) << e.message().toStdString();
+        }
+        for (const WritePath& w : WritePaths) {
+            SCOPED_TRACE(w.name);
+            const QString message = failureOf(w, slot);
+            EXPECT_TRUE(message.contains(QStringLiteral("セーブファイルではありません")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(slotFileName(1)));
+            EXPECT_FALSE(slot.tempLeft());
+        }
+        EXPECT_EQ(counting.calls(FileCall::Write), 0);
+        const struct stat after = statOf(slot.path);
+        EXPECT_EQ(after.st_size, size);
+        EXPECT_EQ(after.st_blocks, before.st_blocks); // nothing was allocated
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// A read-only save is refused by every write the same way, though root could write it.
+TEST(OddFiles, AReadOnlySaveIsRefusedByEveryWrite) {
+    for (const WritePath& w : WritePaths) {
+        SCOPED_TRACE(w.name);
+        SlotSave slot;
+        ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0444), 0);
+        walk(slot);
+        const QString message = failureOf(w, slot);
+        EXPECT_TRUE(message.contains(QStringLiteral("読み取り専用のファイルです"))) << message.toStdString();
+        EXPECT_EQ(slot.bytes(), slot.original);
+        EXPECT_EQ(statOf(slot.path).st_mode & 07777, 0444u);
+        EXPECT_FALSE(slot.tempLeft());
+    }
+}
+
+// A save that is a link into another folder: every write reaches the target, a rebuild
+// replaces the target beside it, and the link stays a link.
+TEST(OddFiles, ALinkedSaveIsRebuiltWhereItPoints) {
+    for (const WritePath& w : WritePaths) {
+        SCOPED_TRACE(w.name);
+        QTemporaryDir synced;
+        const QString target = QDir(synced.path()).filePath(QStringLiteral("kept.dds"));
+        SlotSave slot(SaveBuilder(), Walk::No);
+        ASSERT_TRUE(QFile::rename(slot.path, target));
+        ASSERT_TRUE(QFile::link(target, slot.path));
+        walk(slot);
+
+        EXPECT_EQ(failureOf(w, slot), QString());
+        EXPECT_TRUE(QFileInfo(slot.path).isSymLink());
+        EXPECT_EQ(QFileInfo(slot.path).symLinkTarget(), target);
+        EXPECT_NE(readFile(target), slot.original);
+        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+        EXPECT_EQ(QDir(synced.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("kept.dds")});
+    }
+}
+
+// A save with a second name (a hard link): a rebuild would part the two, so it is refused
+// and both names keep the save; a write in place reaches both.
+TEST(OddFiles, AHardLinkedSaveIsNotPartedFromItsOtherName) {
+    for (const WritePath& w : WritePaths) {
+        SCOPED_TRACE(w.name);
+        SlotSave slot;
+        const QString other = slot.file(QStringLiteral("backup.dds"));
+        ASSERT_EQ(::link(nativePath(slot.path).constData(), nativePath(other).constData()), 0);
+        walk(slot);
+        const QString message = failureOf(w, slot);
+        if (std::string(w.name) == "an apply in place") {
+            EXPECT_EQ(message, QString());
+            EXPECT_NE(slot.bytes(), slot.original);
+        } else {
+            EXPECT_TRUE(message.contains(QStringLiteral("ハードリンク"))) << message.toStdString();
+            EXPECT_EQ(slot.bytes(), slot.original);
+        }
+        EXPECT_EQ(readFile(other), slot.bytes());
+        EXPECT_EQ(statOf(slot.path).st_nlink, 2u);
+        EXPECT_FALSE(slot.tempLeft());
+    }
+}
+
+// A rebuild keeps the save's owner, group and permissions; where the owner cannot be
+// given, the save is left as it was and the message says why.
+TEST(OddFiles, ARebuildKeepsTheOwnerOrRefuses) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    for (const WritePath& w : WritePaths) {
+        SCOPED_TRACE(w.name);
+        SlotSave slot(SaveBuilder(), Walk::No);
+        ASSERT_EQ(::chown(nativePath(slot.path).constData(), 4321, 8765), 0);
+        ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0664), 0);
+        walk(slot);
+        EXPECT_EQ(failureOf(w, slot), QString());
+        const struct stat st = statOf(slot.path);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 8765u);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    const QString message = [&] {
+        FailingFileOps noOwner({.call = FileCall::Attributes, .err = FileError::OwnerNotKept});
+        ScopedFileOps scoped(noOwner);
+        return failureOf(WritePaths[1], slot);
+    }();
+    EXPECT_TRUE(message.contains(QStringLiteral("持ち主"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("元のまま"))) << message.toStdString();
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_FALSE(slot.tempLeft());
+}
+
+// A file layer in which the game saves at one chosen moment.
+class GameSavesOps : public FailingFileOps {
+public:
+    enum class When { DuringTheFlush, JustBeforeTheReplace };
+    enum class How { InPlace, ByReplacing };
+    GameSavesOps(const SlotSave& slot, When when, How how, bool exchange)
+        : FailingFileOps({.nth = 1 << 30, .noExchange = !exchange}), slot_(slot), when_(when), how_(how) {}
+    int sync(int fd) override {
+        if (when_ == When::DuringTheFlush && isSave(fd))
+            gameSaves();
+        return FailingFileOps::sync(fd);
+    }
+    int exchange(const QString& a, const QString& b) override {
+        if (when_ == When::JustBeforeTheReplace)
+            gameSaves();
+        if (++exchanges_ == 2 && failSwapBack) {
+            errno = EIO;
+            return -1;
+        }
+        return FailingFileOps::exchange(a, b);
+    }
+    bool failSwapBack = false;
+    int infoOfPath(const QString& path, FileInfo& out) override {
+        // Without the swap, the last look at the save comes just before the rename.
+        if (when_ == When::JustBeforeTheReplace && looks_++ == 1)
+            gameSaves();
+        return FailingFileOps::infoOfPath(path, out);
+    }
+    const QByteArray game = SaveBuilder().makka(777).build();
+
+private:
+    bool isSave(int fd) {
+        FileInfo a, b;
+        return systemFileOps().info(fd, a) == 0 && systemFileOps().infoOfPath(slot_.path, b) == 0 &&
+               a.id == b.id;
+    }
+    void gameSaves() {
+        if (done_)
+            return;
+        done_ = true;
+        if (how_ == How::InPlace) {
+            QFile f(slot_.path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(game.left(slot_.original.size()));
+            f.close();
+        } else {
+            const QString next = slot_.file(QStringLiteral("game.tmp"));
+            writeFile(next, game);
+            ASSERT_TRUE(systemFileOps().rename(next, slot_.path) == 0);
+        }
+    }
+    const SlotSave& slot_;
+    When when_;
+    How how_;
+    bool done_ = false;
+    int looks_ = 0;
+    int exchanges_ = 0;
+};
+
+// The game saves during the program's own flush, or just before a rebuild replaces the
+// save: the game's save is kept, the user is told, and the next write is refused too
+// rather than taking the game's file for the program's own.
+TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
+    using When = GameSavesOps::When;
+    using How = GameSavesOps::How;
+    const struct {
+        const char* name;
+        When when;
+        How how;
+        bool exchange;
+        const WritePath& path;
+    } cases[] = {
+        {"in place, game writes during the flush", When::DuringTheFlush, How::InPlace, true, WritePaths[0]},
+        {"in place, game replaces during the flush", When::DuringTheFlush, How::ByReplacing, true,
+         WritePaths[0]},
+        {"reset, game writes before the swap", When::JustBeforeTheReplace, How::InPlace, true, WritePaths[1]},
+        {"reset, game replaces before the swap", When::JustBeforeTheReplace, How::ByReplacing, true,
+         WritePaths[1]},
+        {"fill, game writes, no swap", When::JustBeforeTheReplace, How::InPlace, false, WritePaths[2]},
+        {"fill, game replaces, no swap", When::JustBeforeTheReplace, How::ByReplacing, false, WritePaths[2]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        GameSavesOps ops(slot, c.when, c.how, c.exchange);
+        QString message;
+        {
+            ScopedFileOps scoped(ops);
+            message = failureOf(c.path, slot);
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("このプログラムの外で変更"))) << message.toStdString();
+        const QByteArray now = slot.bytes();
+        if (c.when == When::DuringTheFlush) {
+            // The game's bytes are where it put them; the program's byte may lie among them.
+            EXPECT_EQ(now.mid(SaveHeader::Level.end()), ops.game.mid(SaveHeader::Level.end()));
+        } else {
+            EXPECT_EQ(now, c.how == How::InPlace ? ops.game.left(slot.original.size()) : ops.game);
+        }
+        EXPECT_FALSE(slot.tempLeft());
+        // The next write does not take the game's file for the program's own.
+        EXPECT_TRUE(failureOf(WritePaths[0], slot).contains(QStringLiteral("このプログラムの外で変更")));
+    }
+}
+
+// When the game's save cannot even be swapped back, the user is told where it is, and it
+// is left there rather than removed.
+TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing, true);
+    ops.failSwapBack = true;
+    QString message;
+    {
+        ScopedFileOps scoped(ops);
+        message = failureOf(WritePaths[1], slot);
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(TempSaveName)) << message.toStdString();
+    EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+}
+
+} // namespace
+} // namespace yk
