@@ -1,11 +1,23 @@
 # make run   — set up, build, write the demo install folder and start the editor there
 # make test  — set up, build and run every test (GUI tests on the offscreen platform)
+# make test-asan   — every test but the fuzz replay, built with AddressSanitizer and UBSan
+# make fuzz-replay — the fuzz targets over their seed corpus, in that same build
+# make fuzz        — libFuzzer (clang) on each target for FUZZ_SECONDS; corpus in fuzz-corpus/
+# make test-x11     — the GUI tests once more on a virtual X server (Xvfb)
+# make format-check — whether every tracked source is formatted as .clang-format says
 # make bench — optimised build and the benchmarks
+# Each set-up step prints one line; its whole output goes to a log under build/logs.
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
+JOBS   ?= 4
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := walk editors rebuild convert cp932
+FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
+LOGS   := build/logs
+STEP   := bash scripts/step.sh
 
-.PHONY: all deps configure build demo run test bench clean
+.PHONY: all deps configure build demo run test test-x11 format-check bench clean
 
 all: build
 
@@ -13,13 +25,14 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@$(STEP) $(LOGS)/configure-$(PRESET).log "Configuring ($(PRESET))" cmake --preset $(PRESET)
 
 build: configure
-	@cmake --build --preset $(PRESET)
+	@$(STEP) $(LOGS)/build-$(PRESET).log "Building ($(PRESET))" cmake --build --preset $(PRESET)
 
 demo: build
-	@$(BUILD)/tests/demo/yomikado-make-demo "$(DEMO)"
+	@$(STEP) $(LOGS)/demo.log "Writing the demo install folder demo/" \
+	  $(BUILD)/tests/demo/yomikado-make-demo "$(DEMO)"
 
 run: demo
 	@bash scripts/install-deps.sh run
@@ -28,9 +41,48 @@ run: demo
 test: build
 	@ctest --preset $(PRESET)
 
+.PHONY: asan test-asan fuzz-replay fuzz
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -- -j$(JOBS) --quiet >build/asan/build.log 2>&1 || { cat build/asan/build.log; exit 1; }
+
+# Quiet unless something fails: then the whole log, sanitizer reports included.
+test-asan: asan
+	@ctest --preset asan -LE fuzz -j$(JOBS) >build/asan/test-asan.log 2>&1 || { cat build/asan/test-asan.log; exit 1; }
+	@grep -E 'tests (passed|failed)' build/asan/test-asan.log
+
+fuzz-replay: asan
+	@ctest --preset asan -L fuzz -j$(JOBS) >build/asan/fuzz-replay.log 2>&1 || { cat build/asan/fuzz-replay.log; exit 1; }
+	@grep -E 'tests (passed|failed)' build/asan/fuzz-replay.log
+
+# Each target first runs its seeds (fresh from the fixture builder) and the corpus kept from
+# earlier runs, then mutates for FUZZ_SECONDS; a failing input lands in fuzz-corpus/crashes/.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -- -j$(JOBS) --quiet
+	@build/fuzz/tests/fuzz/yk-fuzz-seeds build/fuzz/seeds
+	@mkdir -p $(FUZZ_CORPUS)/crashes
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_CORPUS)/$$t; \
+	  build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_CORPUS)/crashes/$$t- \
+	    $(FUZZ_CORPUS)/$$t build/fuzz/seeds/$$t 2>$(FUZZ_CORPUS)/$$t.log \
+	    || { tail -40 $(FUZZ_CORPUS)/$$t.log; exit 1; }; \
+	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_CORPUS)/$$t.log)"; \
+	done
+
+test-x11: build
+	@bash scripts/install-deps.sh check
+	@bash scripts/test-x11.sh $(PRESET)-x11
+
+format-check:
+	@bash scripts/install-deps.sh check
+	@git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@echo "Every tracked source is formatted as .clang-format says"
+
 bench: deps
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench
+	@$(STEP) $(LOGS)/configure-bench.log "Configuring (bench)" cmake --preset bench
+	@$(STEP) $(LOGS)/build-bench.log "Building (bench)" cmake --build --preset bench
 	@bash scripts/bench.sh build/bench
 
 clean:

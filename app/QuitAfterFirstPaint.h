@@ -1,7 +1,7 @@
 #pragma once
 // The start-up benchmark's hook, shared by the editor and the bare window it is measured
-// against: with YK_QUIT_AFTER_SHOW set, the program ends as soon as its first window has
-// been painted, so that a whole start can be timed.
+// against: started with --quit-after-show, the program ends as soon as its first window
+// has been painted, so that a whole start can be timed.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -10,15 +10,16 @@
 
 class QuitAfterFirstPaint : public QObject {
 public:
+    static constexpr const char* Option = "--quit-after-show";
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return false;
     }
-    // Installs the hook on the first window when the benchmark asks for it.
+    // Installs the hook on the first window when the command line asks for it.
     static void installIfAsked(QWidget* window) {
-        if (qEnvironmentVariableIsSet("YK_QUIT_AFTER_SHOW"))
+        if (QCoreApplication::arguments().contains(QLatin1String(Option)))
             window->installEventFilter(new QuitAfterFirstPaint(qApp));
     }
 };

@@ -1,3 +1,4 @@
+#include "FormKit.h"
 #include "FormTop.h"
 #include "Messages.h"
 #include "QuitAfterFirstPaint.h"
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(yk::Text::AppTitle);
+    yk::ui::useJapaneseUiFont();
     auto* top = new yk::ui::FormTop;
     QuitAfterFirstPaint::installIfAsked(top);
     top->show();

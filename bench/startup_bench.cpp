@@ -1,6 +1,6 @@
 // The editor's start, from the process start until its first window has been painted
 // and the program has ended, beside a bare Qt Widgets window started the same way. Both
-// run on the offscreen platform with YK_QUIT_AFTER_SHOW set.
+// run on the offscreen platform, started with --quit-after-show.
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -16,17 +16,18 @@ namespace {
 
 // Runs program to its end; its exit status, or -1 when it could not be started.
 int runToEnd(const char* program) {
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "YK_QUIT_AFTER_SHOW=1"};
+    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("YK_QUIT_AFTER_SHOW=", 0) != 0)
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
             env.push_back(entry);
     }
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char quitAfterShow[] = "--quit-after-show";
+    char* argv[] = {const_cast<char*>(program), quitAfterShow, nullptr};
 
     pid_t pid = 0;
     if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0)

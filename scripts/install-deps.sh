@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
-# Usage: install-deps.sh [run]   ("run" adds what serving the window without a display needs)
+# Prints one line; apt's own output goes to build/logs/packages.log.
+# Usage: install-deps.sh [run|check|fuzz]
+#   run:   what serving the window without a display needs
+#   check: what the CI checks add, the format check and the GUI tests on an X server
+#   fuzz:  libFuzzer's compiler and runtime
 set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
 # fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
 packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk)
-if [ "${1:-}" = run ]; then
+case "${1:-}" in
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.
-  packages+=(xvfb openbox x11vnc iproute2)
-fi
+  run) packages+=(xvfb openbox x11vnc iproute2) ;;
+  check) packages+=(clang-format xvfb) ;;
+  # The compiler and runtime of libFuzzer (the sanitizer build needs nothing beyond g++).
+  fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [run|check|fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,9 +27,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing from Debian's packages: ${missing[*]}"
+log=$repo/build/logs/packages.log
+mkdir -p "$(dirname "$log")"
+echo "Installing from Debian's packages: ${missing[*]} (details: ${log#"$repo"/})"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "Installing the packages failed; the whole output is in $log" >&2
+  exit 1
+fi

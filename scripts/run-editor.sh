@@ -8,6 +8,7 @@
 set -euo pipefail
 editor=$1
 demo=$2
+scripts=$(cd "$(dirname "$0")" && pwd)
 cd "$demo"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$editor"
@@ -37,7 +38,8 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start; see $logs/xvfb.log" >&2; exit 1; }
 
 if command -v openbox >/dev/null; then
-  DISPLAY=$display openbox >"$logs/openbox.log" 2>&1 &
+  # Title bars with the caption and the close box only (see openbox-rc.xml).
+  DISPLAY=$display openbox --config-file "$scripts/openbox-rc.xml" >"$logs/openbox.log" 2>&1 &
   pids+=($!)
 fi
 
@@ -48,11 +50,12 @@ for _ in $(seq 50); do ss -Hltn "sport = :$port" | grep -q . && break; sleep 0.1
 ss -Hltn "sport = :$port" | grep -q . || { echo "x11vnc did not start; see $logs/vnc.log" >&2; exit 1; }
 
 echo "No display here: the editor is served over VNC on 127.0.0.1:$port only (no password)."
-echo "Connect a VNC viewer to 127.0.0.1:$port on this machine; from another machine, forward"
-echo "the port first: ssh -L $port:127.0.0.1:$port <this machine>, then connect to 127.0.0.1:$port."
-echo "The editor ends when its last window is closed (or press Ctrl-C here)."
+echo "  Look at it: vncviewer 127.0.0.1::$port (tigervnc-viewer), or for a picture:"
+echo "  vncsnapshot 127.0.0.1::$port shot.jpg. From another machine, forward the port first:"
+echo "  ssh -L $port:127.0.0.1:$port <this machine>. Logs of the servers: $logs"
+echo "To stop: close the editor's last window, or press Ctrl-C here."
 # In the background, so that a signal to this script ends the editor and the servers too.
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$editor" &
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$editor" >"$logs/editor.log" 2>&1 &
 pids=("$!" "${pids[@]}")
 status=0
 wait "${pids[0]}" || status=$?

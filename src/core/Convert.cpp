@@ -82,7 +82,15 @@ double decimalValue(const QString& s) {
         ++lead;
     if (lead == mantissa.size())
         return 0;
-    std::int64_t power = exponent.size() > 12 ? 1000000000000 : exponent.toLongLong();
+    // The exponent's value, held at a bound far beyond any mantissa's length, so that
+    // neither leading zeros nor a great many digits decide the side: 1e-0000000000000400
+    // is tiny, and a thousand-digit mantissa with such an exponent is still weighed.
+    constexpr std::int64_t ExponentBound = 1'000'000'000'000'000;
+    std::int64_t power = 0;
+    for (char c : exponent) {
+        const std::int64_t next = power * 10 + (c - '0');
+        power = next < ExponentBound ? next : ExponentBound;
+    }
     if (exponentSign == "-")
         power = -power;
     const bool atLeastOne = whole.size() - lead + power > 0;
@@ -94,7 +102,23 @@ double decimalValue(const QString& s) {
 
 } // namespace
 
-double ValueFromText(const QString& text) {
+QString asciiNumberText(const QString& text) {
+    QString s = text;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= u'０' && u <= u'９') || (u >= u'Ａ' && u <= u'Ｆ') || (u >= u'ａ' && u <= u'ｆ') ||
+            u == u'＋' || u == u'－' || u == u'．')
+            c = QChar(u - (u'０' - u'0'));
+        else if (u == u'\u2212') // the minus sign some input methods type for "－"
+            c = u'-';
+        else if (u == u'\u3000') // the ideographic space
+            c = u' ';
+    }
+    return s;
+}
+
+double ValueFromText(const QString& entry) {
+    const QString text = asciiNumberText(entry);
     QString s;
     s.reserve(text.size());
     for (QChar c : text)

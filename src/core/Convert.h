@@ -9,8 +9,13 @@ namespace yk {
 
 enum class Width { Byte = 1, Word = 2, Long = 4 };
 
-// A text as a number: blanks, tabs and line feeds are dropped; "&H" (or "&O") starts a
-// hexadecimal (octal) number; otherwise the longest leading decimal number, 0 if none.
+// The text with the full-width forms an input method types for numbers (digits, signs,
+// the decimal point, Ａ to Ｆ and ａ to ｆ, the ideographic space) turned into their ASCII
+// forms; every other character stays as it is.
+QString asciiNumberText(const QString& text);
+
+// A text as a number, read after asciiNumberText: blanks, tabs and line feeds are dropped; "&H" (or "&O")
+// starts a hexadecimal (octal) number; otherwise the longest leading decimal number, 0 if none.
 double ValueFromText(const QString& text);
 // The same with "&H" put in front: how editors read a box shown in hexadecimal.
 inline double ValueFromHexText(const QString& text) { return ValueFromText(QStringLiteral("&H") + text); }

@@ -29,6 +29,10 @@ constexpr std::pair<char16_t, char16_t> JisTwins[] = {
 } // namespace
 
 std::optional<QByteArray> encodeCp932(const QString& text) {
+    // A high surrogate at the end has no partner; an encoder keeps it back as the start
+    // of a pair still to come and drops it, so it is refused here like one inside.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        return std::nullopt;
     QString s = text;
     for (const auto& [jis, cp932] : JisTwins)
         s.replace(QChar(jis), QChar(cp932));

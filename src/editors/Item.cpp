@@ -3,6 +3,7 @@
 #include "Convert.h"
 #include "SaveAccess.h"
 
+#include <QLocale>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -36,12 +37,13 @@ namespace {
 
 QString idPart(const QString& hex) { return (hex + QStringLiteral("   ")).left(ItemIdChars); }
 
-// A count as the user entered it, in decimal (12, or 1.5). An entry too large for a
-// number keeps a text that reads back as such, so that the apply refuses it.
+// A count as the user entered it, in decimal (12, or 1.5), with as many digits as it
+// takes to read back as the same number (3.4999999999999996 is no 3.5). An entry too
+// large for a number keeps a text that reads back as such, so that the apply refuses it.
 QString countText(double v) {
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("1e999") : QStringLiteral("-1e999");
-    return QString::number(v, 'g', 15);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 // The hexadecimal digits an entry holds before its first other character, leading zeros

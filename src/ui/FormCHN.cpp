@@ -87,6 +87,9 @@ FormCHN::FormCHN() {
         editor_.moveToBefore();
         showLists();
     });
+    // Enter in a list moves its selected entry across.
+    setEnterButton(before_, toAfter_);
+    setEnterButton(after_, toBefore_);
     setDefaultButton(this, apply);
     setEscapeButton(this, discard);
     finishForm(this);

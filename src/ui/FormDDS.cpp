@@ -24,6 +24,7 @@ FormDDS::FormDDS() {
     setupForm(this, "FormDDS", DdsCaption);
 
     list_ = compSlotList(QStringLiteral("List1"), QStringLiteral("ＣＯＭＰ内の召還呪文"));
+    noUnselectedCurrentRow(list_); // no slot is chosen until the user chooses one
     const QFontMetrics metrics(list_->font());
 
     export_ = commandButton(QStringLiteral("Command3"), QStringLiteral("書き出す"));

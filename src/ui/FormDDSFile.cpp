@@ -55,11 +55,10 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     lists_->folderChanged = [this](const QString& folder) { listFiles(folder); };
     connect(files_, &QListView::clicked, this,
             [this](const QModelIndex& index) { name_->setText(fileModel_->fileName(index)); });
-    // A double click takes the file at once, as in any file dialog.
-    connect(files_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        name_->setText(fileModel_->fileName(index));
-        act();
-    });
+    // A double click takes the file at once, as in any file dialog (its first click has
+    // put the name into the box).
+    pressOnDoubleClick(files_, export_);
+    pressOnDoubleClick(files_, import_);
     connect(export_, &QPushButton::clicked, this, [this] { act(); });
     connect(import_, &QPushButton::clicked, this, [this] { act(); });
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });

@@ -24,6 +24,7 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         const MenuField& f = MenuFields[i];
         fields[i] = named(lockedBox(f.alignment), QString::fromLatin1(f.control), f.accessibleName);
         fields[i]->setText(texts.*f.text);
+        fields[i]->setFocusPolicy(Qt::ClickFocus); // read-only: out of the Tab chain
     }
     QFont moonFont = fields[4]->font();
     moonFont.setPointSizeF(14.25);
@@ -38,6 +39,9 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
         const MenuTarget target = MenuButtons[i].target;
         connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });
+        // No default button: Enter presses the focused one. Escape goes back to the slot list.
+        if (target == MenuTarget::Refile)
+            setEscapeButton(this, buttons[i]);
     }
 
     auto* grid = new QGridLayout(this);

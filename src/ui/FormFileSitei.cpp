@@ -33,6 +33,8 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     auto* places = named(new QListWidget, QStringLiteral("ListPlace"), QStringLiteral("セーブ地点"));
     levels->setEnabled(false);
     places->setEnabled(false);
+    readableWhenDisabled(levels);
+    readableWhenDisabled(places);
     const QFontMetrics metrics(font);
     const int frame = 2 * names_->frameWidth();
     for (QListWidget* list : {names_, levels, places}) {
@@ -60,6 +62,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
         levels->addItem(slot.level);
         places->addItem(slot.place);
     }
+    noUnselectedCurrentRow(names_);
     for (QListWidget* list : {names_, levels, places})
         list->setFixedHeight(names_->sizeHintForRow(0) * SlotCount + frame);
 
@@ -85,20 +88,29 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     connect(names_, &QListWidget::itemSelectionChanged, this, &FormFileSitei::entryClicked);
     connect(load_, &QPushButton::clicked, this, &FormFileSitei::load);
     connect(reload, &QPushButton::clicked, this, &FormFileSitei::reload);
+    // Enter, or a double-click on a row, loads the selected slot when it can be loaded;
+    // Escape goes back to the folder choice.
+    pressOnDoubleClick(names_, load_);
+    setDefaultButton(this, load_);
+    setEscapeButton(this, reload);
     finishForm(this);
     load_->hide(); // hidden until an entry is chosen; laid out before so the window keeps its size
 }
 
+int FormFileSitei::selectedRow() const {
+    const QList<QListWidgetItem*> selected = names_->selectedItems();
+    return selected.isEmpty() ? -1 : names_->row(selected.front());
+}
+
 void FormFileSitei::entryClicked() {
-    QListWidgetItem* item = names_->currentItem();
-    if (!item)
-        return;
-    load_->setVisible(true);
-    load_->setEnabled(slotLoadable(item->text()));
+    const int k = selectedRow();
+    if (k >= 0)
+        load_->setVisible(true);
+    load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));
 }
 
 void FormFileSitei::load() {
-    const int k = names_->currentRow();
+    const int k = selectedRow();
     if (k < 0 || !slotLoadable(names_->item(k)->text()))
         return;
     chooseSlot(session().SaveFolder, k);
@@ -118,8 +130,10 @@ void FormFileSitei::reload() {
 }
 
 void FormFileSitei::closeEvent(QCloseEvent* event) {
-    if (folSele_)
+    if (folSele_) {
         folSele_->setEnabled(true);
+        folSele_->activateWindow();
+    }
     event->accept();
 }
 

@@ -20,6 +20,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int selectedRow() const; // -1 when no entry is selected
     void entryClicked();
     void load();
     void reload();

@@ -8,10 +8,13 @@
 #include "Session.h"
 #include "StartUp.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -35,6 +38,9 @@ FormFolSele::FormFolSele() {
         message_->setText(QDir::toNativeSeparators(folder));
     };
     connect(ok, &QPushButton::clicked, this, &FormFolSele::accept);
+    // Enter in the folder list or the drive list is OK too; Escape does nothing, since
+    // the only way out ends the program.
+    setDefaultButton(this, ok);
 
     lists_->showFolder(QDir::currentPath());
     message_->setText(QDir::toNativeSeparators(lists_->folder()));
@@ -48,9 +54,28 @@ void FormFolSele::accept() {
         return;
     }
     session().SaveFolder = *saveFolder;
-    auto* slotList = new FormFileSitei(this);
-    slotList->show();
+    slotList_ = new FormFileSitei(this);
     setEnabled(false);
+    handOver(slotList_, nullptr);
+}
+
+void FormFolSele::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A click on the disabled folder choice brings the slot list forward instead.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && slotList_ && slotList_->isVisible())
+        QTimer::singleShot(0, slotList_, [list = slotList_] {
+            list->raise();
+            list->activateWindow();
+        });
+}
+
+void FormFolSele::closeEvent(QCloseEvent* event) {
+    // Disabled while the slot list is open, the close box included: the slot list gives
+    // the folder choice back as the user left it.
+    if (slotList_ && slotList_->isVisible())
+        event->ignore();
+    else
+        event->accept();
 }
 
 } // namespace yk::ui

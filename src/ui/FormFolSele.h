@@ -1,5 +1,6 @@
 #pragma once
 // The choice of the folder in which the game is installed.
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -12,11 +13,16 @@ class FormFolSele : public QWidget {
 public:
     FormFolSele();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void accept();
 
     FolderLists* lists_;
     QLineEdit* message_;
+    QPointer<QWidget> slotList_; // open while the folder choice is disabled
 };
 
 } // namespace yk::ui

@@ -28,6 +28,7 @@ FormItem::FormItem() {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int i = 0; i < ItemEntry::Count; ++i)
         list_->addItem(QString());
+    noUnselectedCurrentRow(list_); // "<=置き換え" works on the selected line only
     const QFontMetrics metrics(list_->font());
     list_->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("FFFF:  1000  ")) +
                          list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
@@ -88,6 +89,9 @@ FormItem::FormItem() {
     connect(list_, &QListWidget::itemClicked, this, [this] { select(); });
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { select(); });
     connect(replace, &QPushButton::clicked, this, [this] { this->replace(); });
+    // Enter in the id or count box replaces the line; anywhere else it applies.
+    setEnterButton(id_, replace);
+    setEnterButton(count_, replace);
     finishForm(this);
 }
 

@@ -2,17 +2,20 @@
 
 #include "Messages.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -173,36 +176,86 @@ QFont fixedPitchJapaneseFont(int pointSize) {
 }
 
 namespace {
-// Catches Enter and Escape that no control of the form took for itself.
+// The helper object of type T that o owns, or nullptr. (findChild would match any child:
+// these helpers carry no meta-object of their own.)
+template <typename T> T* helperOf(QObject* o) {
+    if (o)
+        for (QObject* child : o->children())
+            if (auto* t = dynamic_cast<T*>(child))
+                return t;
+    return nullptr;
+}
+
+// The button Enter in a control presses instead of its form's default button.
+class EnterButton : public QObject {
+public:
+    EnterButton(QWidget* control, QPushButton* b) : QObject(control), button(b) {}
+    static QPushButton* of(QWidget* control) {
+        auto* e = helperOf<EnterButton>(control);
+        return e ? e->button.data() : nullptr;
+    }
+    QPointer<QPushButton> button;
+};
+
+bool pressable(const QPushButton* b) { return b && b->isEnabled() && b->isVisible(); }
+
+// Catches Enter and Escape that no control of the form took for itself, and keeps the
+// default look on the button Enter would press.
 class FormKeys : public QObject {
 public:
-    explicit FormKeys(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    explicit FormKeys(QWidget* form) : QObject(form), form_(form) {
+        form->installEventFilter(this);
+        // Queued: the focus also moves while a form's controls are being destroyed.
+        connect(qApp, &QApplication::focusChanged, this, &FormKeys::markEnterTarget, Qt::QueuedConnection);
+    }
     static FormKeys* of(QWidget* form) {
-        // FormKeys has no meta-object of its own, so findChild would take any QObject
-        // child (the form's layout) for it.
-        for (QObject* child : form->children())
-            if (auto* keys = dynamic_cast<FormKeys*>(child))
-                return keys;
+        if (auto* keys = helperOf<FormKeys>(form))
+            return keys;
         return new FormKeys(form);
+    }
+    // The focused button of the form; else the focused control's own Enter button; else
+    // the default button.
+    QPushButton* enterTarget() const {
+        QWidget* focus = form_->focusWidget();
+        if (auto* focused = qobject_cast<QPushButton*>(focus); focused && focused->window() == form_)
+            return focused;
+        if (QPushButton* own = EnterButton::of(focus))
+            return own;
+        return defaultButton.data();
+    }
+    void markEnterTarget() {
+        QPushButton* target = enterTarget();
+        if (target == marked_)
+            return;
+        if (marked_)
+            marked_->setDefault(false);
+        if (target) {
+            target->setDefault(true);
+            // A focused default button takes Enter itself; a held key must not repeat there.
+            target->installEventFilter(this);
+        }
+        marked_ = target;
     }
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> escape;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != form_ || event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & ~(Qt::KeypadModifier))
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // A held key does not run on into the forms that its first press opened.
+        if (watched != form_)
+            return enter && key->isAutoRepeat();
+        if ((key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
             return false;
         QPushButton* target = nullptr;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            auto* focused = qobject_cast<QPushButton*>(form_->focusWidget());
-            target = focused && focused->window() == form_ ? focused : defaultButton.data();
-        } else if (key->key() == Qt::Key_Escape) {
+        if (enter)
+            target = enterTarget();
+        else if (key->key() == Qt::Key_Escape)
             target = escape.data();
-        }
-        if (!target || !target->isEnabled() || !target->isVisible())
+        if (!pressable(target))
             return false;
         target->click();
         return true;
@@ -210,16 +263,85 @@ protected:
 
 private:
     QWidget* form_;
+    QPointer<QPushButton> marked_;
 };
 } // namespace
 
 void setDefaultButton(QWidget* form, QPushButton* button) {
-    FormKeys::of(form)->defaultButton = button;
-    if (button)
-        button->setDefault(true);
+    FormKeys* keys = FormKeys::of(form);
+    keys->defaultButton = button;
+    keys->markEnterTarget();
 }
 
 void setEscapeButton(QWidget* form, QPushButton* button) { FormKeys::of(form)->escape = button; }
+
+void setEnterButton(QWidget* control, QPushButton* button) {
+    delete helperOf<EnterButton>(control);
+    new EnterButton(control, button);
+}
+
+void useJapaneseUiFont() {
+    const QString family = QStringLiteral("Noto Sans CJK JP");
+    if (!QFontDatabase::hasFamily(family))
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
+void readableWhenDisabled(QWidget* w) {
+    QPalette palette = w->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    w->setPalette(palette);
+}
+
+namespace {
+// Draws the current-row frame only on a selected row.
+class SelectedRowFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            option->state &= ~QStyle::State_HasFocus;
+    }
+};
+} // namespace
+
+void noUnselectedCurrentRow(QAbstractItemView* view) {
+    view->setItemDelegate(new SelectedRowFrame(view));
+    // Once the view has a current index set (none here), taking the focus no longer makes
+    // the first row current.
+    if (!view->selectionModel()->hasSelection())
+        view->setCurrentIndex(QModelIndex());
+}
+
+void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button) {
+    QObject::connect(view, &QAbstractItemView::doubleClicked, button, [button] {
+        if (pressable(button))
+            button->click();
+    });
+}
+
+namespace {
+// Gives the keyboard back to the owner when its sub-dialog is hidden; not every window
+// manager does.
+class BackToOwner : public QObject {
+public:
+    explicit BackToOwner(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
+            if (QWidget* owner = static_cast<QWidget*>(watched)->parentWidget(); owner && owner->isVisible())
+                owner->activateWindow();
+        return false;
+    }
+};
+} // namespace
 
 void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption) {
     dialog->setParent(owner);
@@ -228,6 +350,8 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
     dialog->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::WindowModal);
+    if (!helperOf<BackToOwner>(dialog))
+        new BackToOwner(dialog);
 }
 
 void showSubDialog(QWidget* dialog) {
@@ -244,8 +368,11 @@ void showSubDialog(QWidget* dialog) {
 }
 
 void handOver(QWidget* next, QWidget* current) {
-    if (next)
+    if (next) {
         next->show();
+        next->raise();
+        next->activateWindow();
+    }
     if (current)
         current->close();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
 
@@ -60,23 +61,43 @@ void installHoverHelp(QLineEdit* line, const HoverTexts& help);
 
 // "ＦＡ ゴシック" when installed, otherwise a fixed-pitch font with Japanese glyphs.
 QFont fixedPitchJapaneseFont(int pointSize = 9);
+// Makes one Japanese font (Noto Sans CJK JP, where installed) the program's font, so that
+// Latin letters, numerals such as Ⅰ and kana of one caption share one design and one set
+// of metrics. Call before the first window is built; the fixed-pitch lists keep theirs.
+void useJapaneseUiFont();
+
+// A disabled control drawn in the normal text colours: it takes no input but stays as
+// readable as the enabled controls beside it.
+void readableWhenDisabled(QWidget* w);
+// A list in which a row looks chosen only when it is selected: no current-row frame on
+// an unselected row, and taking the focus chooses nothing (the first arrow key then
+// selects the first row).
+void noUnselectedCurrentRow(QAbstractItemView* view);
+// A double-click on a row presses button, when the button can be pressed at that moment.
+void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button);
 
 // The keyboard of a form: Enter (or Return) presses the focused button, or the default
 // button when the focus is on anything else; Escape presses the way out that writes
-// nothing. Either may be null. Captions are left as they are (no mnemonics are added).
+// nothing. Either may be null. A button that is hidden or disabled is not pressed. The
+// button Enter would press is the one drawn as the default. Captions are left as they
+// are (no mnemonics are added).
 void setDefaultButton(QWidget* form, QPushButton* button);
 void setEscapeButton(QWidget* form, QPushButton* button);
+// Enter in control presses button instead of the form's default button (the item boxes'
+// replace, for example).
+void setEnterButton(QWidget* control, QPushButton* button);
 
 // A dialog of an editor window (the status editor's four, the summon-spell file
 // dialog): a fixed-size window with a title and no close box, owned by owner, hidden
 // (not deleted) when it is done so that its values survive for the owner's apply.
 // showSubDialog shows it centred on its owner without blocking; while it is shown the
 // owner takes no input (window-modal: the owner is not disabled, since a dialog whose
-// owner is disabled would be disabled too).
+// owner is disabled would be disabled too); once it is hidden the owner has the keyboard.
 void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption);
 void showSubDialog(QWidget* dialog);
 
-// Shows next, then closes current: how every form hands over to the next one.
+// Shows next and gives it the keyboard, then closes current: how every form hands over
+// to the next one.
 void handOver(QWidget* next, QWidget* current);
 
 } // namespace yk::ui

@@ -24,6 +24,8 @@ FormTop::FormTop() {
     auto* stop = commandButton(QStringLiteral("Command2"), QStringLiteral("使用を中断する"));
     connect(accept, &QPushButton::clicked, this, [this] { showFolSele(this); });
     connect(stop, &QPushButton::clicked, this, &QWidget::close);
+    // Escape does nothing here: the only way out ends the program.
+    setDefaultButton(this, accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);

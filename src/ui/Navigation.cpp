@@ -115,6 +115,8 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
         }
     });
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
+    setDefaultButton(editor, b.apply);
+    setEscapeButton(editor, b.discard);
     return b;
 }
 

@@ -42,7 +42,8 @@ void finishAction(QWidget* editor, const std::optional<SaveError>& error);
 inline void returnToEditList(QWidget* editor) { showEditList(editor); }
 
 // The two buttons every editor ends with: "改変の反映" runs onApply, "破棄" goes back to the
-// edit menu without writing. The names are the form's control names for them.
+// edit menu without writing; Enter presses the first, Escape the second. The names are
+// the form's control names for them.
 struct ApplyDiscard {
     QPushButton* apply;
     QPushButton* discard;

@@ -22,6 +22,17 @@ struct EntryCase {
 // A tiny decimal fraction without an exponent: below double's range, it is 0.
 const std::string TinyFraction = "0." + std::string(400, '0') + "1";
 const std::string NegativeTinyFraction = "-" + TinyFraction;
+// Beyond double's range only through an exponent padded to many digits: 1e360 and 1e-400.
+const std::string HugeByPaddedExponent = "1" + std::string(400, '0') + "e-0000000000000040";
+const std::string TinyByPaddedExponent = "0." + std::string(399, '0') + "1e+0000000000000000000";
+
+void expectFits(const EntryCase& c) {
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" width " << int(c.width)
+                                      << (c.entry == Entry::Hex ? " hex" : " decimal"));
+    const QString text = QString::fromUtf8(c.text);
+    const double v = c.entry == Entry::Hex ? ValueFromHexText(text) : ValueFromText(text);
+    EXPECT_EQ(FitWidth(v, c.width), c.expected);
+}
 
 TEST(Convert, TextFitsItsFieldOrIsABadValue) {
     const EntryCase cases[] = {
@@ -58,6 +69,11 @@ TEST(Convert, TextFitsItsFieldOrIsABadValue) {
         {"1e-999", Entry::Decimal, Width::Byte, 0},
         {TinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
         {NegativeTinyFraction.c_str(), Entry::Decimal, Width::Byte, 0},
+        {"1e-0000000000000400", Entry::Decimal, Width::Byte, 0},
+        {"1e0000000000000360", Entry::Decimal, Width::Long, Bad},
+        {"-1e+00000000000000000000360", Entry::Decimal, Width::Long, Bad},
+        {HugeByPaddedExponent.c_str(), Entry::Decimal, Width::Long, Bad},
+        {TinyByPaddedExponent.c_str(), Entry::Decimal, Width::Byte, 0},
         // Word and long ranges.
         {"-32768", Entry::Decimal, Width::Word, -32768},
         {"32767.5", Entry::Decimal, Width::Word, Bad},
@@ -92,13 +108,8 @@ TEST(Convert, TextFitsItsFieldOrIsABadValue) {
         {"&O8", Entry::Decimal, Width::Byte, 0},
         {"&X5", Entry::Decimal, Width::Byte, 0},
     };
-    for (const EntryCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" width " << int(c.width)
-                                          << (c.entry == Entry::Hex ? " hex" : " decimal"));
-        const QString text = QString::fromUtf8(c.text);
-        const double v = c.entry == Entry::Hex ? ValueFromHexText(text) : ValueFromText(text);
-        EXPECT_EQ(FitWidth(v, c.width), c.expected);
-    }
+    for (const EntryCase& c : cases)
+        expectFits(c);
 }
 
 TEST(Convert, MoreThanEightSignificantDigitsAreBadForEveryWidth) {
@@ -135,6 +146,33 @@ TEST(Convert, HexAndDecimalText) {
         EXPECT_EQ(FitWidth(ValueFromHexText(HexText(v)), Width::Word), v);
         EXPECT_EQ(FitWidth(ValueFromText(DecimalText(v)), Width::Word), v);
     }
+}
+
+// What the input method types with full-width characters on reads as the ASCII text.
+TEST(Convert, FullWidthEntriesReadAsTheirAsciiForms) {
+    const EntryCase cases[] = {
+        {"１２３", Entry::Decimal, Width::Byte, 123},
+        {"－５", Entry::Decimal, Width::Long, -5},
+        {"−５", Entry::Decimal, Width::Long, -5}, // the minus sign U+2212
+        {"＋７", Entry::Decimal, Width::Byte, 7},
+        {"２．５", Entry::Decimal, Width::Byte, 2},
+        {"３．５", Entry::Decimal, Width::Byte, 4},
+        {"１Ｅ２", Entry::Decimal, Width::Byte, 100},
+        {"　１２　", Entry::Decimal, Width::Byte, 12},
+        {"1２3", Entry::Decimal, Width::Word, 123}, // half- and full-width mixed
+        {"２５６", Entry::Decimal, Width::Byte, Bad},
+        {"ＦＦ", Entry::Hex, Width::Byte, 255},
+        {"ｆｆｆｆ", Entry::Hex, Width::Word, -1},
+        {"１Ａ", Entry::Hex, Width::Byte, 0x1A},
+        {"&HＦＦ", Entry::Decimal, Width::Byte, 255},
+        // Only the characters of numbers change: other full-width letters end the number.
+        {"１２Ｇ３", Entry::Decimal, Width::Byte, 12},
+        {"Ｇ", Entry::Hex, Width::Byte, 0},
+        {"５０個", Entry::Decimal, Width::Byte, 50},
+    };
+    for (const EntryCase& c : cases)
+        expectFits(c);
+    EXPECT_EQ(asciiNumberText(QStringLiteral("ＸＹ：－１２．５ｆ")), QStringLiteral("ＸＹ：-12.5f"));
 }
 
 } // namespace

@@ -166,7 +166,9 @@ TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
 }
 
 TEST(Cp932, TextWithoutACodePage932FormIsRefused) {
-    for (const QString& text : {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s})
+    // A lone high surrogate is refused at the end as well as inside the text.
+    for (const QString& text : {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s,
+                                u"ヨミ"_s + QChar(0xD800), QString(QChar(0xDBFF)), u"A"_s + QChar(0xDC00)})
         EXPECT_FALSE(encodeCp932(text)) << text.toStdString();
 }
 

@@ -48,7 +48,8 @@ TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     for (int i = 0; i < 64; ++i)
         empty.item(i, 0x7FF, 0);
     SlotSave emptySave(empty, Walk::Yes);
-    for (const QString& line : loaded(emptySave).lines())
+    const ItemEditor emptyEditor = loaded(emptySave);
+    for (const QString& line : emptyEditor.lines())
         EXPECT_EQ(line, QStringLiteral("7FF :  0"));
 }
 
@@ -74,6 +75,7 @@ TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
         {"1a2", "3", "1A2 :  3"},
         {"7FF", "1000", "7FF :  1000"},
         {"7ff", "1.5", "7FF :  1.5"},
+        {"7FF", "3.4999999999999996", "7FF :  3.4999999999999996"}, // every digit kept
         {"7FF", "-3", "7FF :  -3"},
         {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
                                           // on apply
@@ -131,6 +133,11 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
          {},
          ApplyResult::Status::Done,
          {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(12)}}},
+        {"a count of 17 significant digits is not rounded in its line",
+         {{9, "7FF", "3.4999999999999996"}},
+         {},
+         ApplyResult::Status::Done,
+         {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(3)}}},
         {"gem boxes without a number write 0",
          {},
          {{3, "abc"}, {4, ""}},

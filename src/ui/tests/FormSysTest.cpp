@@ -1,4 +1,4 @@
-// FormSYS driven from the edit menu and back, on the offscreen platform.
+// FormSYS driven from the edit menu and back.
 #include "SysEditor.h"
 #include "UiTestKit.h"
 

@@ -143,3 +143,49 @@ TEST(ItemForm, ALoadThatCannotReadTheSaveIsToldAndTheMenuComesBack) {
     EXPECT_NE(form("FormEditList"), nullptr);
     EXPECT_EQ(save.bytes(), changed);
 }
+
+// Enter in the id or count box replaces the selected line; the form stays and writes nothing.
+TEST(ItemForm, EnterInTheIdOrCountBoxReplacesTheLine) {
+    GuiSave save(itemSave());
+    QWidget* editor = ready(openItems(save));
+    ASSERT_NE(editor, nullptr);
+    auto* list = control<QListWidget>(editor, "List1");
+    auto* id = control<QLineEdit>(editor, "Text1_0");
+    auto* count = control<QLineEdit>(editor, "Text1_1");
+    selectLine(list, 2);
+    id->setText("1a2");
+    id->setFocus();
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("1A2 :  5"));
+    count->setText("３"); // typed full-width
+    count->setFocus();
+    press(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("1A2 :  3"));
+    EXPECT_EQ(visibleForms(), QStringList{"FormItem"});
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_TRUE(save.messages.shown.empty());
+}
+
+// Only a selected line looks chosen: taking the focus chooses none and draws no frame.
+TEST(ItemForm, NoLineLooksChosenUntilOneIsSelected) {
+    GuiSave save(itemSave());
+    QWidget* editor = ready(openItems(save));
+    ASSERT_NE(editor, nullptr);
+    auto* list = control<QListWidget>(editor, "List1");
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return list->hasFocus(); }));
+    EXPECT_FALSE(list->currentIndex().isValid());
+
+    // An unselected current line is drawn as any other line.
+    const QRect row = list->visualItemRect(list->item(1));
+    const QImage plain = list->viewport()->grab(row).toImage();
+    list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(list->viewport()->grab(row).toImage(), plain);
+
+    list->selectionModel()->clearCurrentIndex();
+    press(editor, Qt::Key_Down); // the first arrow key selects the first line
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    EXPECT_EQ(control<QLineEdit>(editor, "Text1_0")->text(), QStringLiteral("7FF"));
+    press(editor, Qt::Key_Down);
+    EXPECT_EQ(control<QLineEdit>(editor, "Text1_0")->text(), QStringLiteral("1A2"));
+}

@@ -41,6 +41,9 @@ TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
          [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-1)},
         {"CommandMoon", "FormMoon", "月齢の改変", "5", "29", "TextMoon", "28/28 Moon",
          [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; }, byteOf(27)},
+        // Typed with the input method's full-width characters on.
+        {"CommandMakka", "FormMakka", "所持マッカの改変", "500", "－１２３", "TextMakka", "-123",
+         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-123)},
     };
     for (const Case& c : cases) {
         GuiSave save(scalarSave());

@@ -171,17 +171,21 @@ TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
     QWidget* list = slotListOf(dir.path());
     clickRow(control<QListWidget>(list, "ListLoadList"), 3);
     click(list, "CommandLoad");
-    QWidget* menu = form("FormEditList");
+    QWidget* menu = ready(form("FormEditList"));
     auto* msg = control<QLineEdit>(menu, "TextMSG");
     EXPECT_EQ(msg->text(), QStringLiteral("メッセージの表示欄です。"));
-    for (const MenuButton& h : MenuButtons) {
-        QTest::mouseMove(control<QWidget>(menu, h.control));
-        EXPECT_EQ(msg->text(), h.help) << h.control;
-    }
-    QTest::mouseMove(control<QWidget>(menu, "TextMoon"));
-    EXPECT_EQ(msg->text(), QStringLiteral("現在の月齢の確認欄です"));
-    QTest::mouseMove(control<QWidget>(menu, "CommandMag"));
-    QTest::mouseMove(control<QLabel>(menu, "Label2"));
+    const auto moveTo = [&](const char* name, const QString& help) {
+        QTest::mouseMove(control<QWidget>(menu, name));
+        EXPECT_TRUE(eventually([&] { return msg->text() == help; }))
+            << name << " shows " << msg->text().toStdString();
+    };
+    for (const MenuButton& h : MenuButtons)
+        moveTo(h.control, h.help);
+    moveTo("TextMoon", QStringLiteral("現在の月齢の確認欄です"));
+    moveTo("CommandMag", QStringLiteral("現在の所持MAGを改変します"));
+    auto* label = control<QLabel>(menu, "Label2");
+    QTest::mouseMove(label);
+    ASSERT_TRUE(eventually([&] { return label->underMouse(); }));
     EXPECT_EQ(msg->text(), QStringLiteral("現在の所持MAGを改変します"));
 }
 
@@ -198,6 +202,109 @@ TEST_F(StartUpForms, FormsNameTheirControlsForAssistiveTools) {
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("改変する項目の指定"));
     EXPECT_EQ(menu->minimumSize(), menu->maximumSize()); // fixed size
     EXPECT_FALSE(menu->windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
+// A double-click or Enter on a row loads it when it can be loaded, and only then.
+TEST_F(StartUpForms, DoubleClickAndEnterLoadALoadableRow) {
+    QWidget* list = ready(slotListOf(dir.path()));
+    auto* names = control<QListWidget>(list, "ListLoadList");
+    const auto doubleClickRow = [&](int row) {
+        clickRow(names, row);
+        QTest::mouseDClick(names->viewport(), Qt::LeftButton, {},
+                           names->visualItemRect(names->item(row)).center());
+        settle();
+    };
+    doubleClickRow(0); // "不明"
+    EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
+    names->setFocus();
+    press(list, Qt::Key_Return);
+    EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
+    doubleClickRow(3);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_EQ(session().SaveName, QStringLiteral("save0003.dds"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Taking the focus with Tab chooses no slot; the first arrow key chooses the first one.
+TEST_F(StartUpForms, TabIntoTheSlotListChoosesNothing) {
+    QWidget* list = ready(slotListOf(dir.path()));
+    auto* names = control<QListWidget>(list, "ListLoadList");
+    auto* load = control<QPushButton>(list, "CommandLoad");
+    names->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return names->hasFocus(); }));
+    EXPECT_FALSE(names->currentIndex().isValid());
+    EXPECT_TRUE(names->selectedItems().isEmpty());
+    EXPECT_TRUE(load->isHidden());
+    press(list, Qt::Key_Down);
+    EXPECT_EQ(names->currentRow(), 0);
+    EXPECT_TRUE(names->item(0)->isSelected());
+    EXPECT_TRUE(load->isVisible());
+    EXPECT_FALSE(load->isEnabled());
+}
+
+// The level and place columns take no input but read like the names beside them.
+TEST_F(StartUpForms, TheDisabledColumnsAreDrawnInTheTextColour) {
+    QWidget* list = slotListOf(dir.path());
+    const QPalette names = control<QListWidget>(list, "ListLoadList")->palette();
+    for (const char* column : {"ListLevel", "ListPlace"}) {
+        auto* view = control<QListWidget>(list, column);
+        EXPECT_FALSE(view->isEnabled()) << column;
+        EXPECT_EQ(view->palette().color(QPalette::Disabled, QPalette::Text),
+                  names.color(QPalette::Active, QPalette::Text))
+            << column;
+        EXPECT_EQ(view->palette().color(QPalette::Disabled, QPalette::Base),
+                  names.color(QPalette::Active, QPalette::Base))
+            << column;
+    }
+}
+
+// Whether a window has become the active window since the watch began.
+struct WasActivated : QObject {
+    explicit WasActivated(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        yes |= e->type() == QEvent::WindowActivate;
+        return false;
+    }
+    bool yes = false;
+};
+
+// While the slot list is open the folder choice takes no input, its close box included:
+// the folder the user browsed to is still there when the slot list gives it back; a click
+// on it brings the slot list forward.
+TEST_F(StartUpForms, TheFolderChoiceStaysWhileTheSlotListIsOpen) {
+    QWidget* list = ready(slotListOf(dir.path()));
+    QWidget* fol = form("FormFolSele");
+    WasActivated folActivated(fol);
+    fol->activateWindow(); // as a click on it does
+    ASSERT_TRUE(eventually([&] { return folActivated.yes; }));
+    EXPECT_TRUE(eventually([&] { return list->isActiveWindow(); }));
+    EXPECT_FALSE(fol->close());
+    EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
+    list->close();
+    EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
+    EXPECT_EQ(form("FormFolSele"), fol);
+    EXPECT_TRUE(fol->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), dir.path());
+    EXPECT_TRUE(fol->close());
+    EXPECT_TRUE(visibleForms().isEmpty());
+}
+
+// Tab goes round the menu's buttons; the read-only summary boxes are left out.
+TEST_F(StartUpForms, TheMenuTabChainLeavesOutTheSummaryBoxes) {
+    QWidget* list = slotListOf(dir.path());
+    clickRow(control<QListWidget>(list, "ListLoadList"), 3);
+    click(list, "CommandLoad");
+    QWidget* menu = ready(form("FormEditList"));
+    QStringList reached;
+    for (int i = 0; i < 2 * 16; ++i) {
+        press(menu, Qt::Key_Tab);
+        if (QWidget* w = menu->focusWidget())
+            reached << w->objectName();
+    }
+    for (const MenuButton& b : MenuButtons)
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(b.control))) << b.control;
+    for (const MenuField& f : MenuFields)
+        EXPECT_FALSE(reached.contains(QString::fromLatin1(f.control))) << f.control;
 }
 
 } // namespace

@@ -59,6 +59,30 @@ inline void settle() {
     QApplication::processEvents();
 }
 
+// Waits, handling events, until done() holds (five seconds at most); whether it held. On a
+// real X server events come back from the server some time after the call that caused them.
+template <typename F> bool eventually(F done) { return QTest::qWaitFor(done, 5000); }
+
+// The window shown on the screen and active, as a user finds it; from here real pointer
+// moves and keys reach it.
+inline QWidget* ready(QWidget* w) {
+    if (!w)
+        return w;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << w->objectName().toStdString();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+    return w;
+}
+
+// A key as the window system delivers it: to the focused control of the window (or the
+// window itself), and not at all while a modal window blocks it.
+inline void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr) << "not shown: " << window->objectName().toStdString();
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    settle();
+}
+
 // The names of the visible top-level windows, sorted.
 inline QStringList visibleForms() {
     settle();
@@ -113,9 +137,12 @@ inline void clickRow(QListWidget* list, int row) {
     settle();
 }
 
+// Closes every window; a window that refuses while another is open (the folder choice
+// while its slot list is shown) closes in a later round.
 inline void closeAllForms() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
+    for (int round = 0; round < 4 && visibleWindows() > 0; ++round)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
     settle();
 }
 

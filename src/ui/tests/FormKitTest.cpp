@@ -1,0 +1,203 @@
+// The form kit's keyboard, sub-dialogs and font on a small form of their own, with keys
+// delivered as the window system delivers them.
+#include "UiTestKit.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <map>
+
+using namespace yk;
+using namespace yk::uitest;
+
+namespace {
+
+// A form with a box, a box whose Enter presses "near", and four buttons; it counts the
+// presses of each button by its name.
+class KeyForm {
+public:
+    KeyForm() : form(new QWidget) {
+        ui::setupForm(form, "KeyForm", QStringLiteral("キーの試験"));
+        auto* layout = new QVBoxLayout(form);
+        box = ui::named(new QLineEdit, "TextBox", QStringLiteral("欄"));
+        own = ui::named(new QLineEdit, "TextOwn", QStringLiteral("専用の欄"));
+        layout->addWidget(box);
+        layout->addWidget(own);
+        for (const char* name : {"CommandOK", "CommandOther", "CommandCancel", "CommandNear"}) {
+            auto* b = ui::commandButton(QString::fromLatin1(name), QString::fromLatin1(name));
+            QObject::connect(b, &QPushButton::clicked, [this, name] { ++presses[name]; });
+            layout->addWidget(b);
+            buttons[name] = b;
+        }
+        ui::setDefaultButton(form, buttons["CommandOK"]);
+        ui::setEscapeButton(form, buttons["CommandCancel"]);
+        ui::setEnterButton(own, buttons["CommandNear"]);
+        ui::finishForm(form);
+        form->show();
+        ready(form);
+    }
+    ~KeyForm() { closeAllForms(); }
+    KeyForm(const KeyForm&) = delete;
+    KeyForm& operator=(const KeyForm&) = delete;
+
+    // The buttons pressed, as "name" or "" for none.
+    std::string pressed() const {
+        std::string all;
+        for (const auto& [name, n] : presses)
+            for (int i = 0; i < n; ++i)
+                all += (all.empty() ? "" : " ") + name;
+        return all;
+    }
+    void focus(const char* name) {
+        QWidget* w = std::string(name) == "TextBox"   ? box
+                     : std::string(name) == "TextOwn" ? static_cast<QWidget*>(own)
+                                                      : buttons.at(name);
+        w->setFocus();
+        EXPECT_TRUE(eventually([&] { return QApplication::focusWidget() == w; })) << name;
+    }
+
+    QWidget* form;
+    QLineEdit* box;
+    QLineEdit* own;
+    std::map<std::string, QPushButton*> buttons;
+    std::map<std::string, int> presses;
+};
+
+struct KitKeyCase {
+    const char* name;
+    const char* focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* off; // a button disabled before the key, or nullptr
+    std::string pressed;
+};
+void PrintTo(const KitKeyCase& c, std::ostream* os) { *os << c.name; }
+
+const KitKeyCase KitKeyCases[] = {
+    {"EnterInABoxPressesTheDefault", "TextBox", Qt::Key_Return, Qt::NoModifier, nullptr, "CommandOK"},
+    {"KeypadEnterToo", "TextBox", Qt::Key_Enter, Qt::KeypadModifier, nullptr, "CommandOK"},
+    {"EnterInABoxWithItsOwnButton", "TextOwn", Qt::Key_Return, Qt::NoModifier, nullptr, "CommandNear"},
+    {"EnterOnAFocusedButtonPressesIt", "CommandOther", Qt::Key_Return, Qt::NoModifier, nullptr,
+     "CommandOther"},
+    {"EnterOnTheWayOutPressesIt", "CommandCancel", Qt::Key_Return, Qt::NoModifier, nullptr, "CommandCancel"},
+    {"EscapePressesTheWayOut", "TextBox", Qt::Key_Escape, Qt::NoModifier, nullptr, "CommandCancel"},
+    {"EscapeOnAnotherButtonToo", "CommandOther", Qt::Key_Escape, Qt::NoModifier, nullptr, "CommandCancel"},
+    {"ADisabledDefaultIsNotPressed", "TextBox", Qt::Key_Return, Qt::NoModifier, "CommandOK", ""},
+    {"ADisabledWayOutIsNotPressed", "TextBox", Qt::Key_Escape, Qt::NoModifier, "CommandCancel", ""},
+    {"ControlEnterPressesNothing", "TextBox", Qt::Key_Return, Qt::ControlModifier, nullptr, ""},
+};
+
+class KitKeys : public ::testing::TestWithParam<KitKeyCase> {};
+
+TEST_P(KitKeys, EachKeyPressesItsButton) {
+    const KitKeyCase& c = GetParam();
+    KeyForm f;
+    if (c.off)
+        f.buttons.at(c.off)->setEnabled(false);
+    f.focus(c.focus);
+    press(f.form, c.key, c.modifiers);
+    EXPECT_EQ(f.pressed(), c.pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormKit, KitKeys, ::testing::ValuesIn(KitKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormKit, TheButtonEnterWouldPressIsDrawnAsTheDefault) {
+    KeyForm f;
+    const auto defaults = [&] {
+        std::string all;
+        for (const auto& [name, b] : f.buttons)
+            if (b->isDefault())
+                all += (all.empty() ? "" : " ") + name;
+        return all;
+    };
+    const std::pair<const char*, std::string> steps[] = {
+        {"TextBox", "CommandOK"},   {"CommandOther", "CommandOther"},   {"TextOwn", "CommandNear"},
+        {"CommandOK", "CommandOK"}, {"CommandCancel", "CommandCancel"}, {"TextBox", "CommandOK"}};
+    for (const auto& [focus, expected] : steps) {
+        f.focus(focus);
+        EXPECT_TRUE(eventually([&] { return defaults() == expected; })) << focus << ": " << defaults();
+    }
+}
+
+// A held key repeats: the repeats must not press on into the forms the first press opened.
+TEST(FormKit, AHeldKeyPressesOnce) {
+    KeyForm f;
+    for (const char* focus : {"TextBox", "CommandOther"}) {
+        f.focus(focus);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        }
+    }
+    EXPECT_EQ(f.pressed(), "");
+}
+
+// A sub-dialog of an owner: shown centred on it, the owner takes no key while it is shown
+// (and is not disabled, which would disable the dialog too), hidden and kept when done.
+TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
+    KeyForm owner;
+    auto* dialog = new QWidget;
+    ui::setupSubDialog(dialog, owner.form, "FormSub", QStringLiteral("子の窓"));
+    auto* close = ui::commandButton("CommandClose", QStringLiteral("閉じる"));
+    auto* box = ui::named(new QLineEdit, "TextSub", QStringLiteral("欄"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QWidget::hide);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(box);
+    layout->addWidget(close);
+    ui::setDefaultButton(dialog, close);
+    ui::setEscapeButton(dialog, close);
+    QPointer<QWidget> kept = dialog;
+
+    for (Qt::Key way : {Qt::Key_Escape, Qt::Key_Return}) {
+        ui::showSubDialog(dialog);
+        ready(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("子の窓"));
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        EXPECT_TRUE(owner.form->isEnabled());
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        const QPoint offset = dialog->frameGeometry().center() - owner.form->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+
+        press(owner.form, Qt::Key_Escape); // blocked
+        EXPECT_EQ(owner.pressed(), "");
+        box->setFocus();
+        press(dialog, way);
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(eventually([&] { return owner.form->isActiveWindow(); }));
+    }
+    ui::showSubDialog(dialog);
+    ready(dialog);
+    dialog->close(); // the window manager's close, which has no box here but a key
+    settle();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dialog->isVisible());
+    press(owner.form, Qt::Key_Escape); // the owner takes keys again
+    EXPECT_EQ(owner.pressed(), "CommandCancel");
+}
+
+// Latin letters, the numeral Ⅴ and kana of one caption come from one font.
+TEST(FormKit, OneJapaneseFontForEveryScript) {
+    const QString family = QStringLiteral("Noto Sans CJK JP");
+    if (!QFontDatabase::hasFamily(family))
+        GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    EXPECT_EQ(QApplication::font().family(), family);
+    QTextLayout layout(QStringLiteral("セーバーⅤ DDマイティクイット Level 42"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs)
+        EXPECT_EQ(run.rawFont().familyName(), family);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Enter and Escape in every form, delivered as the window system delivers keys: Enter
+// takes the form's default action, Escape its way out that writes nothing.
+#include "FormTop.h"
+#include "UiTestKit.h"
+
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <functional>
+
+using namespace yk;
+using namespace yk::fixture;
+using namespace yk::uitest;
+
+namespace {
+
+// Points the folder choice at folder, as a click in its list would.
+void chooseFolder(QWidget* folSele, const QString& folder) {
+    auto* tree = control<QTreeView>(folSele, "Dir1");
+    tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(folder));
+}
+
+QWidget* openTop(GuiSave&) {
+    (new ui::FormTop)->show();
+    return form("FormTop");
+}
+QWidget* openFolSele(GuiSave& save) {
+    ui::showFolSele(nullptr);
+    QWidget* fol = form("FormFolSele");
+    chooseFolder(fol, save.dir.path());
+    return fol;
+}
+// The slot list as the edit menu's "Other_File" opens it, the saved slot 1 selected.
+QWidget* openFileSitei(GuiSave&) {
+    ui::showFileSitei(nullptr);
+    QWidget* list = form("FormFileSitei");
+    control<QListWidget>(list, "ListLoadList")->setCurrentRow(1);
+    return list;
+}
+QWidget* openMenu(GuiSave& save) { return save.openMenu(); }
+std::function<QWidget*(GuiSave&)> openEditor(const char* button, const char* name) {
+    return [=](GuiSave& save) {
+        return save.openFromMenu(QString::fromLatin1(button), QString::fromLatin1(name));
+    };
+}
+
+struct KeyCase {
+    const char* name;
+    std::function<QWidget*(GuiSave&)> open;
+    const char* focus;  // the control that has the focus when the key comes; nullptr: as the form opens
+    const char* change; // a box to type "77" into, or a check box to click, before the key
+    Qt::Key key;
+    QStringList after; // the visible forms afterwards
+    bool writes;       // whether the save file changed
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+const QStringList Menu{"FormEditList"};
+
+const KeyCase KeyCases[] = {
+    {"TopEnterAccepts", openTop, nullptr, nullptr, Qt::Key_Return, {"FormFolSele"}, false},
+    {"TopEscapeDoesNothing", openTop, nullptr, nullptr, Qt::Key_Escape, {"FormTop"}, false},
+    {"FolderTreeEnterIsOK",
+     openFolSele,
+     "Dir1",
+     nullptr,
+     Qt::Key_Return,
+     {"FormFileSitei", "FormFolSele"},
+     false},
+    {"FolderDriveEnterIsOK",
+     openFolSele,
+     "Drive1",
+     nullptr,
+     Qt::Key_Enter,
+     {"FormFileSitei", "FormFolSele"},
+     false},
+    {"FolderEscapeDoesNothing", openFolSele, "Dir1", nullptr, Qt::Key_Escape, {"FormFolSele"}, false},
+    {"SlotRowEnterLoads", openFileSitei, "ListLoadList", nullptr, Qt::Key_Return, Menu, false},
+    {"SlotListEscapeGoesBackToTheFolders",
+     openFileSitei,
+     "ListLoadList",
+     nullptr,
+     Qt::Key_Escape,
+     {"FormFolSele"},
+     false},
+    {"MenuEnterPressesTheFocusedButton", openMenu, nullptr, nullptr, Qt::Key_Return, {"FormMag"}, false},
+    {"MenuEscapeGoesBackToTheSlots", openMenu, nullptr, nullptr, Qt::Key_Escape, {"FormFileSitei"}, false},
+    {"MagEnterApplies", openEditor("CommandMag", "FormMag"), "Text1", "Text1", Qt::Key_Return, Menu, true},
+    {"MagEscapeDiscards", openEditor("CommandMag", "FormMag"), "Text1", "Text1", Qt::Key_Escape, Menu, false},
+    {"MakkaEnterApplies", openEditor("CommandMakka", "FormMakka"), "Text1", "Text1", Qt::Key_Enter, Menu,
+     true},
+    {"MakkaEscapeDiscards", openEditor("CommandMakka", "FormMakka"), "Text1", "Text1", Qt::Key_Escape, Menu,
+     false},
+    {"MoonEnterApplies", openEditor("CommandMoon", "FormMoon"), "Text1", "Text1", Qt::Key_Return, Menu, true},
+    {"MoonEscapeDiscards", openEditor("CommandMoon", "FormMoon"), "Text1", "Text1", Qt::Key_Escape, Menu,
+     false},
+    {"MapEnterApplies", openEditor("CommandMAP", "FormMap"), "TextMap_3", "TextMap_0", Qt::Key_Return, Menu,
+     true},
+    {"MapEscapeDiscards", openEditor("CommandMAP", "FormMap"), "TextMap_3", "TextMap_0", Qt::Key_Escape, Menu,
+     false},
+    {"ItemGemBoxEnterApplies", openEditor("CommandItem", "FormItem"), "Text2_0", "Text2_0", Qt::Key_Return,
+     Menu, true},
+    {"ItemEscapeDiscards", openEditor("CommandItem", "FormItem"), "List1", "Text2_0", Qt::Key_Escape, Menu,
+     false},
+    {"SysCheckBoxEnterApplies", openEditor("CommandSYStem", "FormSYS"), "CheckDDS", "CheckDDS",
+     Qt::Key_Return, Menu, true},
+    {"SysEscapeDiscards", openEditor("CommandSYStem", "FormSYS"), "CheckDDS", "CheckDDS", Qt::Key_Escape,
+     Menu, false},
+    {"ChnListEnterMovesTheEntryAcross",
+     openEditor("CommandChnge", "FormCHN"),
+     "List1",
+     nullptr,
+     Qt::Key_Return,
+     {"FormCHN"},
+     false},
+    {"ChnEscapeDiscards", openEditor("CommandChnge", "FormCHN"), "List1", nullptr, Qt::Key_Escape, Menu,
+     false},
+    {"DdsReSummonBoxEnterApplies", openEditor("CommandDDS", "FormDDS"), "Text1_0", "Text1_0", Qt::Key_Return,
+     Menu, true},
+    {"DdsEscapeDiscards", openEditor("CommandDDS", "FormDDS"), "List1", "Text1_0", Qt::Key_Escape, Menu,
+     false},
+    // A button with the focus takes Enter, whatever the default button.
+    {"FocusedDiscardTakesEnter", openEditor("CommandMag", "FormMag"), "Command2", "Text1", Qt::Key_Return,
+     Menu, false},
+};
+
+class FormKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(FormKeys, EnterTakesTheDefaultActionEscapeTheWayOut) {
+    const KeyCase& c = GetParam();
+    GuiSave save{SaveBuilder()};
+    QWidget* f = ready(c.open(save));
+    ASSERT_NE(f, nullptr);
+    if (c.change) {
+        QWidget* w = control(f, c.change);
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            box->setText("77");
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            check->click();
+    }
+    if (c.focus)
+        control(f, c.focus)->setFocus();
+    press(f, c.key);
+    EXPECT_EQ(visibleForms(), c.after);
+    EXPECT_EQ(save.bytes() != save.original, c.writes);
+    EXPECT_TRUE(save.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormKeys, ::testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,130 @@
+// Every editor's load and an apply of what it loaded, unchanged, on an arbitrary save that
+// the edit menu's walk accepts. Properties: each load succeeds (every field an editor shows
+// lies inside a walked save), an item line selected and put back is the same line, each
+// unchanged apply completes and writes the same bytes
+// (a moon phase past the last one comes back as the last), and the flags editor changes
+// nothing but its five software bytes, shows after its apply what it showed before, and
+// a second unchanged apply writes nothing new. The character selection, which only reads,
+// lists every COMP slot as the walk found it.
+#include "ChaSentaku.h"
+#include "Convert.h"
+#include "FieldBoxes.h"
+#include "FuzzKit.h"
+#include "Item.h"
+#include "MagMakkaMoon.h"
+#include "Map.h"
+#include "SaveFileMap.h"
+#include "SysEditor.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+using namespace yk;
+using namespace yk::fuzz;
+
+namespace {
+
+// One editor: load, then apply exactly what the load showed. Nothing when the load fails.
+struct Editor {
+    const char* name;
+    std::function<std::optional<ApplyResult>(const QString& path, const SaveLayout& layout)> unchangedApply;
+};
+
+std::optional<ApplyResult> oneValue(OneValue which, const QString& path, const SaveLayout& layout) {
+    const OneValueLoad load = loadOneValue(which, path, layout);
+    if (load.error)
+        return std::nullopt;
+    return applyOneValue(which, path, layout, load.text);
+}
+
+const Editor Editors[] = {
+    {"MAG", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Mag, p, l); }},
+    {"Makka", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Makka, p, l); }},
+    {"moon", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
+    {"position",
+     [](const QString& p, const SaveLayout& l) -> std::optional<ApplyResult> {
+         const MapLoad load = loadMap(p, l);
+         if (load.error)
+             return std::nullopt;
+         return applyMap(p, l, load.texts);
+     }},
+    {"items",
+     [](const QString& p, const SaveLayout&) -> std::optional<ApplyResult> {
+         ItemEditor editor;
+         if (editor.load(p))
+             return std::nullopt;
+         // What a selected line shows, put back as it is, leaves the line as it was.
+         for (int k = 0; k < ItemEntry::Count; ++k) {
+             const QString line = editor.lines()[k];
+             const ItemBoxes boxes = editor.select(k);
+             YK_FUZZ_CHECK(editor.replace(k, boxes.id, boxes.count) == ItemEditor::Replace::Done);
+             YK_FUZZ_CHECK(editor.lines()[k] == line);
+         }
+         return editor.apply(p);
+     }},
+};
+
+// The save as an unchanged apply leaves it: the moon phase at most the last one.
+QByteArray expectedAfterApplies(QByteArray save, const SaveLayout& layout) {
+    const qsizetype moon = layout.CompListEnd + TailBlock::MoonPhase.offset;
+    save[moon] = char(std::min<int>(std::uint8_t(save[moon]), TailBlock::LastPhase));
+    return save;
+}
+
+void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
+    Scratch& scratch = Scratch::get();
+    SysEditor editor;
+    YK_FUZZ_CHECK(!editor.load(scratch.path()));
+    const SysControls shown = editor.controls;
+    YK_FUZZ_CHECK(!editor.apply(scratch.path(), layout, scratch.folder()));
+    const QByteArray after = scratch.bytes();
+    YK_FUZZ_CHECK(after.size() == before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        YK_FUZZ_CHECK(after[i] == before[i] ||
+                      std::count(FlagByte::Software.begin(), FlagByte::Software.end(), std::int32_t(i)) == 1);
+
+    SysEditor again;
+    YK_FUZZ_CHECK(!again.load(scratch.path()));
+    YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
+    YK_FUZZ_CHECK(!again.apply(scratch.path(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(scratch.bytes() == after);
+}
+
+void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
+    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().path(), layout);
+    YK_FUZZ_CHECK(!load.error);
+    for (int i = 0; i < SlotRows; ++i) {
+        YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
+        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slots[i] == EmptyRow));
+        if (layout.CompSlotKind[i] == SlotHumanRef)
+            YK_FUZZ_CHECK(load.choices[i].humanId ==
+                          fromLittleEndian(save, layout.CompSlotBase[i], Width::Word));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray save = bytesOf(data, size);
+    Scratch& scratch = Scratch::get();
+    scratch.put(save);
+    const auto walked = walkScratch();
+    if (!walked)
+        return 0;
+    const SaveLayout& layout = walked->layout;
+    checkCharacterSelection(save, layout);
+    YK_FUZZ_CHECK(scratch.bytes() == save);
+
+    const QByteArray expected = expectedAfterApplies(save, layout);
+    bool moonWritten = false;
+    for (const Editor& e : Editors) {
+        const auto result = e.unchangedApply(scratch.path(), layout);
+        YK_FUZZ_CHECK(result.has_value());
+        YK_FUZZ_CHECK(result->status == ApplyResult::Status::Done && !result->error);
+        moonWritten = moonWritten || e.name == std::string_view("moon");
+        YK_FUZZ_CHECK(scratch.bytes() == (moonWritten ? expected : save));
+    }
+    checkFlagsEditor(expected, layout);
+    return 0;
+}
