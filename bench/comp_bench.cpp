@@ -50,28 +50,33 @@ void BM_ReorderFullComp(benchmark::State& state) {
 }
 BENCHMARK(BM_ReorderFullComp)->Unit(benchmark::kMillisecond);
 
-// The file read, the validity test, the splice and the rebuild through TMP.DDS.
+// The file read, the validity test, the splice and the rebuild through TMP.DDS. Two
+// spells of the same length take turns, so that every import changes the save.
 void BM_ImportIntoSlot0LargestSave(benchmark::State& state) {
     LargestSlot slot;
     const yk::SaveLayout layout = yk::session().layout;
-    const QString spellName = QStringLiteral("spell.bin");
-    yk::fixture::writeFile(
-        slot.folder + spellName,
-        slot.bytes.mid(layout.CompSlotBase[7] + 2, layout.CompSlotBase[8] - layout.CompSlotBase[7] - 2));
-    yk::SpellTransfer transfer;
-    transfer.mode = yk::SpellTransfer::Mode::Import;
-    transfer.SpellTransferPos = layout.CompSlotBase[0];
-    transfer.SpellTransferByte = 0;
+    const QString spells[] = {QStringLiteral("spell7.bin"), QStringLiteral("spell8.bin")};
+    for (int k = 0; k < 2; ++k) {
+        const int from = 7 + k;
+        const std::int32_t body = layout.CompSlotBase[from] + 2;
+        yk::fixture::writeFile(slot.folder + spells[k],
+                               slot.bytes.mid(body, layout.CompSlotBase[from + 1] - body));
+    }
+    const yk::SpellTransfer transfer{yk::SpellTransfer::Mode::Import, layout.CompSlotBase[0], 0, {}};
+    int turn = 0;
     for (auto _ : state) {
-        const yk::SpellOutcome out = yk::importSpell(slot.path, layout, transfer, slot.folder, spellName);
+        const yk::SpellOutcome out = yk::importSpell(slot.path, layout, transfer, slot.folder, spells[turn]);
         if (out.status != yk::SpellOutcome::Status::Done) {
             state.SkipWithError(qPrintable(out.message));
             break;
         }
+        turn = 1 - turn;
     }
+    // The last import put the other turn's demon into slot 0.
+    const int last = 7 + (1 - turn);
     const QByteArray now = yk::fixture::readFile(slot.path);
     if (now.size() != slot.bytes.size() ||
-        now.mid(layout.CompSlotBase[0], 2) != slot.bytes.mid(layout.CompSlotBase[7], 2))
+        now.mid(layout.CompSlotBase[0], 2) != slot.bytes.mid(layout.CompSlotBase[last], 2))
         state.SkipWithError("slot 0 does not hold the imported demon");
     state.SetBytesProcessed(std::int64_t(state.iterations()) * slot.bytes.size());
 }
