@@ -1,9 +1,10 @@
 #pragma once
-// The apply of a simple editor: an ordered list of fields, each converted from its text
-// and written in turn, stopping at the first value that does not fit its field.
+// The apply of an editor: an ordered list of fields, each converted from its text and
+// written in turn, stopping at the first value that does not fit its field.
 #include "Convert.h"
 #include "SaveError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -13,17 +14,34 @@
 
 namespace yk {
 
+class SaveImage;
+
 struct FieldEntry {
     std::int64_t offset = 0;
     Width width = Width::Byte;
-    double value = 0; // the entry as ValueFromText read it
+    double value = 0; // the entry as ValueFromText read it; NaN for an entry that is no number
     // Applied to the fitted value before it is written (the moon phase caps at 27).
     std::function<std::int64_t(std::int64_t)> adjust = {};
+    // A field written as these bytes rather than as a number of `width` (a name's text and
+    // its 0 byte, the magic entries); with a NaN value it is a bad value.
+    bool isBytes = false;
+    QByteArray bytes = {};
 };
 
 // A box shown in decimal, and one shown in hexadecimal ("&H" goes in front).
 FieldEntry decimalField(std::int64_t offset, Width width, const QString& text);
 FieldEntry hexField(std::int64_t offset, Width width, const QString& text);
+// A box whose whole text must be a number (blanks around it allowed): any other text,
+// an empty one too, is a bad value.
+FieldEntry wholeTextField(std::int64_t offset, Width width, const QString& text);
+// A list's selection: index -1 (nothing selected) is a bad value; stored maps the index
+// to the byte written.
+FieldEntry listField(std::int64_t offset, int index, std::function<std::int64_t(std::int64_t)> stored = {});
+// Bytes written as they are; nothing is a bad value (a name with no code page 932 form).
+FieldEntry bytesField(std::int64_t offset, const std::optional<QByteArray>& bytes);
+
+// The bytes an entry writes, or nothing for a bad value.
+std::optional<QByteArray> entryBytes(const FieldEntry& f);
 
 struct ApplyResult {
     enum class Status {
@@ -39,5 +57,8 @@ struct ApplyResult {
 
 // Opens the save, writes the fields in order and closes it again.
 ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fields);
+// The same into the image of the save in memory, for the caller to commit; a field
+// outside the image throws SaveError.
+ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
 
 } // namespace yk

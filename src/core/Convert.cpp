@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -131,6 +132,24 @@ double ValueFromText(const QString& entry) {
             return radixValue(s, 2, 8);
     }
     return decimalValue(s);
+}
+
+std::optional<double> ValueOfWholeText(const QString& text) {
+    const QString s = text.trimmed();
+    if (s.size() >= 2 && s[0] == u'&') {
+        const int base = s[1] == u'h' || s[1] == u'H' ? 16 : s[1] == u'o' || s[1] == u'O' ? 8 : 0;
+        if (base == 0 || s.size() == 2)
+            return std::nullopt;
+        for (qsizetype i = 2; i < s.size(); ++i)
+            if (digitValue(s[i], base) < 0)
+                return std::nullopt;
+        return ValueFromText(s);
+    }
+    // Sign, digits, an optional fraction and exponent, and nothing else.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    if (!number.match(s).hasMatch())
+        return std::nullopt;
+    return ValueFromText(s);
 }
 
 std::optional<std::int64_t> FitWidth(double value, Width width) {

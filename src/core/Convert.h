@@ -20,6 +20,10 @@ double ValueFromText(const QString& text);
 // The same with "&H" put in front: how editors read a box shown in hexadecimal.
 inline double ValueFromHexText(const QString& text) { return ValueFromText(QStringLiteral("&H") + text); }
 
+// A text that is a number as a whole (blanks around it allowed, "&H" and "&O" numbers
+// too); nothing for any other text, an empty one included.
+std::optional<double> ValueOfWholeText(const QString& text);
+
 // Rounds halves to even and checks the width's range (byte 0..255, word and long signed).
 // The result is the field's value, or nothing for a bad value.
 std::optional<std::int64_t> FitWidth(double value, Width width);

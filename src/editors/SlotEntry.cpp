@@ -10,13 +10,11 @@ namespace yk {
 const QString EmptySlotName = QStringLiteral("空欄");
 
 namespace {
-// A name field holds its text and the 0 byte behind it.
-constexpr std::int32_t NameTextBytes = CharacterRecord::FamilyName.size - 1;
 constexpr int NumberChars = 2;
 } // namespace
 
 QString familyNameAt(SaveAccess& file, std::int64_t recordBase) {
-    return file.readText(recordBase + CharacterRecord::FamilyName.offset, NameTextBytes);
+    return file.readText(recordBase + CharacterRecord::FamilyName.offset, CharacterRecord::NameTextBytes);
 }
 
 QString slotEntry(int slot, const QString& name) {

@@ -31,16 +31,23 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
                          Qt::MSWindowsFixedSizeDialogHint);
 }
 
-void finishForm(QWidget* form) {
-    form->adjustSize();
-    QSize size = form->sizeHint().expandedTo(form->minimumSizeHint());
-    // Wide enough that the title bar shows the whole caption beside its icon and buttons.
-    QFont titleFont = form->font();
+namespace {
+// The laid-out size, wide enough that the title bar shows the whole caption beside its
+// icon and buttons.
+QSize fixedSizeOf(QWidget* window) {
+    window->adjustSize();
+    QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
+    QFont titleFont = window->font();
     titleFont.setBold(true);
     const int titleBarRoom = 10 * QFontMetrics(titleFont).height();
     size.setWidth(std::max(size.width(),
-                           QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + titleBarRoom));
-    form->setFixedSize(size);
+                           QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + titleBarRoom));
+    return size;
+}
+} // namespace
+
+void finishForm(QWidget* form) {
+    form->setFixedSize(fixedSizeOf(form));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = form->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -347,7 +354,7 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
     dialog->setParent(owner);
     dialog->setObjectName(QString::fromLatin1(formName));
     dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::WindowModal);
     if (!helperOf<BackToOwner>(dialog))
@@ -355,8 +362,7 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
 }
 
 void showSubDialog(QWidget* dialog) {
-    dialog->adjustSize();
-    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSizeHint()));
+    dialog->setFixedSize(fixedSizeOf(dialog));
     if (QWidget* owner = dialog->parentWidget()) {
         QRect frame = dialog->frameGeometry();
         frame.moveCenter(owner->frameGeometry().center());

@@ -176,3 +176,12 @@ TEST(Convert, FullWidthEntriesReadAsTheirAsciiForms) {
 }
 
 } // namespace
+
+TEST(Convert, AWholeTextNumberAdmitsNothingButTheNumber) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"12", 12},  {" 12 ", 12}, {"-3.5", -3.5}, {"1e2", 100}, {"&H1F", 31}, {"12abc", {}},
+        {"abc", {}}, {"", {}},     {"1 2", {}},    {"&H", {}},   {"&HG", {}},  {"1e", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ValueOfWholeText(QString::fromUtf8(text)), value) << text;
+}

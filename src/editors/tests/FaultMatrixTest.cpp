@@ -14,6 +14,7 @@
 #include "SaveError.h"
 #include "SaveImage.h"
 #include "SlotSave.h"
+#include "Status.h"
 #include "SysEditor.h"
 
 #include <QFileInfo>
@@ -34,8 +35,10 @@ struct Outcome {
     std::optional<int> fieldsWritten;
 };
 
-Outcome ofApply(const ApplyResult& r) {
-    return {r.error ? std::optional(r.error->message()) : std::nullopt, r.written};
+// inPlace: the fields went into the file one by one (else into an image committed once).
+Outcome ofApply(const ApplyResult& r, bool inPlace = true) {
+    return {r.error ? std::optional(r.error->message()) : std::nullopt,
+            inPlace ? std::optional(r.written) : std::nullopt};
 }
 Outcome ofAction(const std::optional<SaveError>& e) {
     return {e ? std::optional(e->message()) : std::nullopt, std::nullopt};
@@ -103,6 +106,23 @@ const WritePath WritePaths[] = {
          editor->clickOption(SysOption::ANS21);
          editor->controls.newCycle = editor->controls.yuuka = editor->controls.maping = true;
          return [&s, editor] { return ofAction(editor->apply(s.path, s.layout, s.folder)); };
+     }},
+    {"status in place",
+     [](const SlotSave& s) {
+         auto editor = std::make_shared<StatusEditor>();
+         EditTarget target{1, 1};
+         EXPECT_FALSE(editor->load(s.path, s.layout, target));
+         editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
+         return [&s, editor] { return ofApply(editor->apply(s.path).result, false); };
+     }},
+    {"status with a changed magic count",
+     [](const SlotSave& s) {
+         auto editor = std::make_shared<StatusEditor>();
+         EditTarget target{4, 2};
+         EXPECT_FALSE(editor->load(s.path, s.layout, target));
+         editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
+         editor->mahou().more();
+         return [&s, editor] { return ofApply(editor->apply(s.path).result, false); };
      }},
     {"the reset",
      [](const SlotSave& s) {

@@ -1,0 +1,474 @@
+#include "Status.h"
+
+#include "CharacterRecordMap.h"
+#include "Convert.h"
+#include "Cp932.h"
+#include "ModuleSengenETC.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+#include "SaveImage.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace yk {
+
+namespace StatusText {
+const QString Caption = QStringLiteral("キャラクターの改変");
+const QString Hint = QStringLiteral("数値は、固有番号(協会の表を参照）のみ16進数で代入してください。");
+const QString Human = QStringLiteral("人");
+const QString Demon = QStringLiteral("悪魔");
+const QString Unsupported = QStringLiteral("表示は未サポート");
+} // namespace StatusText
+
+namespace {
+
+using namespace CharacterRecord;
+
+const std::array<QString, ParameterCount> ParameterNames{
+    QStringLiteral("直感"),   QStringLiteral("精神力"), QStringLiteral("魔力"),  QStringLiteral("知力"),
+    QStringLiteral("加護"),   QStringLiteral("強さ"),   QStringLiteral("体力"),  QStringLiteral("敏捷性"),
+    QStringLiteral("器用さ"), QStringLiteral("魅力"),   QStringLiteral("命運？")};
+const std::array<QString, 4> CombatGroups{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
+                                          QStringLiteral("COM")};
+const std::array<QString, 6> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"),
+                                        QStringLiteral("命中"), QStringLiteral("攻撃"),
+                                        QStringLiteral("回避"), QStringLiteral("防御")};
+const std::array<QString, AffinityCount> AffinityNames{
+    QStringLiteral("剣"),   QStringLiteral("物理"), QStringLiteral("火炎"), QStringLiteral("氷結"),
+    QStringLiteral("風"),   QStringLiteral("電気"), QStringLiteral("聖"),   QStringLiteral("心"),
+    QStringLiteral("暗黒"), QStringLiteral("魔力")};
+// Equipment slots in file order.
+const std::array<QString, EquipmentSlots> SlotNames{
+    QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"), QStringLiteral("足"),
+    QStringLiteral("補"), QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾")};
+// The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
+int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
+
+// Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP, then
+// the eleven parameters. Column 0 holds the labels.
+constexpr int ParameterRow0 = 8;
+
+std::vector<StatusControl> buildControls() {
+    std::vector<StatusControl> c;
+    using P = StatusPart;
+    auto add = [&](StatusControl row) { c.push_back(std::move(row)); };
+    add({"TextNoCha1", -1, QStringLiteral("固有番号（下位バイト）"), P::Left, 2, 1, 1, IdLow,
+         ShownAs::IdByte});
+    add({"TextNoCha2", -1, QStringLiteral("固有番号（上位バイト）"), P::Left, 2, 2, 1, IdHigh,
+         ShownAs::IdByte});
+    add({"TextSi", -1, QStringLiteral("氏"), P::Left, 0, 1, 3, FamilyName, ShownAs::Name});
+    add({"TextMei", -1, QStringLiteral("名"), P::Left, 1, 1, 3, GivenName, ShownAs::Name});
+    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, ShownAs::Hex,
+         For::All, Copy::SignedIfIdZero, LightDarkCopy});
+    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, ShownAs::Hex,
+         For::All, Copy::SignedIfIdZero, LawChaosCopy});
+    add({"TextLevel", -1, QStringLiteral("ＬＥＶＥＬ"), P::Left, 3, 1, 1, Level, ShownAs::WholeNumber});
+    add({"Combokakuseido", -1, QStringLiteral("覚醒度"), P::Awakening, 0, 1, 1, Awakening,
+         ShownAs::Awakening});
+    for (int k = 0; k < AffinityCount; ++k)
+        add({"TextAisyou", k, AffinityNames[k], P::Affinities, 1, k, 1, affinity(k), ShownAs::Hex});
+    for (int k = 0; k < SkillSlotCount; ++k) {
+        static const char* const names[] = {"ComboGinou1", "ComboGinou2", "ComboGinou3"};
+        add({names[k], -1, QStringLiteral("技能") + QChar(u'１' + k), P::Skills, k, 1, 1, skillSlot(k),
+             ShownAs::HumanSkill, For::Human});
+    }
+    for (int k = 0; k < SkillSlotCount; ++k)
+        add({"ComboKeitou", k, QStringLiteral("習得可能な魔法系統") + QChar(u'１' + k), P::Families, k, 1, 1,
+             skillSlot(k), ShownAs::Family, For::Demon});
+    add({"TextHPNow", -1, QStringLiteral("ＨＰ（現在）"), P::Left, 4, 1, 1, HpNow, ShownAs::Decimal});
+    add({"TextHPMAX", -1, QStringLiteral("ＨＰ（最大）"), P::Left, 4, 2, 1, HpMax, ShownAs::Decimal});
+    add({"TextMPNow", -1, QStringLiteral("ＭＰ（現在）"), P::Left, 5, 1, 1, MpNow, ShownAs::Decimal});
+    add({"TextMPMAX", -1, QStringLiteral("ＭＰ（最大）"), P::Left, 5, 2, 1, MpMax, ShownAs::Decimal});
+    add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, ShownAs::Decimal});
+    add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, ShownAs::Decimal});
+    for (int j = 0; j < ParameterCount; ++j)
+        add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j),
+             ShownAs::Decimal});
+    for (int j = 0; j < ParameterCount; ++j)
+        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left,
+             ParameterRow0 + j, 2, 2, modifier(0, j), ShownAs::Modifiers});
+    for (int k = 0; k < CombatCount; ++k)
+        add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
+             1 + k % 6, 1 + k / 6, 1, combat(k), ShownAs::Decimal, For::All, Copy::AfterGroup,
+             combatCopy(k)});
+    for (int i = 0; i < EquipmentSlots; ++i) {
+        const int row = 1 + screenRowOfSlot(i);
+        add({"TextItemKoyuu", 2 * i, SlotNames[i] + QStringLiteral("の固有番号（下位）"), P::Armament, row, 2,
+             1, equipmentLow(i), ShownAs::Hex});
+        add({"TextItemKoyuu", 2 * i + 1, SlotNames[i] + QStringLiteral("の固有番号（上位）"), P::Armament,
+             row, 3, 1, equipmentHigh(i), ShownAs::ItemHigh});
+        add({"ComboJem", i, SlotNames[i] + QStringLiteral("の添付宝石"), P::Armament, row, 4, 1,
+             equipmentHigh(i), ShownAs::Gem});
+    }
+    add({"TextDansuuJuu", -1, QStringLiteral("弾数"), P::Combat, 7, 2, 1, BulletCount, ShownAs::Decimal});
+    return c;
+}
+
+Width widthOf(const Field& f) { return f.size == 4 ? Width::Long : f.size == 2 ? Width::Word : Width::Byte; }
+
+const QStringList AwakeningEntries{QStringLiteral("愚者"), QStringLiteral("異能者"), QStringLiteral("覚醒者"),
+                                   QStringLiteral("超人"), QStringLiteral("導師"),   QStringLiteral("神人"),
+                                   QStringLiteral("神")};
+const QStringList SkillEntries{QStringLiteral("格闘技能"), QStringLiteral("射撃技能"), QStringLiteral("魔道"),
+                               QStringLiteral("COMP技能"), QStringLiteral("無し")};
+constexpr int SkillNone = 4;
+constexpr std::uint8_t StoredNoSkill = 255;
+const QStringList GemEntries{
+    QStringLiteral("無し"),         QStringLiteral("オニキス"),       QStringLiteral("クリスタル"),
+    QStringLiteral("アクアマリン"), QStringLiteral("ムーンストーン"), QStringLiteral("アメジスト"),
+    QStringLiteral("ターコイズ"),   QStringLiteral("ローズクォーツ"), QStringLiteral("ラピスラズリ"),
+    QStringLiteral("ガーネット"),   QStringLiteral("オパール"),       QStringLiteral("トパーズ"),
+    QStringLiteral("パール"),       QStringLiteral("ルビー"),         QStringLiteral("サファイア"),
+    QStringLiteral("エメラルド"),   QStringLiteral("ダイアモンド")};
+constexpr std::uint8_t NoGemBase = 0xF8;
+constexpr int GemBandWidth = 8; // a gem code's eight high-byte values
+constexpr int HighParts = 3;    // of which the item number uses 0, 1 and 2
+constexpr std::uint8_t EmptySlot = 0xFF;
+
+// The list index that shows a stored byte, or nothing when only a raw entry can.
+std::optional<int> indexOfStored(ShownAs shown, std::uint8_t v) {
+    switch (shown) {
+    case ShownAs::Awakening: return v < AwakeningEntries.size() ? std::optional(int(v)) : std::nullopt;
+    case ShownAs::HumanSkill:
+        if (v == StoredNoSkill)
+            return SkillNone;
+        return v < SkillNone ? std::optional(int(v)) : std::nullopt;
+    case ShownAs::Family: return v < MagicFamilies.size() ? std::optional(int(v)) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+QStringList familyEntries() {
+    QStringList l;
+    for (const QString& f : MagicFamilies)
+        l << f;
+    return l;
+}
+
+std::int64_t signedByte(std::int64_t v) { return v >= 0x80 ? v - 0x100 : v; }
+
+QString modifiersText(const QByteArray& record, int j) {
+    QString s;
+    for (int m = 0; m < 3; ++m)
+        s += (m == 0 ? QStringLiteral("+") : QStringLiteral(" +")) +
+             DecimalText(fromLittleEndian(record, modifier(m, j).offset, Width::Word));
+    return s;
+}
+
+QString hexOfByte(const QByteArray& record, const Field& f) {
+    return HexText(std::uint8_t(record[qsizetype(f.offset)]));
+}
+
+} // namespace
+
+StatusWindow windowOf(StatusPart part) {
+    switch (part) {
+    case StatusPart::Left:
+    case StatusPart::Armament:
+    case StatusPart::Combat: return StatusWindow::Status;
+    case StatusPart::Awakening:
+    case StatusPart::Skills: return StatusWindow::Kakusei;
+    case StatusPart::Affinities: return StatusWindow::Bougyo;
+    case StatusPart::Alignment: return StatusWindow::Chart;
+    case StatusPart::Families: return StatusWindow::Mahou;
+    }
+    return StatusWindow::Status;
+}
+
+bool isList(ShownAs shown) {
+    return shown == ShownAs::Awakening || shown == ShownAs::HumanSkill || shown == ShownAs::Family ||
+           shown == ShownAs::Gem;
+}
+
+const std::vector<StatusControl>& statusControls() {
+    static const std::vector<StatusControl> controls = buildControls();
+    return controls;
+}
+
+int statusRow(const char* name, int index) {
+    const auto& c = statusControls();
+    for (std::size_t r = 0; r < c.size(); ++r)
+        if (std::strcmp(c[r].name, name) == 0 && c[r].index == index)
+            return int(r);
+    return -1;
+}
+
+const QStringList& listEntries(ShownAs shown) {
+    static const QStringList families = familyEntries();
+    static const QStringList none;
+    switch (shown) {
+    case ShownAs::Awakening: return AwakeningEntries;
+    case ShownAs::HumanSkill: return SkillEntries;
+    case ShownAs::Family: return families;
+    case ShownAs::Gem: return GemEntries;
+    default: return none;
+    }
+}
+
+QString rawValueEntry(std::uint8_t value) {
+    return QStringLiteral("(値 0x%1)").arg(QString::number(value, 16).toUpper(), 2, u'0');
+}
+
+GemShown decodeGem(std::uint8_t high, std::uint8_t low) {
+    const int g = high / GemBandWidth, part = high % GemBandWidth;
+    if (g < GemEntries.size() - 1 && part < HighParts)
+        return {g + 1, HexText(std::uint8_t(part))};
+    if (high >= NoGemBase && high < NoGemBase + HighParts)
+        return {0, HexText(std::uint8_t(high - NoGemBase))};
+    if (high == EmptySlot && low == EmptySlot)
+        return {0, HexText(high)};
+    return {-1, HexText(high)};
+}
+
+std::uint8_t gemBase(int selection) {
+    return selection <= 0 ? NoGemBase : std::uint8_t((selection - 1) * GemBandWidth);
+}
+
+bool fitsNameField(const QString& text) {
+    const auto bytes = encodeCp932(text);
+    return bytes && bytes->size() <= NameTextBytes && !bytes->contains('\0');
+}
+
+bool StatusEditor::enabled(int row) const {
+    const StatusControl& c = statusControls().at(row);
+    return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon_;
+}
+
+std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveLayout& layout,
+                                            EditTarget& target) {
+    auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        int index = target.index;
+        bool demon = false, viaComp = false;
+        std::int64_t base = 0, slotBase = 0, end = 0;
+        int n = 0;
+        if (target.source == 1 && index >= 0 && index < EditableHumans) {
+            base = layout.HumanBase[index];
+            n = layout.HumanMagicCount[index];
+            end = humanRecordEnd(layout, index);
+        } else if (target.source == 2 && index >= 0 && index < CompSlot::Count) {
+            slotBase = layout.CompSlotBase[index];
+            const std::int16_t id = file->readWord(slotBase);
+            if (id > CompSlot::LastHumanId) {
+                demon = true;
+                base = compRecordBase(layout, index);
+                n = layout.CompMagicCount[index];
+                end = compSlotEnd(layout, index);
+            } else if (id >= 0) {
+                const auto k = humanIndexOfId(id);
+                if (!k)
+                    return refused(QStringLiteral("この欄が指す人間キャラクター（ID %1）は編集できません。")
+                                       .arg(HexText(std::uint8_t(id)), 2, u'0'));
+                viaComp = true;
+                index = *k;
+                base = layout.HumanBase[index];
+                n = layout.HumanMagicCount[index];
+                end = humanRecordEnd(layout, index);
+            } else {
+                return refused(QStringLiteral("空欄を選択しました"));
+            }
+        } else {
+            return refused(QStringLiteral("編集するキャラクターが選ばれていません。"));
+        }
+        const QByteArray record = file->readBytes(base, length(n));
+        file->close();
+
+        const auto& controls = statusControls();
+        std::vector<Value> values(controls.size());
+        loadedNames_.assign(controls.size(), QByteArray());
+        loadedTexts_.assign(controls.size(), QString());
+        for (std::size_t r = 0; r < controls.size(); ++r) {
+            const StatusControl& c = controls[r];
+            Value& v = values[r];
+            const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
+            switch (c.shown) {
+            case ShownAs::IdByte:
+            case ShownAs::Hex: v.text = hexOfByte(record, c.field); break;
+            case ShownAs::Name:
+                loadedNames_[r] = record.mid(c.field.offset, NameTextBytes);
+                v.text = loadedTexts_[r] = decodeCp932(loadedNames_[r]);
+                break;
+            case ShownAs::WholeNumber:
+            case ShownAs::Decimal:
+                v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
+                break;
+            case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
+            case ShownAs::ItemHigh:
+            case ShownAs::Gem: {
+                const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(c.field.offset - 1)]));
+                v.text = gem.high;
+                v.selection = gem.selection;
+                break;
+            }
+            case ShownAs::Awakening:
+            case ShownAs::HumanSkill:
+            case ShownAs::Family: break;
+            }
+            if (isList(c.shown)) {
+                v.entries = listEntries(c.shown);
+                if (c.shown != ShownAs::Gem) {
+                    const auto at = indexOfStored(c.shown, byte);
+                    if (!at) {
+                        v.entries << rawValueEntry(byte);
+                        v.raw = byte;
+                    }
+                    v.selection = at.value_or(int(v.entries.size()) - 1);
+                }
+            }
+        }
+        values_ = std::move(values);
+        mahou_ = MahouEditor();
+        mahou_.load(n, record.mid(MagicEntries.offset));
+        demon_ = demon;
+        viaComp_ = viaComp;
+        base_ = base;
+        slotBase_ = slotBase;
+        recordEnd_ = end;
+        target.index = index;
+    } catch (const SaveError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> StatusEditor::nameBytes(int row) const {
+    QByteArray text;
+    if (values_[row].text == loadedTexts_[row]) {
+        // An untouched name goes back as the bytes it had, whatever they encode.
+        const QByteArray& old = loadedNames_[row];
+        const qsizetype zero = old.indexOf('\0');
+        text = zero < 0 ? old : old.left(zero);
+    } else {
+        if (!fitsNameField(values_[row].text))
+            return std::nullopt;
+        text = *encodeCp932(values_[row].text);
+    }
+    return text + '\0';
+}
+
+std::optional<std::int16_t> StatusEditor::idWord() const {
+    const auto low = FitWidth(ValueFromHexText(text(statusRow("TextNoCha1"))), Width::Byte);
+    const auto high = FitWidth(ValueFromHexText(text(statusRow("TextNoCha2"))), Width::Byte);
+    if (!low || !high)
+        return std::nullopt;
+    const auto id = std::int16_t(*low | *high << 8);
+    // A demon's id stays above the human ids and positive, a human's within them: any
+    // other id would make the next walk misread the slot.
+    const bool fits = demon_ ? id > CompSlot::LastHumanId : id >= 0 && id <= CompSlot::LastHumanId;
+    return fits ? std::optional(id) : std::nullopt;
+}
+
+std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QString>>* notes) const {
+    constexpr double Bad = std::numeric_limits<double>::quiet_NaN();
+    const auto& controls = statusControls();
+    const auto id = idWord();
+    std::vector<FieldEntry> entries, copies;
+    auto flushCopies = [&] {
+        entries.insert(entries.end(), copies.begin(), copies.end());
+        copies.clear();
+    };
+    for (std::size_t r = 0; r < controls.size(); ++r) {
+        const StatusControl& c = controls[r];
+        const Value& v = values_[r];
+        if (c.copy != Copy::AfterGroup)
+            flushCopies();
+        if ((c.writtenFor == For::Human && demon_) || (c.writtenFor == For::Demon && !demon_))
+            continue;
+        const std::int64_t at = base_ + c.field.offset;
+        switch (c.shown) {
+        case ShownAs::IdByte:
+            // The two boxes make one word, written with the first of them.
+            if (c.field.offset == IdLow.offset) {
+                entries.push_back(FieldEntry{at, Width::Word, id ? double(*id) : Bad});
+                if (demon_)
+                    entries.push_back(
+                        FieldEntry{slotBase_ + CompSlot::Id.offset, Width::Word, id ? double(*id) : Bad});
+            }
+            break;
+        case ShownAs::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
+        case ShownAs::Hex:
+            entries.push_back(hexField(at, Width::Byte, v.text));
+            if (c.copy == Copy::SignedIfIdZero && id == 0)
+                entries.push_back(FieldEntry{base_ + c.copyField.offset, Width::Word,
+                                             ValueFromHexText(v.text), signedByte});
+            break;
+        case ShownAs::WholeNumber: entries.push_back(wholeTextField(at, widthOf(c.field), v.text)); break;
+        case ShownAs::Decimal:
+            entries.push_back(decimalField(at, widthOf(c.field), v.text));
+            if (c.copy == Copy::AfterGroup)
+                copies.push_back(decimalField(base_ + c.copyField.offset, widthOf(c.field), v.text));
+            break;
+        case ShownAs::ItemHigh: {
+            // The gem list of the same slot stands in the next row.
+            const int gem = values_[r + 1].selection;
+            FieldEntry e = hexField(at, Width::Byte, v.text);
+            e.adjust = [gem](std::int64_t high) { return high < HighParts ? high + gemBase(gem) : high; };
+            const auto high = FitWidth(e.value, Width::Byte);
+            if (notes && gem < 0 && high && *high < HighParts)
+                notes->emplace_back(
+                    int(entries.size()),
+                    QStringLiteral(
+                        "装備「%1」の宝石は読み取れない値だったため、宝石「無し」として書き込みました。")
+                        .arg(SlotNames[(c.index - 1) / 2]));
+            entries.push_back(std::move(e));
+            break;
+        }
+        case ShownAs::Awakening:
+        case ShownAs::HumanSkill:
+        case ShownAs::Family: {
+            // A raw-value entry writes its value back; "無し" of the skills is 255.
+            const ShownAs shown = c.shown;
+            const std::uint8_t raw = v.raw.value_or(0);
+            const int plain = int(listEntries(shown).size());
+            entries.push_back(listField(at, v.selection, [shown, raw, plain](std::int64_t i) -> std::int64_t {
+                if (i >= plain)
+                    return raw;
+                return shown == ShownAs::HumanSkill && i == SkillNone ? StoredNoSkill : i;
+            }));
+            break;
+        }
+        case ShownAs::Modifiers:
+        case ShownAs::Gem: break;
+        }
+    }
+    flushCopies();
+    entries.push_back(FieldEntry{base_ + MagicCount.offset, Width::Byte, double(mahou_.count())});
+    return entries;
+}
+
+StatusApply StatusEditor::apply(const QString& savePath) const {
+    StatusApply out;
+    std::vector<std::pair<int, QString>> notes;
+    std::vector<FieldEntry> entries = fieldEntries(&notes);
+    const int before = mahou_.initialCount(), after = mahou_.count();
+    const QByteArray magic = mahou_.entryBytes();
+    if (after == before && after > 0)
+        entries.push_back(bytesField(base_ + MagicEntries.offset, magic));
+    try {
+        // One read, every field into the image, the entries as one splice when the record
+        // changes its length (every later byte moves), and one commit.
+        SaveImage save(savePath);
+        const std::int64_t oldEnd = base_ + length(before);
+        if (oldEnd != recordEnd_ || save.size() < oldEnd)
+            throw SaveError(SaveError::Kind::Format,
+                            QStringLiteral("セーブファイル「%1」の記録の長さが読み込んだときと違います。")
+                                .arg(displayName(savePath)));
+        out.result = applyFieldsTo(save, entries);
+        if (out.result.status == ApplyResult::Status::Done && after != before)
+            save.splice(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
+        save.commit(TempSaveName);
+    } catch (const SaveError& e) {
+        out.result.status = ApplyResult::Status::Failed;
+        out.result.written = 0;
+        out.result.error = e;
+    }
+    for (const auto& [entry, text] : notes)
+        if (entry < out.result.written)
+            out.notes << text;
+    return out;
+}
+
+} // namespace yk

@@ -1,0 +1,279 @@
+#include "FormStatus.h"
+
+#include "FormBougyo.h"
+#include "FormChart.h"
+#include "FormKakusei.h"
+#include "FormKit.h"
+#include "FormMahou.h"
+#include "Messages.h"
+#include "Navigation.h"
+#include "Session.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace yk::ui {
+
+namespace {
+
+// Typing stops where a name would no longer fit its field.
+class NameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return fitsNameField(input) ? Acceptable : Invalid;
+    }
+};
+
+struct Button {
+    const char* control;
+    QString caption;
+    QString help; // empty: sets no text in the message line
+};
+const Button Buttons[] = {
+    {"CommandMAGIC", QStringLiteral("MAGIC"),
+     QStringLiteral("現在の所持魔法及び、仲間の習得可能魔法を改変します。")},
+    {"CommandAbility", QStringLiteral("ABILITY"),
+     QStringLiteral("各アビリティをグラフ表示できるようにする予定です。")},
+    {"CommandAisyou", QStringLiteral("防相性"), {}},
+    {"CommandKAKUSEI", QStringLiteral("覚醒度"),
+     QStringLiteral("人間キャラクターの覚醒に関する情報を改変します")},
+    {"CommandCHART", QStringLiteral("CHART"), QStringLiteral("キャラクターの属性を改変します")},
+    {"CommandHANEI", QStringLiteral("改変の反映"),
+     QStringLiteral("ヨミカドのセーブファイルに改変した内容を反映します。")},
+    {"CommandQUIT", QStringLiteral("QUIT"),
+     QStringLiteral("改変をファイルに反映せず、キャラクターの選択まで戻ります")},
+    {"CommandEXIT", QStringLiteral("EXIT"),
+     QStringLiteral("改変をファイルに反映せず、改変する項目の選択まで戻ります")},
+};
+enum ButtonIndex { Magic, Ability, Aisyou, Kakusei, Chart, Hanei, Quit, Exit, ButtonCount };
+
+const QStringList LeftLabels{QStringLiteral("氏"),
+                             QStringLiteral("名"),
+                             QStringLiteral("固有番号/種別"),
+                             QStringLiteral("ＬＥＶＥＬ"),
+                             QStringLiteral("ＨＰ(Now/MAX)"),
+                             QStringLiteral("ＭＰ(Now/MAX)"),
+                             QStringLiteral("ＣＰ"),
+                             QStringLiteral("ＥＸＰ")};
+constexpr int ParameterRow0 = 8;
+const QStringList ArmamentRows{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾"),
+                               QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"),
+                               QStringLiteral("足"), QStringLiteral("補")};
+const QStringList CombatColumns{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
+                                QStringLiteral("COM")};
+const QStringList CombatRowNames{QStringLiteral("技能"), QStringLiteral("経験？"), QStringLiteral("命中"),
+                                 QStringLiteral("攻撃"), QStringLiteral("回避"),   QStringLiteral("防御")};
+
+QString controlName(const StatusControl& c) {
+    const QString base = QString::fromLatin1(c.name);
+    return c.index < 0 ? base : arrayName(base, c.index);
+}
+
+} // namespace
+
+FormStatus::FormStatus() {
+    setupForm(this, "FormStatus", StatusText::Caption);
+    setMouseTracking(true);
+    const QFont fixed = fixedPitchJapaneseFont(10);
+    const int digitWidth = QFontMetrics(fixed).horizontalAdvance(u'0');
+
+    mahou_ = new FormMahou(this, editor_.mahou());
+    kakusei_ = new FormKakusei(this);
+    bougyo_ = new FormBougyo(this);
+    chart_ = new FormChart(this);
+
+    // The left block: its row labels, the kind box and the parameter names.
+    left_ = new QGridLayout;
+    for (int r = 0; r < LeftLabels.size(); ++r)
+        left_->addWidget(captionLabel(LeftLabels[r]), r, 0);
+    kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
+    kind_->setFixedWidth(8 * digitWidth);
+    left_->addWidget(kind_, 2, 3);
+
+    // The frame "武装": name, item number and gem columns, the slots in screen order.
+    auto* armamentFrame = new QGroupBox(QStringLiteral("武装"));
+    armamentFrame->setObjectName(QStringLiteral("Frame1"));
+    armament_ = new QGridLayout(armamentFrame);
+    armament_->addWidget(captionLabel(QStringLiteral("名称")), 0, 1);
+    armament_->addWidget(captionLabel(QStringLiteral("固有番号")), 0, 2, 1, 2);
+    armament_->addWidget(captionLabel(QStringLiteral("添付宝石")), 0, 4);
+    for (int r = 0; r < ArmamentRows.size(); ++r) {
+        armament_->addWidget(captionLabel(ArmamentRows[r]), 1 + r, 0);
+        auto* name =
+            named(new QLineEdit(StatusText::Unsupported), QStringLiteral("Text") + QString::number(r + 1),
+                  ArmamentRows[r] + QStringLiteral("の名称"));
+        name->setEnabled(false);
+        armament_->addWidget(name, 1 + r, 1);
+    }
+
+    // The combat grid, and the bullet count below the gun column.
+    combat_ = new QGridLayout;
+    for (int c = 0; c < CombatColumns.size(); ++c)
+        combat_->addWidget(captionLabel(CombatColumns[c]), 0, 1 + c, Qt::AlignHCenter);
+    for (int r = 0; r < CombatRowNames.size(); ++r)
+        combat_->addWidget(captionLabel(CombatRowNames[r]), 1 + r, 0);
+    combat_->addWidget(captionLabel(QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
+    combat_->setColumnStretch(5, 1); // the boxes stand beside their row names
+
+    // Every field control from the table, in its window's grid; one binding rule: a
+    // change of the control goes to the editor, the editor's values fill the controls.
+    const auto& table = statusControls();
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const StatusControl& c = table[r];
+        QWidget* w = nullptr;
+        if (isList(c.shown)) {
+            auto* combo = new QComboBox;
+            connect(combo, &QComboBox::currentIndexChanged, this,
+                    [this, r](int i) { editor_.select(int(r), i); });
+            w = combo;
+        } else {
+            auto* box = new QLineEdit;
+            box->setFont(fixed);
+            if (c.shown == ShownAs::Name) {
+                box->setAlignment(Qt::AlignHCenter);
+                box->setValidator(new NameValidator(box));
+            } else {
+                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                box->setFixedWidth(digitWidth * (c.shown == ShownAs::Modifiers ? 18
+                                                 : c.field.size == 4           ? 12
+                                                                               : 7));
+            }
+            box->setReadOnly(c.shown == ShownAs::Modifiers);
+            connect(box, &QLineEdit::textChanged, this,
+                    [this, r](const QString& t) { editor_.setText(int(r), t); });
+            w = box;
+        }
+        named(w, controlName(c), c.accessibleName);
+        gridOf(c.part)->addWidget(w, c.row, c.column, 1, c.columnSpan);
+        controls_.push_back(w);
+        if (c.part == StatusPart::Left && c.shown == ShownAs::Decimal && c.field.size == 2 && c.index >= 0)
+            left_->addWidget(captionLabel(c.accessibleName), c.row, 0);
+    }
+    left_->setRowStretch(ParameterRow0 + 11, 1);
+
+    std::array<QPushButton*, ButtonCount> buttons{};
+    HoverTexts help;
+    for (int b = 0; b < ButtonCount; ++b) {
+        buttons[b] = commandButton(QString::fromLatin1(Buttons[b].control), Buttons[b].caption);
+        if (!Buttons[b].help.isEmpty())
+            help.emplace_back(buttons[b], Buttons[b].help);
+    }
+    awakeningButton_ = buttons[Kakusei];
+    connect(buttons[Magic], &QPushButton::clicked, this, [this] { showSubDialog(mahou_); });
+    connect(buttons[Aisyou], &QPushButton::clicked, this, [this] { showSubDialog(bougyo_); });
+    connect(buttons[Kakusei], &QPushButton::clicked, this, [this] { showSubDialog(kakusei_); });
+    connect(buttons[Chart], &QPushButton::clicked, this, [this] { showSubDialog(chart_); });
+    // ABILITY does nothing but its hover text.
+    connect(buttons[Hanei], &QPushButton::clicked, this, [this] { apply(); });
+    connect(buttons[Quit], &QPushButton::clicked, this, [this] { showChaSentaku(this); });
+    connect(buttons[Exit], &QPushButton::clicked, this, [this] { returnToEditList(this); });
+    setDefaultButton(this, buttons[Hanei]);
+    setEscapeButton(this, buttons[Exit]);
+
+    message_ = named(lockedBox(), QStringLiteral("TextChuuSyaku"), QStringLiteral("メッセージ"));
+    message_->setText(StatusText::Hint);
+    installHoverHelp(message_, help);
+
+    auto* dialogButtons = new QHBoxLayout;
+    for (int b : {Magic, Ability, Aisyou, Kakusei, Chart})
+        dialogButtons->addWidget(buttons[b]);
+    auto* endButtons = new QHBoxLayout;
+    endButtons->addStretch();
+    for (int b : {Hanei, Quit, Exit})
+        endButtons->addWidget(buttons[b]);
+    auto* right = new QVBoxLayout;
+    right->addWidget(armamentFrame);
+    right->addLayout(combat_);
+    right->addStretch();
+    right->addLayout(dialogButtons);
+    right->addLayout(endButtons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left_);
+    top->addSpacing(12);
+    top->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(message_);
+    finishForm(this);
+}
+
+QGridLayout* FormStatus::gridOf(StatusPart part) {
+    switch (part) {
+    case StatusPart::Left: return left_;
+    case StatusPart::Armament: return armament_;
+    case StatusPart::Combat: return combat_;
+    case StatusPart::Families: return mahou_->grid(part);
+    case StatusPart::Awakening:
+    case StatusPart::Skills: return kakusei_->grid(part);
+    case StatusPart::Affinities: return bougyo_->grid(part);
+    case StatusPart::Alignment: return chart_->grid(part);
+    }
+    return left_;
+}
+
+std::optional<SaveError> FormStatus::load() {
+    message_->setText(StatusText::Hint);
+    if (auto error = editor_.load(session().SavePath, session().layout, session().editTarget))
+        return error;
+    showValues();
+    return std::nullopt;
+}
+
+void FormStatus::showValues() {
+    const auto& table = statusControls();
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        QWidget* w = controls_[r];
+        const QSignalBlocker block(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->clear();
+            combo->addItems(editor_.entries(int(r)));
+            combo->setCurrentIndex(editor_.selection(int(r)));
+        } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            box->setText(editor_.text(int(r)));
+            box->setCursorPosition(0);
+        }
+        w->setEnabled(editor_.enabled(int(r)));
+    }
+    kind_->setText(editor_.kindText());
+    awakeningButton_->setEnabled(!editor_.isDemon());
+    mahou_->showValues();
+    controls_[std::size_t(statusRow("TextSi"))]->setFocus();
+}
+
+void FormStatus::mouseMoveEvent(QMouseEvent* event) {
+    if (!childAt(event->position().toPoint()))
+        message_->setText(StatusText::Hint);
+    QWidget::mouseMoveEvent(event);
+}
+
+void FormStatus::apply() {
+    const StatusApply a = editor_.apply(session().SavePath);
+    for (const QString& note : a.notes)
+        showMessage(this, note, Text::AppTitle);
+    finishApply(this, a.result);
+}
+
+void showStatus(QWidget* from) {
+    auto* form = new FormStatus;
+    if (const auto error = form->load()) {
+        delete form;
+        showSaveError(from, *error);
+        // A save the game changed is walked anew in the edit menu; otherwise the user
+        // chooses again where he was.
+        if (error->kind() == SaveError::Kind::Stale)
+            showEditList(from);
+        return;
+    }
+    handOver(form, from);
+}
+
+} // namespace yk::ui

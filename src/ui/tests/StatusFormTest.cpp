@@ -1,0 +1,318 @@
+#include "Session.h"
+#include "UiTestKit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace yk;
+using namespace yk::fixture;
+using namespace yk::uitest;
+
+namespace {
+
+constexpr int LevelAt = 107, LightDarkAt = 123, CombatAt = 246, CombatCopyAt = 294, CountAt = 497;
+
+QByteArray combatValues() {
+    QByteArray b;
+    for (int k = 0; k < 24; ++k)
+        b += le16(std::int16_t(10 * k));
+    return b;
+}
+
+// Human record 1 and a demon with two magics in COMP slot 0, with their names ended and
+// their combat copies equal to the values, so that an unchanged apply rewrites the same
+// bytes.
+SaveBuilder statusSave() {
+    SaveBuilder b;
+    b.human(1)
+        .names(QStringLiteral("ユウカ"), QStringLiteral("ナカマ"))
+        .level(12)
+        .bytes(CombatAt, combatValues())
+        .bytes(CombatCopyAt, combatValues());
+    b.compDemon(0, 0x0123, 2)
+        .names(QStringLiteral("テング"), QStringLiteral("妖鬼"))
+        .level(20)
+        .bytes(CombatAt, combatValues())
+        .bytes(CombatCopyAt, combatValues());
+    return b;
+}
+
+// Opens the edit menu and the status editor on target, as the character selection does.
+QWidget* openStatus(GuiSave& save, int source, int index) {
+    QWidget* menu = save.openMenu();
+    session().editTarget = {index, source};
+    ui::showStatus(menu);
+    return form("FormStatus");
+}
+
+QLineEdit* box(QWidget* w, const QString& name) { return control<QLineEdit>(w, name); }
+QWidget* dialog(QWidget* status, const char* name) { return status->findChild<QWidget*>(name); }
+
+} // namespace
+
+TEST(StatusForm, ShowsEveryWindowNamedAndFilled) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 2, 0);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(form("FormEditList"), nullptr);
+    EXPECT_EQ(status->windowTitle(), QStringLiteral("キャラクターの改変"));
+    EXPECT_EQ(status->minimumSize(), status->maximumSize());
+    expectNamedControls(status);
+    EXPECT_EQ(box(status, "TextSi")->text(), QStringLiteral("テング"));
+    EXPECT_EQ(box(status, "TextNoCha1")->text(), "23");
+    EXPECT_EQ(box(status, "TextNoCha2")->text(), "1");
+    EXPECT_EQ(box(status, "TextSyuzoku")->text(), QStringLiteral("悪魔"));
+    EXPECT_EQ(box(status, "TextLevel")->text(), "20");
+    EXPECT_EQ(box(status, "TextPala2_23")->text(), "230");
+    EXPECT_EQ(box(status, "Text1")->text(), QStringLiteral("表示は未サポート"));
+    EXPECT_FALSE(box(status, "Text1")->isEnabled());
+    EXPECT_EQ(box(status, "TextChuuSyaku")->text(),
+              QStringLiteral("数値は、固有番号(協会の表を参照）のみ16進数で代入してください。"));
+    EXPECT_FALSE(control<QPushButton>(status, "CommandKAKUSEI")->isEnabled()); // a demon
+    auto* gems = control<QComboBox>(status, "ComboJem_0");
+    EXPECT_EQ(gems->count(), 17);
+    EXPECT_EQ(gems->itemText(16), QStringLiteral("ダイアモンド"));
+    for (const char* name : {"FormMahou", "FormKakusei", "FormBougyo", "FormChart"}) {
+        QWidget* d = dialog(status, name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_FALSE(d->isVisible()) << name;
+        EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint) << name;
+        expectNamedControls(d);
+    }
+    QWidget* mahou = dialog(status, "FormMahou");
+    EXPECT_EQ(control<QListWidget>(mahou, "ListItiran")->count(), 2);
+    EXPECT_EQ(box(mahou, "TextMahouSuu")->text(), "2");
+    EXPECT_TRUE(control<QComboBox>(mahou, "ComboKeitou_0")->isEnabled());
+    EXPECT_EQ(control<QComboBox>(mahou, "ComboKeitou_0")->count(), 34);
+}
+
+// The way through the editor: a dialog, a change in it kept over a second showing, the
+// apply, and the edit menu back.
+TEST(StatusForm, ADialogsChangesSurviveItsClosingAndReachTheFile) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(control<QPushButton>(status, "CommandKAKUSEI")->isEnabled());
+    click(status, "CommandCHART");
+    QWidget* chart = dialog(status, "FormChart");
+    ASSERT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->windowModality(), Qt::WindowModal); // the status window takes no input meanwhile
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("キャラクターの属性の改変"));
+    box(chart, "TextLD")->setText("85");
+    click(chart, "Command1");
+    EXPECT_FALSE(chart->isVisible());
+    click(status, "CommandCHART");
+    EXPECT_EQ(box(chart, "TextLD")->text(), "85");
+    click(chart, "Command1");
+
+    click(status, "CommandMAGIC");
+    QWidget* mahou = dialog(status, "FormMahou");
+    ASSERT_TRUE(mahou->isVisible());
+    click(mahou, "CommandZou");
+    EXPECT_EQ(box(mahou, "TextMahouSuu")->text(), "1");
+    EXPECT_EQ(control<QListWidget>(mahou, "ListItiran")->item(0)->text(), "10 00");
+    click(mahou, "Command1");
+
+    box(status, "TextLevel")->setText("13");
+    click(status, "CommandHANEI");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(form("FormStatus"), nullptr);
+    EXPECT_NE(form("FormEditList"), nullptr);
+    // Record 1 gains one entry: every later byte moves by two.
+    const int r = save.at.humanBase[1];
+    QByteArray want = save.original;
+    want.replace(r + LevelAt, 1, byteOf(13));
+    want.replace(r + LightDarkAt, 1, byteOf(0x85));
+    want.replace(r + CountAt, 1, byteOf(1));
+    want.insert(r + 543, bytes2(0x10, 0x00));
+    EXPECT_EQ(firstDifference(save.bytes(), want), -1);
+}
+
+// The user's way: the edit menu's STATUS, the demon's row in the selection, the magic
+// dialog, the apply, and the selection (through QUIT) and the menu again.
+TEST(StatusForm, FromTheMenuThroughTheSelectionToTheFileAndBack) {
+    GuiSave save(statusSave());
+    click(save.openMenu(), "CommandEditCha");
+    QWidget* selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    clickRow(control<QListWidget>(selection, "ListNakamaName1"), 0);
+    click(selection, "CommandOK");
+    QWidget* status = form("FormStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(form("FormChaSentaku"), nullptr);
+    EXPECT_EQ(box(status, "TextSi")->text(), QStringLiteral("テング"));
+
+    click(status, "CommandQUIT"); // back to the selection, nothing written
+    EXPECT_EQ(form("FormStatus"), nullptr);
+    selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(save.bytes(), save.original);
+    clickRow(control<QListWidget>(selection, "ListNakamaName1"), 0);
+    click(selection, "CommandOK");
+    status = form("FormStatus");
+    ASSERT_NE(status, nullptr);
+
+    click(status, "CommandMAGIC");
+    QWidget* mahou = dialog(status, "FormMahou");
+    click(mahou, "CommandGen");
+    click(mahou, "Command1");
+    box(status, "TextSi")->setText(QStringLiteral("オニ"));
+    click(status, "CommandHANEI");
+    EXPECT_TRUE(save.messages.shown.empty());
+    QWidget* menu = form("FormEditList");
+    ASSERT_NE(menu, nullptr);
+    // The demon's record is two bytes shorter: the file ends two bytes earlier.
+    const int r = save.at.compSlotBase[0] + 2;
+    QByteArray want = save.original;
+    want.replace(r + 2, 5, QByteArray::fromHex("8349836A") + byteOf(0));
+    want.replace(r + CountAt, 1, byteOf(1));
+    want.remove(r + 543 + 2, 2);
+    EXPECT_EQ(firstDifference(save.bytes(), want), -1);
+
+    click(menu, "CommandEditCha"); // the selection lists the new name
+    selection = form("FormChaSentaku");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(control<QListWidget>(selection, "ListNakamaName1")->item(0)->text(), QStringLiteral("オニ"));
+}
+
+TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
+    for (const char* leave : {"CommandEXIT", "CommandQUIT", "close box"}) {
+        SCOPED_TRACE(leave);
+        GuiSave save(statusSave());
+        QWidget* status = openStatus(save, 2, 0);
+        ASSERT_NE(status, nullptr);
+        click(status, "CommandAisyou");
+        QWidget* bougyo = dialog(status, "FormBougyo");
+        box(bougyo, "TextAisyou_0")->setText("FF");
+        click(bougyo, "CommandModoru");
+        box(status, "TextLevel")->setText("99");
+        if (std::string(leave) == "close box") {
+            status->close();
+            EXPECT_EQ(visibleWindows(), 0);
+        } else {
+            click(status, leave);
+        }
+        if (std::string(leave) == "CommandEXIT") {
+            EXPECT_EQ(form("FormStatus"), nullptr);
+            EXPECT_NE(form("FormEditList"), nullptr);
+        }
+        EXPECT_EQ(save.bytes(), save.original);
+    }
+}
+
+// Moves the pointer over w and waits until w has seen it arrive.
+bool hoverOver(QWidget* w) {
+    QTest::mouseMove(w);
+    const bool arrived = QTest::qWaitFor([w] { return w->underMouse(); }, 5000);
+    settle();
+    return arrived;
+}
+
+TEST(StatusForm, TheMessageLineFollowsThePointer) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status));
+    auto* line = box(status, "TextChuuSyaku");
+    const QString hint = QStringLiteral("数値は、固有番号(協会の表を参照）のみ16進数で代入してください。");
+    const QString planned = QStringLiteral("各アビリティをグラフ表示できるようにする予定です。");
+    auto shows = [line](const QString& text) {
+        return QTest::qWaitFor([&] { return line->text() == text; }, 5000);
+    };
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandAbility")));
+    EXPECT_TRUE(shows(planned));
+    EXPECT_TRUE(hoverOver(box(status, "TextLevel"))); // a box sets nothing
+    EXPECT_EQ(line->text(), planned);
+    QTest::mouseMove(status, QPoint(2, 2)); // the background
+    EXPECT_TRUE(shows(hint));
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandAisyou")));
+    EXPECT_EQ(line->text(), hint);
+    EXPECT_TRUE(hoverOver(control<QWidget>(status, "CommandEXIT")));
+    EXPECT_TRUE(shows(QStringLiteral("改変をファイルに反映せず、改変する項目の選択まで戻ります")));
+    click(status, "CommandAbility"); // does nothing
+    EXPECT_EQ(form("FormStatus"), status);
+}
+
+TEST(StatusForm, AFailedLoadIsToldAndNoEditorOpens) {
+    GuiSave save(statusSave().compHuman(1, 3));
+    QWidget* menu = save.openMenu();
+    session().editTarget = {1, 2}; // human id 3: no editable record
+    ui::showStatus(menu);
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0].second, ErrorTitleText);
+    EXPECT_EQ(form("FormStatus"), nullptr);
+    EXPECT_EQ(form("FormEditList"), menu);
+
+    const QByteArray changed = save.original + QByteArray(1, '\0'); // the game saved
+    writeFile(save.path, changed);
+    session().editTarget = {0, 2};
+    ui::showStatus(menu);
+    EXPECT_EQ(save.messages.shown.size(), 2u);
+    EXPECT_EQ(form("FormStatus"), nullptr);
+    EXPECT_EQ(save.bytes(), changed);
+}
+
+TEST(StatusForm, AnApplyThatStopsAtABadValueSaysSoAndReturnsToTheMenu) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    box(status, "TextLevel")->setText("14");
+    box(status, "TextHPNow")->setText("40000");
+    click(status, "CommandHANEI");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
+    EXPECT_NE(form("FormEditList"), nullptr);
+    EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + LevelAt, byteOf(14)}}));
+}
+
+// A form whose layout exists before its keys are set: Enter and Escape still find their
+// buttons (the kit once took the layout for its key handler).
+TEST(FormKeys, AFormWithALayoutGetsItsEnterAndEscapeButtons) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* ok = ui::commandButton("CommandOK", "OK");
+    auto* cancel = ui::commandButton("CommandCancel", "Cancel");
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    ui::setDefaultButton(&w, ok);
+    ui::setEscapeButton(&w, cancel);
+    int pressed = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++pressed; });
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(StatusForm, TypingInANameStopsAtSixteenBytes) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    auto* name = box(status, "TextMei");
+    name->selectAll();
+    for (QChar c : QStringLiteral("アイウエオカキクケコ")) // two bytes each, typed one by one
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("アイウエオカキク"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(name->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+}
+
+TEST(StatusForm, AGemWrittenAsNoGemIsTold) {
+    SaveBuilder b = statusSave();
+    b.human(1).bytes(418 + 4, QByteArray::fromHex("230B")); // 胴: a high byte no gem band holds
+    GuiSave save(b);
+    QWidget* status = openStatus(save, 1, 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(control<QComboBox>(status, "ComboJem_1")->currentIndex(), -1);
+    EXPECT_EQ(box(status, "TextItemKoyuu_3")->text(), "B");
+    box(status, "TextItemKoyuu_3")->setText("2");
+    click(status, "CommandHANEI");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("無し")));
+    EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + 418 + 5, byteOf(0xFA)}}));
+    EXPECT_NE(form("FormEditList"), nullptr);
+}
