@@ -54,6 +54,10 @@ public:
     // Creates a new file for writing that only its owner may read, failing when anything,
     // a link included, already has the name. Returns the handle.
     virtual int createExclusive(const QString& path) = 0;
+    // The same for a file that is the user's own from the start (an exported record): it
+    // gets the permissions any new file of the process gets (0666 less the umask). A layer
+    // without permission bits creates it as createExclusive does.
+    virtual int createExclusiveForUser(const QString& path) { return createExclusive(path); }
     // Up to n bytes at offset at: the count (0 at the end of the file), or -1.
     virtual std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t at) = 0;
     // Up to n bytes at offset at: the count written, or -1.

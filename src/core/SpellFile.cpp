@@ -75,12 +75,14 @@ void writeSpellFile(const QString& path, const QByteArray& bytes) {
     };
     if (QFileInfo(path).isDir())
         fail(EISDIR);
-    // A fresh name beside the target: nothing that already exists is opened or removed.
+    // A fresh name beside the target: nothing that already exists is opened or removed. A
+    // file it replaces lends it its attributes below; a new one has the user's usual ones.
     QString temp;
     int fd = -1;
     for (int n = 0; fd < 0; ++n) {
         temp = path + QStringLiteral(".tmp") + (n ? QString::number(n) : QString());
-        fd = fileOps().createExclusive(temp);
+        fd =
+            existed && old.regular ? fileOps().createExclusive(temp) : fileOps().createExclusiveForUser(temp);
         if (fd < 0 && (errno != EEXIST || n >= 99))
             fail(errno);
     }

@@ -80,6 +80,12 @@ public:
             return ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         });
     }
+    int createExclusiveForUser(const QString& path) override {
+        const QByteArray p = native(path);
+        return retryEintr([&] {
+            return ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+    }
     std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t at) override {
         if (n < 0 || at < 0 || at > std::int64_t(std::numeric_limits<off_t>::max())) {
             errno = EINVAL;

@@ -71,6 +71,30 @@ TEST(SpellExport, ALongerFileIsReplacedWhole) {
     EXPECT_EQ(readFile(save.file(Spell)).size(), 549);
 }
 
+#ifndef _WIN32
+// A new file gets the permissions any new file of the user gets, so that it can be handed
+// on like any other; a file it replaces keeps its own.
+TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
+    SlotSave save(spellSave(), Walk::Yes);
+    const QString kept = QStringLiteral("kept.bin");
+    writeFile(save.file(kept), QByteArray(10, 'x'));
+    ASSERT_EQ(::chmod(QFile::encodeName(save.file(kept)).constData(), 0640), 0);
+    const mode_t old = ::umask(022);
+    const SpellOutcome fresh = exportSpell(save.path, exportOf(save, 0), save.folder, Spell);
+    const SpellOutcome over = exportSpell(save.path, exportOf(save, 0), save.folder, kept);
+    ::umask(old);
+    ASSERT_EQ(fresh.status, Status::Done) << fresh.message.toStdString();
+    ASSERT_EQ(over.status, Status::Done) << over.message.toStdString();
+    const auto mode = [&](const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(save.file(name)).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(Spell), 0644u);
+    EXPECT_EQ(mode(kept), 0640u);
+}
+#endif
+
 TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
     SlotSave save(spellSave(), Walk::Yes);
     const SpellOutcome empty = exportSpell(save.path, exportOf(save, 0), save.folder, QString());
