@@ -78,6 +78,8 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     const QString folder = spellFolder(session().SaveFolder);
     lists_->showFolder(QDir(folder).absolutePath());
     listFiles(lists_->folder());
+    // No file is shown chosen but the one the name box names, if the user picks it.
+    files_->selectionModel()->clear();
     showSubDialog(this);
     name_->setFocus();
 }

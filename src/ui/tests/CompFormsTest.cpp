@@ -173,6 +173,15 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     files->scrollTo(entry);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
     EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
+    // Opened again, the dialog shows no file chosen while its name box is empty.
+    click(dialog, "Command2");
+    click(dds, "Command4");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_FALSE(files->currentIndex().isValid());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
+    EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
     click(dialog, "Command3");
 
     EXPECT_EQ(save.messages.shown.size(), 1u);
