@@ -219,6 +219,8 @@ QGridLayout* FormChaSentaku::buildTable() {
                                  palette.color(QPalette::Active, QPalette::Text));
                 list->setPalette(palette);
             }
+            if (c == NameColumn)
+                noUnselectedCurrentRow(list); // "選択OK" takes the selected row only
             if (c == NumberColumn)
                 for (const QString& n : numbers[l])
                     addRow(list, n, col.alignment);
@@ -279,7 +281,8 @@ void FormChaSentaku::refresh() {
                 column->setCurrentRow(*row);
             } else {
                 column->clearSelection();
-                column->setCurrentRow(-1);
+                // No current row either, so that taking the focus does not make row 0 one.
+                column->setCurrentIndex(QModelIndex());
             }
         }
     }

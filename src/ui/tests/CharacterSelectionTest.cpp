@@ -319,3 +319,32 @@ TEST(CharacterSelection, ASaveChangedSinceTheWalkIsNotListed) {
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
     EXPECT_EQ(save.bytes(), changed);
 }
+
+// Only a selected row looks chosen: taking the focus chooses none and draws no frame, and
+// the first arrow key chooses the first row.
+TEST(CharacterSelection, NoRowLooksChosenUntilOneIsSelected) {
+    GuiSave save(rosterSave());
+    QWidget* selection = ready(openSelection(save));
+    ASSERT_NE(selection, nullptr);
+    for (const char* name : {"ListNakamaName1", "ListNakamaName2", "ListHitoName"}) {
+        SCOPED_TRACE(name);
+        if (QString::fromLatin1(name) == "ListNakamaName2")
+            click(selection, "CommandSita");
+        if (QString::fromLatin1(name) == "ListHitoName")
+            click(selection, "OptionNingen");
+        auto* names = control<QListWidget>(selection, name);
+        names->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(eventually([&] { return names->hasFocus(); }));
+        EXPECT_FALSE(names->currentIndex().isValid());
+
+        const QRect row = names->visualItemRect(names->item(1));
+        const QImage plain = names->viewport()->grab(row).toImage();
+        names->selectionModel()->setCurrentIndex(names->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        EXPECT_EQ(names->viewport()->grab(row).toImage(), plain);
+
+        names->selectionModel()->clearCurrentIndex();
+        press(selection, Qt::Key_Down);
+        EXPECT_EQ(names->selectedItems(), QList<QListWidgetItem*>{names->item(0)});
+        EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
+    }
+}
