@@ -85,14 +85,7 @@ const std::array<ListColumn, 6> Columns{{
 constexpr int NumberColumn = 0;
 constexpr int NameColumn = 1;
 
-FormChaSentaku::Opener& statusOpener() {
-    static FormChaSentaku::Opener opener;
-    return opener;
-}
-
 } // namespace
-
-void FormChaSentaku::setStatusOpener(Opener opener) { statusOpener() = std::move(opener); }
 
 FormChaSentaku::FormChaSentaku() {
     setupForm(this, "FormChaSentaku", QStringLiteral("編集するキャラクターの選択"));
@@ -302,10 +295,7 @@ void FormChaSentaku::choose() {
         return;
     }
     session().editTarget = std::get<EditTarget>(*choice);
-    if (statusOpener())
-        statusOpener()(this);
-    else
-        showStatus(this);
+    showStatus(this);
 }
 
 void showChaSentaku(QWidget* from) { openEditor(new FormChaSentaku, from); }
