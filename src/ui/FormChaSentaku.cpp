@@ -152,7 +152,7 @@ FormChaSentaku::FormChaSentaku() {
     for (List list : {List::Page1, List::Page2, List::Humans}) {
         QListWidget* names = columns_[int(list)][NameColumn];
         connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
-        connect(names, &QListWidget::itemDoubleClicked, this, [this] { ok_->click(); });
+        pressOnDoubleClick(names, ok_);
     }
     connect(ok_, &QPushButton::clicked, this, &FormChaSentaku::choose);
     connect(dame_, &QPushButton::clicked, this, [this] { returnToEditList(this); });
