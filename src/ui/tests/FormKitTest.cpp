@@ -176,7 +176,7 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     }
     ui::showSubDialog(dialog);
     ready(dialog);
-    dialog->close(); // the window manager's close, which has no box here but a key
+    dialog->close(); // the window manager's close: its key, or the box openbox draws anyway
     settle();
     EXPECT_TRUE(kept);
     EXPECT_FALSE(dialog->isVisible());
