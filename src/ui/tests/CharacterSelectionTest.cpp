@@ -335,16 +335,7 @@ TEST(CharacterSelection, NoRowLooksChosenUntilOneIsSelected) {
         if (QString::fromLatin1(name) == "ListHitoName")
             click(selection, "OptionNingen");
         auto* names = control<QListWidget>(selection, name);
-        names->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(eventually([&] { return names->hasFocus(); }));
-        EXPECT_FALSE(names->currentIndex().isValid());
-
-        const QRect row = names->visualItemRect(names->item(1));
-        const QImage plain = names->viewport()->grab(row).toImage();
-        names->selectionModel()->setCurrentIndex(names->model()->index(1, 0), QItemSelectionModel::NoUpdate);
-        EXPECT_EQ(names->viewport()->grab(row).toImage(), plain);
-
-        names->selectionModel()->clearCurrentIndex();
+        expectOnlySelectedRowsLookChosen(names);
         press(selection, Qt::Key_Down);
         EXPECT_EQ(names->selectedItems(), QList<QListWidgetItem*>{names->item(0)});
         EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
