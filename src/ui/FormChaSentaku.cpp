@@ -207,10 +207,7 @@ QGridLayout* FormChaSentaku::buildTable() {
                 // The number and value columns only show; their text stays readable.
                 list->setEnabled(false);
                 list->setFocusPolicy(Qt::NoFocus);
-                QPalette palette = list->palette();
-                palette.setColor(QPalette::Disabled, QPalette::Text,
-                                 palette.color(QPalette::Active, QPalette::Text));
-                list->setPalette(palette);
+                readableWhenDisabled(list);
             }
             if (c == NameColumn)
                 noUnselectedCurrentRow(list); // "選択OK" takes the selected row only

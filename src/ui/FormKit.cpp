@@ -272,7 +272,8 @@ void useJapaneseUiFont() {
 
 void readableWhenDisabled(QWidget* w) {
     QPalette palette = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base,
+                                     QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
     w->setPalette(palette);
 }

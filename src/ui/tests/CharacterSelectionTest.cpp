@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -207,8 +208,21 @@ TEST(CharacterSelection, ModeAndPageButtonsClearTheChoice) {
     auto* ok = control<QPushButton>(selection, "CommandOK");
     clickRow(control<QListWidget>(selection, "ListNakamaName1"), 2);
     EXPECT_TRUE(ok->isEnabled());
-    // The chosen row shows across the page.
+    // The chosen row shows across the page, in one colour.
     EXPECT_EQ(control<QListWidget>(selection, "ListHP1")->currentRow(), 2);
+    auto rowColour = [](QListWidget* list, bool rightEnd) {
+        const QRect r = list->visualItemRect(list->item(2));
+        const QImage row = list->viewport()->grab(r).toImage();
+        return row.pixelColor(rightEnd ? row.width() - 4 : 3, row.height() / 2);
+    };
+    const QColor chosen = rowColour(control<QListWidget>(selection, "ListNakamaName1"), true);
+    for (const char* column : {"ListNakamaNo1", "ListZokusei1", "ListLevel1", "ListHP1", "ListMP1"}) {
+        const QColor c = rowColour(control<QListWidget>(selection, column), false);
+        // The focused list's highlight may be shaded a little differently by the style.
+        const int apart = std::abs(c.red() - chosen.red()) + std::abs(c.green() - chosen.green()) +
+                          std::abs(c.blue() - chosen.blue());
+        EXPECT_LE(apart, 12) << column << " " << c.name().toStdString() << " " << chosen.name().toStdString();
+    }
 
     click(selection, "CommandSita");
     expectShown(selection, Page2Lists, true, true, false);
