@@ -1,5 +1,6 @@
 // The save core on the largest save the game can write: all sixteen human records and
 // 32 demons carrying 255 magic entries each.
+#include "LargestSave.h"
 #include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "SaveError.h"
@@ -14,17 +15,8 @@
 
 namespace {
 
+using yk::bench::largestSave;
 using yk::fixture::SaveBuilder;
-
-SaveBuilder largestSave() {
-    SaveBuilder b;
-    for (int k = 0; k < 16; ++k)
-        b.human(k).magic(255);
-    for (int i = 0; i < 32; ++i)
-        b.compDemon(i, std::uint16_t(0x100 + i), 255);
-    b.player(QStringLiteral("ナオヤ"), 99, QStringLiteral("ミレニアム北区"));
-    return b;
-}
 
 // A folder holding the sixteen slots, each the largest save.
 struct Folder {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of an optimised build: the walk, the slot list's read and the
-# rebuild of the largest save, and the editor's start beside a bare Qt window's.
+# Runs the benchmarks of an optimised build: the walk, the slot list's read, the
+# rebuild of the largest save, the reorder of its full COMP list and an import into its
+# slot 0, and the editor's start beside a bare Qt window's.
 # Usage: bench.sh <build dir>   (make bench: build/bench)
 set -euo pipefail
 build=${1:-build/bench}

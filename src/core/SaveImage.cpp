@@ -107,21 +107,31 @@ void SaveImage::commit(const QString& tempName) {
     const auto ranges = bytes_.size() == original_.size()
                             ? changedRanges(original_, bytes_)
                             : std::vector<std::pair<std::int64_t, std::int64_t>>{};
-    if (ranges.size() == 1 && ranges[0].second - ranges[0].first <= MostInPlace) {
+    if (ranges.size() == 1 && ranges[0].second - ranges[0].first <= MostInPlace)
         commitInPlace(ranges);
-    } else {
-        try {
-            SaveFileRebuild rebuild(path_, tempName);
-            rebuild.basedOn(original_);
-            rebuild.append(bytes_);
-            rebuild.commit();
-        } catch (const SaveError& e) {
-            if (e.kind() != SaveError::Kind::Stale)
-                throw; // its message says the save is as it was
-            throw SaveError(e.kind(), e.message() + QStringLiteral("\n何も書き込んでいません。"));
-        }
-    }
+    else
+        commitRebuild(tempName);
     original_ = bytes_;
+}
+
+void SaveImage::commitWhole(const QString& tempName) {
+    if (!changed())
+        return;
+    commitRebuild(tempName);
+    original_ = bytes_;
+}
+
+void SaveImage::commitRebuild(const QString& tempName) {
+    try {
+        SaveFileRebuild rebuild(path_, tempName);
+        rebuild.basedOn(original_);
+        rebuild.append(bytes_);
+        rebuild.commit();
+    } catch (const SaveError& e) {
+        if (e.kind() != SaveError::Kind::Stale)
+            throw; // its message says the save is as it was
+        throw SaveError(e.kind(), e.message() + QStringLiteral("\n何も書き込んでいません。"));
+    }
 }
 
 } // namespace yk

@@ -52,9 +52,14 @@ public:
     // while it still holds what was read. Throws SaveError, whose message after a failure
     // in place says what reached the file.
     void commit(const QString& tempName = TempSaveName);
+    // The same, always by the rebuild: for the changes that move whole slots or records
+    // (the COMP reordering, a summon-spell import), where even a short write in place that
+    // failed half way would leave a save whose later records cannot be found.
+    void commitWhole(const QString& tempName);
 
 private:
     void require(std::int64_t at, std::int64_t n) const;
+    void commitRebuild(const QString& tempName);
     void commitInPlace(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges);
     QString path_;
     QByteArray original_;

@@ -16,14 +16,6 @@
 
 namespace yk::ui {
 
-namespace {
-QLabel* label(const char* controlName, const QString& caption) {
-    auto* l = new QLabel(caption);
-    l->setObjectName(QString::fromLatin1(controlName));
-    return l;
-}
-} // namespace
-
 FormItem::FormItem() {
     setupForm(this, "FormItem", QStringLiteral("所持アイテムの改変"));
 
@@ -53,28 +45,28 @@ FormItem::FormItem() {
     auto* replace = commandButton(QStringLiteral("Command1"), QStringLiteral("<=置き換え"));
 
     auto* boxes = new QVBoxLayout;
-    boxes->addWidget(label("Label2", QStringLiteral("改変対象の")));
-    boxes->addWidget(label("Label4", QStringLiteral("固有番号")));
+    boxes->addWidget(captionLabel("Label2", QStringLiteral("改変対象の")));
+    boxes->addWidget(captionLabel("Label4", QStringLiteral("固有番号")));
     boxes->addWidget(id_);
-    boxes->addWidget(label("Label3", QStringLiteral("個数")));
+    boxes->addWidget(captionLabel("Label3", QStringLiteral("個数")));
     boxes->addWidget(count_);
     boxes->addWidget(replace);
-    boxes->addWidget(label("Label21", QStringLiteral("(7FF は空白です)")));
+    boxes->addWidget(captionLabel("Label21", QStringLiteral("(7FF は空白です)")));
     boxes->addStretch();
     auto* itemPart = new QGridLayout(frame);
-    itemPart->addWidget(label("Label1", QStringLiteral("所持アイテム")), 0, 0, 1, 2);
+    itemPart->addWidget(captionLabel("Label1", QStringLiteral("所持アイテム")), 0, 0, 1, 2);
     itemPart->addWidget(list_, 1, 0);
     itemPart->addLayout(boxes, 1, 1);
 
     // The gem part: two columns of eight, each name to the left of its box.
     auto* gemPart = new QGridLayout;
-    gemPart->addWidget(label("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
+    gemPart->addWidget(captionLabel("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
     for (int g = 0; g < GemEntry::Count; ++g) {
         gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
                          Gems[g].name);
         gems_[g]->setFixedWidth(60);
         const int row = 1 + g % 8, column = 2 * (g / 8);
-        gemPart->addWidget(label(Gems[g].label, Gems[g].name), row, column);
+        gemPart->addWidget(captionLabel(Gems[g].label, Gems[g].name), row, column);
         gemPart->addWidget(gems_[g], row, column + 1);
     }
     gemPart->setRowStretch(9, 1);

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -70,6 +71,12 @@ QPushButton* commandButton(const QString& controlName, const QString& caption) {
     return button;
 }
 
+QLabel* captionLabel(const char* controlName, const QString& caption) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(QString::fromLatin1(controlName));
+    return l;
+}
+
 QLineEdit* lockedBox(Qt::Alignment alignment) {
     auto* box = new QLineEdit;
     box->setReadOnly(true);
@@ -93,6 +100,25 @@ void showMessage(QWidget* parent, const QString& text, const QString& title) {
     }
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+namespace {
+QuestionHook& questionHook() {
+    static QuestionHook h;
+    return h;
+}
+} // namespace
+
+void setQuestionHook(QuestionHook h) { questionHook() = std::move(h); }
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
+    if (questionHook())
+        return questionHook()(text, title);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void showBadValueMessage(QWidget* parent) { showMessage(parent, Text::BadValue, Text::ErrorTitle); }

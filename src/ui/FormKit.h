@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,9 @@ QString arrayName(const QString& base, int index);
 // A button whose objectName (and accessible description) is its control name.
 QPushButton* commandButton(const QString& controlName, const QString& caption);
 
+// A label whose objectName is its control name.
+QLabel* captionLabel(const char* controlName, const QString& caption);
+
 // A locked (read-only) one-line text box with the given alignment.
 QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);
 
@@ -44,6 +48,11 @@ void showBadValueMessage(QWidget* parent);
 // function restores the boxes.
 using MessageHook = std::function<void(const QString& text, const QString& title)>;
 void setMessageHook(MessageHook hook);
+// Modal question with Yes and No buttons (No is the default); true for Yes. Tests answer
+// it through their own hook.
+bool askYesNo(QWidget* parent, const QString& text, const QString& title);
+using QuestionHook = std::function<bool(const QString& text, const QString& title)>;
+void setQuestionHook(QuestionHook hook);
 
 // Moving the pointer over one of the controls puts its text into line; leaving a
 // control keeps the text until another control with a text is reached.

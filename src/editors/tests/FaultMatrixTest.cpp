@@ -3,6 +3,9 @@
 // byte for byte the old one or the complete new one (for an apply of fields: the old
 // bytes with exactly the fields the message names), no temporary file is left, and a
 // failure that was shown names its real cause. A new write path joins with one row.
+#include "Chn.h"
+#include "Dds.h"
+#include "DdsFile.h"
 #include "FailingFileOps.h"
 #include "Item.h"
 #include "MagMakkaMoon.h"
@@ -129,6 +132,29 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          return [&s] { return ofThrowing([&] { fillAutoMapIn(s.path, s.layout, readMapData(s.folder)); }); };
      }},
+    {"the COMP reordering",
+     [](const SlotSave& s) {
+         CompOrder order;
+         for (int i = 0; i < 32; ++i)
+             order[i] = 31 - i;
+         return [&s, order] { return ofThrowing([&] { reorderComp(s.path, s.layout, order); }); };
+     }},
+    {"a human summon spell and the re-summon list",
+     [](const SlotSave& s) {
+         const HumanSpellIds ids = loadDds(s.path, s.layout).humanIds;
+         return [&s, ids] {
+             return ofApply(applyDds(s.path, s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}).result);
+         };
+     }},
+    {"a summon-spell import",
+     [](const SlotSave& s) {
+         writeFile(s.file(QStringLiteral("spell.bin")), Record(0x160, 4).build(0x99));
+         return [&s] {
+             const SpellOutcome out = importSpell(s.path, s.layout, prepareImport(s.layout, 4), s.folder,
+                                                  QStringLiteral("spell.bin"));
+             return Outcome{out.message.isEmpty() ? std::nullopt : std::optional(out.message), std::nullopt};
+         };
+     }},
 };
 
 // The writes into the save a clean run makes, in order, to tell which fields a failed
@@ -210,7 +236,8 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 if (o.failure) {
                     EXPECT_TRUE(o.failure->contains(cause)) << o.failure->toStdString();
                     EXPECT_TRUE(o.failure->contains(slotFileName(1)) ||
-                                o.failure->contains(QStringLiteral("Mapdata.ams")))
+                                o.failure->contains(QStringLiteral("Mapdata.ams")) ||
+                                o.failure->contains(QStringLiteral("spell.bin")))
                         << o.failure->toStdString();
                 }
                 if (o.fieldsWritten) {

@@ -30,14 +30,24 @@ inline const QString ErrorTitleText = QStringLiteral("えら～");
 inline const QString ApplyText = QStringLiteral("改変の反映");
 inline const QString DiscardText = QStringLiteral("破棄");
 
-// Records every message the forms show while it lives, instead of modal boxes.
+// Records every message the forms show while it lives, instead of modal boxes, and
+// answers every question with `answer`.
 struct MessageLog {
     std::vector<std::pair<QString, QString>> shown; // text, title
+    std::vector<QString> asked;
+    bool answer = true;
     MessageLog() {
         ui::setMessageHook(
             [this](const QString& text, const QString& title) { shown.emplace_back(text, title); });
+        ui::setQuestionHook([this](const QString& text, const QString&) {
+            asked.push_back(text);
+            return answer;
+        });
     }
-    ~MessageLog() { ui::setMessageHook({}); }
+    ~MessageLog() {
+        ui::setMessageHook({});
+        ui::setQuestionHook({});
+    }
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
 };

@@ -1,0 +1,116 @@
+#include "Dds.h"
+
+#include "CharacterRecordMap.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+#include "SlotEntry.h"
+
+#include <vector>
+
+namespace yk {
+
+const QString DdsCaption = QStringLiteral("ＤＤ(Devil?)Ｓ");
+
+const std::array<QString, DdsComboCount> DdsComboEntries{
+    QStringLiteral("葛城史人"),   QStringLiteral("橘由宇香"),   QStringLiteral("飛鳥ルイ"),
+    QStringLiteral("西野義雄"),   QStringLiteral("早坂達也"),   QStringLiteral("桐島英美"),
+    QStringLiteral("山瀬勇"),     QStringLiteral("ニュートン"), QStringLiteral("山田カズミ"),
+    QStringLiteral("立川惣厳"),   QStringLiteral("園田哲也"),   QStringLiteral("上河公輝"),
+    QStringLiteral("相馬三四郎"), QStringLiteral("生成しない"), QStringLiteral("削る"),
+};
+
+const QString DemonNoHumanMessage =
+    QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません");
+const QString DemonNoDeleteMessage = QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません");
+const QString EmptyNoExportMessage = QStringLiteral("空欄はファイル化できません");
+const QString NoRecordMessage =
+    QStringLiteral("この欄が指している人物（%1）には、ファイル化できる記録がありません");
+
+namespace {
+template <int k> std::int64_t reSummonAt(const SaveLayout& l) {
+    return l.MapBlockBase + MapBlock::ReSummon.offset + std::int64_t(CompSlot::Id.size) * k;
+}
+// Stored as the 0-based slot number, shown and entered as that number plus 1.
+BoxField reSummonBox(std::int64_t (*at)(const SaveLayout&)) {
+    return BoxField{at, Width::Word, Shown::Decimal, 1};
+}
+} // namespace
+
+const std::array<BoxField, ReSummonCount> ReSummonBoxes{
+    reSummonBox(&reSummonAt<0>), reSummonBox(&reSummonAt<1>), reSummonBox(&reSummonAt<2>),
+    reSummonBox(&reSummonAt<3>), reSummonBox(&reSummonAt<4>), reSummonBox(&reSummonAt<5>),
+};
+static_assert(ReSummonCount == MapBlock::ReSummonEntries);
+
+DdsLoad loadDds(const QString& savePath, const SaveLayout& layout) {
+    DdsLoad load;
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        load.entries = slotEntries(*file, layout);
+        for (int k = 0; k < ReSummonCount; ++k)
+            load.reSummon[k] = boxText(*file, ReSummonBoxes[k], layout);
+        for (int k = 0; k < EditableHumans; ++k)
+            load.humanIds[k] = file->readWord(layout.HumanBase[k] + CharacterRecord::Id.offset);
+        file->close();
+    } catch (const SaveError& e) {
+        return {{}, {}, {}, e};
+    }
+    return load;
+}
+
+DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const HumanSpellIds& humanIds,
+                    int slot, int combo, const ReSummonTexts& reSummon) {
+    DdsApplied applied;
+    std::vector<FieldEntry> fields;
+    if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
+        combo < DdsComboCount) {
+        if (layout.CompSlotKind[slot] == SlotDemon) {
+            applied.refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
+        } else {
+            const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
+            fields.push_back(FieldEntry{layout.CompSlotBase[slot], Width::Word, double(id)});
+        }
+    }
+    for (int k = 0; k < ReSummonCount; ++k)
+        fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
+    applied.result = applyFields(savePath, fields);
+    return applied;
+}
+
+DdsPrepared prepareExport(const QString& savePath, const SaveLayout& layout, int slot) {
+    if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
+        return {std::nullopt, EmptyNoExportMessage, std::nullopt};
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SpellTransfer t;
+        t.mode = SpellTransfer::Mode::Export;
+        if (layout.CompSlotKind[slot] == SlotDemon) {
+            t.SpellTransferPos = compRecordBase(layout, slot);
+            t.SpellTransferByte = layout.CompMagicCount[slot];
+        } else {
+            const auto k = humanIndexOfId(file->readWord(layout.CompSlotBase[slot]));
+            if (!k) {
+                const QString name = slotName(*file, layout, slot);
+                file->close();
+                return {std::nullopt, NoRecordMessage.arg(name), std::nullopt};
+            }
+            t.SpellTransferPos = layout.HumanBase[*k];
+            t.SpellTransferByte = layout.HumanMagicCount[*k];
+        }
+        t.fileName = proposedSpellName(familyNameAt(*file, t.SpellTransferPos));
+        file->close();
+        return {t, QString(), std::nullopt};
+    } catch (const SaveError& e) {
+        return {std::nullopt, QString(), e};
+    }
+}
+
+SpellTransfer prepareImport(const SaveLayout& layout, int slot) {
+    SpellTransfer t;
+    t.mode = SpellTransfer::Mode::Import;
+    t.SpellTransferPos = layout.CompSlotBase.at(slot);
+    t.SpellTransferByte = std::uint8_t(slot);
+    return t;
+}
+
+} // namespace yk

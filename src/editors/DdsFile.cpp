@@ -1,0 +1,134 @@
+#include "DdsFile.h"
+
+#include "CharacterRecordMap.h"
+#include "Convert.h"
+#include "ModuleSengenETC.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+#include "SaveImage.h"
+#include "SpellFile.h"
+
+#include <QDir>
+
+namespace yk {
+
+const QString DdsFileCaption = QStringLiteral("保存先の指定");
+const QString BadFileNameMessage = QStringLiteral("ファイル名がダメっぽいです");
+const QString NotASpellMessage = QStringLiteral("このファイルは書き出された召還呪文ではありません");
+const QString DefaultSpellName = QStringLiteral("召還呪文.bin");
+const QString OverwriteQuestion = QStringLiteral("「%1」は既にあります。置き換えますか？");
+
+namespace {
+
+const QString SpellExtension = QStringLiteral(".bin");
+QString lastFolder;
+
+bool unfitForName(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c);
+}
+
+SpellOutcome stayOpen(const QString& message, bool error = false) {
+    return {SpellOutcome::Status::StayOpen, message, error};
+}
+
+// A failure of the save itself: told, and the edit menu walks it anew.
+SpellOutcome saveFailure(const SaveError& e) { return {SpellOutcome::Status::ToEditList, e.message(), true}; }
+
+} // namespace
+
+QString proposedSpellName(const QString& familyName) {
+    QString name = familyName;
+    for (QChar& c : name)
+        if (unfitForName(c))
+            c = u'_';
+    while (name.contains(QStringLiteral("..")))
+        name.replace(QStringLiteral(".."), QStringLiteral("__"));
+    name = name.trimmed();
+    if (name.isEmpty())
+        return DefaultSpellName;
+    if (name.startsWith(u'.')) // not a hidden file
+        name[0] = u'_';
+    return name + SpellExtension;
+}
+
+QString spellFilePath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') || folder.endsWith(QDir::separator()) ? folder + name : folder + u'/' + name;
+}
+
+QString spellFolder(const QString& saveFolder) { return lastFolder.isEmpty() ? saveFolder : lastFolder; }
+void rememberSpellFolder(const QString& folder) { lastFolder = folder; }
+
+bool isImportableSpell(const QByteArray& spell) {
+    using namespace CharacterRecord;
+    if (spell.size() <= MagicCount.offset)
+        return false;
+    if (spell.size() != length(std::uint8_t(spell[MagicCount.offset])))
+        return false;
+    const auto id = std::int16_t(fromLittleEndian(spell, Id.offset, Width::Word));
+    // A negative id would make a slot the walk reads as empty with a body behind it; a
+    // human id without an editable record has no record to replace.
+    return id > CompSlot::LastHumanId || humanIndexOfId(id).has_value();
+}
+
+void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByteArray& spell) {
+    if (!isImportableSpell(spell))
+        throw SaveError(SaveError::Kind::Format, NotASpellMessage);
+    const std::int64_t slotStart = layout.CompSlotBase.at(slot);
+    const std::int64_t slotEnd = compSlotEnd(layout, slot);
+    const auto id = std::int16_t(fromLittleEndian(spell, CharacterRecord::Id.offset, Width::Word));
+    const QByteArray idWord = toLittleEndian(id, Width::Word);
+    if (id > CompSlot::LastHumanId) {
+        save.splice(slotStart, slotEnd - slotStart, idWord + spell);
+        return;
+    }
+    // The slot lies behind the human table: it is replaced first, so that the record's
+    // place is still where the layout has it.
+    const int k = *humanIndexOfId(id);
+    save.splice(slotStart, slotEnd - slotStart, idWord);
+    save.splice(layout.HumanBase[k], humanRecordEnd(layout, k) - layout.HumanBase[k], spell);
+}
+
+SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer, const QString& folder,
+                         const QString& name) {
+    if (name.isEmpty())
+        return stayOpen(BadFileNameMessage);
+    QByteArray record;
+    try {
+        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        record =
+            file->readBytes(transfer.SpellTransferPos, CharacterRecord::length(transfer.SpellTransferByte));
+        file->close();
+    } catch (const SaveError& e) {
+        return saveFailure(e);
+    }
+    try {
+        writeSpellFile(spellFilePath(folder, name), record);
+    } catch (const SaveError& e) {
+        return stayOpen(e.message(), true);
+    }
+    return {};
+}
+
+SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, const SpellTransfer& transfer,
+                         const QString& folder, const QString& name) {
+    if (name.isEmpty())
+        return stayOpen(BadFileNameMessage);
+    std::optional<QByteArray> spell;
+    try {
+        spell = readSpellFile(spellFilePath(folder, name));
+    } catch (const SaveError& e) {
+        return stayOpen(e.message(), true);
+    }
+    if (!spell || !isImportableSpell(*spell))
+        return stayOpen(NotASpellMessage);
+    try {
+        SaveImage save(savePath);
+        importInto(save, layout, transfer.SpellTransferByte, *spell);
+        save.commitWhole(TempSaveName);
+    } catch (const SaveError& e) {
+        return saveFailure(e);
+    }
+    return {};
+}
+
+} // namespace yk

@@ -1,0 +1,74 @@
+#pragma once
+// The summon-spell file dialog: the export of one character record from the save into a
+// file, and the import of such a file into a COMP slot, which rebuilds the save.
+#include "SaveError.h"
+#include "SaveLayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace yk {
+
+class SaveImage;
+
+extern const QString DdsFileCaption;     // "保存先の指定"
+extern const QString BadFileNameMessage; // "ファイル名がダメっぽいです"
+extern const QString NotASpellMessage; // "このファイルは書き出された召還呪文ではありません"
+extern const QString DefaultSpellName;  // what a name with nothing usable becomes
+extern const QString OverwriteQuestion; // asked before a file is replaced; %1 the name
+
+// What the summon-spell manager hands to the dialog.
+struct SpellTransfer {
+    enum class Mode { Export, Import } mode = Mode::Export;
+    // Export: the offset of the record to write out. Import: the target slot's offset.
+    std::int32_t SpellTransferPos = 0;
+    // Export: that record's magic count. Import: the target slot's number, 0 to 31.
+    std::uint8_t SpellTransferByte = 0;
+    QString fileName; // what the file name box holds as the dialog opens
+};
+
+// The proposed file name for a family name taken from the save: path separators, ".."
+// and characters no file name can hold become "_", and ".bin" goes behind it. Nothing
+// usable gives DefaultSpellName.
+QString proposedSpellName(const QString& familyName);
+// The file the dialog means: the folder, a separator unless it ends in one, the name as
+// the user typed it.
+QString spellFilePath(const QString& folder, const QString& name);
+
+// The folder the dialog opens in: the save's own folder the first time in a run, the
+// folder it was last left in after that.
+QString spellFolder(const QString& saveFolder);
+void rememberSpellFolder(const QString& folder);
+
+// A file that import takes: exactly one record (543 + 2n bytes, n at offset 497) of a
+// demon (id above 15) or of a human with an editable record.
+bool isImportableSpell(const QByteArray& spell);
+// Replaces slot t of the image by the spell: a demon becomes the slot's id word and body;
+// a human replaces its record in the human table and the slot becomes a reference to it.
+// Throws SaveError when the spell is not importable or the image too short.
+void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByteArray& spell);
+
+// How a button of the dialog ended.
+struct SpellOutcome {
+    enum class Status {
+        Done,      // export: back to the manager; import: to the edit menu
+        StayOpen,  // the dialog stays open (after the message)
+        ToEditList // the save could not be read or replaced: told, then the edit menu walks it anew
+    };
+    Status status = Status::Done;
+    QString message;    // shown first, when not empty
+    bool error = false; // the message takes the error title, not the program's own
+};
+
+// Writes the record the transfer names into the file; the caller has asked before
+// replacing an existing file.
+SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer, const QString& folder,
+                         const QString& name);
+// Reads the file and puts it into the transfer's slot, rebuilding the save through
+// "TMP.DDS".
+SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, const SpellTransfer& transfer,
+                         const QString& folder, const QString& name);
+
+} // namespace yk

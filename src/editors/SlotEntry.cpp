@@ -1,0 +1,50 @@
+#include "SlotEntry.h"
+
+#include "CharacterRecordMap.h"
+#include "Convert.h"
+#include "SaveAccess.h"
+#include "SaveFileMap.h"
+
+namespace yk {
+
+const QString EmptySlotName = QStringLiteral("空欄");
+
+namespace {
+constexpr int NumberChars = 2;
+} // namespace
+
+QString familyNameAt(SaveAccess& file, std::int64_t recordBase) {
+    return file.readText(recordBase + CharacterRecord::FamilyName.offset, CharacterRecord::NameTextBytes);
+}
+
+QString slotEntry(int slot, const QString& name) {
+    return (QString::number(slot + 1) + u' ').left(NumberChars) + QStringLiteral(" : ") + name;
+}
+
+QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
+    switch (layout.CompSlotKind[slot]) {
+    case SlotDemon: return familyNameAt(file, compRecordBase(layout, slot));
+    case SlotHumanRef: {
+        const std::int16_t id = file.readWord(layout.CompSlotBase[slot]);
+        if (const auto k = humanIndexOfId(id))
+            return familyNameAt(file, layout.HumanBase[*k]);
+        return QStringLiteral("ID ") + HexText(std::uint8_t(id)).rightJustified(2, u'0');
+    }
+    default: return EmptySlotName;
+    }
+}
+
+QStringList slotEntries(SaveAccess& file, const SaveLayout& layout) {
+    QStringList entries;
+    for (int i = 0; i < CompSlot::Count; ++i)
+        entries << slotEntry(i, slotName(file, layout, i));
+    return entries;
+}
+
+int slotOfEntry(const QString& entry) {
+    bool ok = false;
+    const int number = entry.left(NumberChars).trimmed().toInt(&ok);
+    return ok && number >= 1 && number <= CompSlot::Count ? number - 1 : -1;
+}
+
+} // namespace yk

@@ -1,0 +1,295 @@
+// Summon-spell files: the export of a record, the validity test, the import of a demon
+// or a human into a slot with the rebuild of the save, and every failure leaving the
+// save and an existing file as they were.
+#include "DdsFile.h"
+#include "Dds.h"
+#include "FailingFileOps.h"
+#include "SlotSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace yk {
+namespace {
+
+using namespace fixture;
+using Status = SpellOutcome::Status;
+
+const QString Spell = QStringLiteral("spell.bin");
+
+SaveBuilder spellSave() {
+    SaveBuilder b;
+    b.makka(4321);
+    b.human(1).names(QStringLiteral("ユウカ")).magic(4);
+    b.compDemon(0, 0x130, 3).names(QStringLiteral("ケルベロス"));
+    b.compHuman(1, 2);
+    b.compDemon(4, 0x131, 10);
+    b.compDemon(31, 0x132, 1);
+    return b.moon(6);
+}
+
+// A record as a spell file holds it.
+QByteArray spellOf(std::uint16_t id, int magic, std::uint8_t seed = 0x99) {
+    return Record(id, magic).names(QStringLiteral("ピクシー")).build(seed);
+}
+
+SpellTransfer exportOf(const SlotSave& save, int slot) {
+    return *prepareExport(save.path, save.layout, slot).transfer;
+}
+
+SpellOutcome importInto(const SlotSave& save, int slot, const QString& name = Spell) {
+    return importSpell(save.path, save.layout, prepareImport(save.layout, slot), save.folder, name);
+}
+
+TEST(SpellExport, WritesTheRecordAndNothingElse) {
+    SlotSave save(spellSave(), Walk::Yes);
+    struct Case {
+        int slot;
+        std::int64_t from;
+        int length;
+    };
+    const Case cases[] = {
+        {0, save.at.compSlotBase[0] + 2, 543 + 2 * 3}, // a demon, without its slot's id word
+        {1, save.at.humanBase[1], 543 + 2 * 4},        // a reference: the human's record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const SpellOutcome out = exportSpell(save.path, exportOf(save, c.slot), save.folder, Spell);
+        EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+        EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from, c.length));
+    }
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
+}
+
+TEST(SpellExport, ALongerFileIsReplacedWhole) {
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), QByteArray(2000, 'x'));
+    ASSERT_EQ(exportSpell(save.path, exportOf(save, 0), save.folder, Spell).status, Status::Done);
+    EXPECT_EQ(readFile(save.file(Spell)).size(), 549);
+}
+
+TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
+    SlotSave save(spellSave(), Walk::Yes);
+    const SpellOutcome empty = exportSpell(save.path, exportOf(save, 0), save.folder, QString());
+    EXPECT_EQ(empty.status, Status::StayOpen);
+    EXPECT_EQ(empty.message, QStringLiteral("ファイル名がダメっぽいです"));
+    ASSERT_TRUE(QDir(save.folder).mkdir(QStringLiteral("sub")));
+    const SpellOutcome folder = exportSpell(save.path, exportOf(save, 0), save.folder, QStringLiteral("sub"));
+    EXPECT_EQ(folder.status, Status::StayOpen);
+    EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
+}
+
+TEST(SpellExport, AFailedWriteLeavesAnExistingFileAsItWas) {
+    const FileFault cases[] = {
+        {FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
+        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Spell},
+        {FileCall::Fsync, 1, Fault::Error, EIO, 1, Spell},
+        {FileCall::Close, 1, Fault::Error, EIO, 1, Spell},
+        {FileCall::Rename, 1, Fault::Error, EACCES, 1, Spell},
+    };
+    for (const FileFault& c : cases) {
+        SCOPED_TRACE(describe(c));
+        SlotSave save(spellSave(), Walk::Yes);
+        const QByteArray old = spellOf(0x150, 2);
+        writeFile(save.file(Spell), old);
+        const SpellTransfer t = exportOf(save, 0);
+        SpellOutcome out;
+        EXPECT_GE(failingDuring(c, [&] { out = exportSpell(save.path, t, save.folder, Spell); }), 1);
+        EXPECT_EQ(out.status, Status::StayOpen);
+        EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま")))
+            << out.message.toStdString();
+        EXPECT_EQ(readFile(save.file(Spell)), old);
+        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
+        EXPECT_EQ(save.bytes(), save.original);
+    }
+}
+
+TEST(SpellImport, TheValidityTestAndTheRefusals) {
+    QByteArray cut = spellOf(0x150, 28);
+    ASSERT_EQ(cut.size(), 599);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file; // none: no file at all
+        bool taken;
+    };
+    const Case cases[] = {
+        {"599 bytes with 28 entries", cut, true},
+        {"600 bytes with 28 entries", cut + QByteArray(1, '\0'), false},
+        {"598 bytes", cut.left(598), false},
+        {"a few bytes", QByteArray(10, '\0'), false},
+        {"an empty file", QByteArray(), false},
+        {"no file", std::nullopt, false},
+        {"a human with a record", spellOf(13, 0), true},
+        {"human id 1", spellOf(1, 0), false},
+        {"human id 3", spellOf(3, 0), false},
+        {"human id 12", spellOf(12, 0), false},
+        {"a negative id", spellOf(0xFFFF, 0), false},
+        {"id -2", spellOf(0xFFFE, 0), false},
+        {"the least demon id", spellOf(16, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(spellSave(), Walk::Yes);
+        if (c.file)
+            writeFile(save.file(Spell), *c.file);
+        const SpellOutcome out = importInto(save, 5);
+        if (c.taken) {
+            EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+            EXPECT_NE(save.bytes(), save.original);
+        } else {
+            EXPECT_EQ(out.status, Status::StayOpen);
+            EXPECT_EQ(out.message, QStringLiteral("このファイルは書き出された召還呪文ではありません"));
+            EXPECT_EQ(save.bytes(), save.original);
+        }
+        EXPECT_FALSE(save.tempLeft());
+    }
+}
+
+// The save as the import should leave it: the slot's bytes replaced by replacement.
+QByteArray withSlot(const SlotSave& save, int slot, const QByteArray& replacement) {
+    const int end = slot + 1 < 32 ? save.at.compSlotBase[slot + 1] : save.at.compListEnd;
+    return save.original.left(save.at.compSlotBase[slot]) + replacement + save.original.mid(end);
+}
+
+TEST(SpellImport, ADemonReplacesTheSlotWhole) {
+    struct Case {
+        const char* name;
+        int slot;
+        int magic;
+        int growth; // of the file
+    };
+    const Case cases[] = {
+        {"into an empty slot", 5, 7, 543 + 2 * 7},
+        {"over a demon of 10 entries", 4, 7, 2 * (7 - 10)},
+        {"over a reference", 1, 0, 543},
+        {"into the last slot", 31, 255, 2 * (255 - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(spellSave(), Walk::Yes);
+        const QByteArray spell = spellOf(0x160, c.magic);
+        writeFile(save.file(Spell), spell);
+        const SpellOutcome out = importInto(save, c.slot);
+        ASSERT_EQ(out.status, Status::Done) << out.message.toStdString();
+        const QByteArray now = save.bytes();
+        EXPECT_EQ(now.size(), save.original.size() + c.growth);
+        EXPECT_EQ(firstDifference(now, withSlot(save, c.slot, le16(0x160) + spell)), -1);
+        EXPECT_FALSE(save.tempLeft());
+        // The edit menu's walk finds the new slot and the moon where they belong.
+        const MenuSummary summary = LayoutWalk(save.path);
+        EXPECT_EQ(session().layout.CompSlotKind[c.slot], SlotDemon);
+        EXPECT_EQ(session().layout.CompMagicCount[c.slot], c.magic);
+        EXPECT_EQ(summary.moonPhase, 6);
+        EXPECT_EQ(summary.makka, 4321);
+    }
+}
+
+TEST(SpellImport, AHumanReplacesItsRecordAndTheSlotRefersToIt) {
+    SlotSave save(spellSave(), Walk::Yes);
+    // Human id 4 is record 2, which has no magic entries; the file brings 9.
+    const QByteArray spell = spellOf(4, 9);
+    writeFile(save.file(Spell), spell);
+    ASSERT_EQ(importInto(save, 4).status, Status::Done); // over the demon of slot 4
+    const auto& at = save.at;
+    const int slotEnd = at.compSlotBase[5];
+    const QByteArray expected = save.original.left(at.humanBase[2]) + spell +
+                                save.original.mid(at.humanBase[3], at.compSlotBase[4] - at.humanBase[3]) +
+                                le16(4) + save.original.mid(slotEnd);
+    EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
+    const MenuSummary summary = LayoutWalk(save.path);
+    const SaveLayout& walked = session().layout;
+    EXPECT_EQ(walked.HumanMagicCount[2], 9);
+    EXPECT_EQ(walked.HumanBase[3], at.humanBase[3] + 18); // every later byte moved
+    EXPECT_EQ(walked.MapBlockBase, at.mapBlockBase + 18);
+    EXPECT_EQ(walked.CompSlotKind[4], SlotHumanRef);
+    EXPECT_EQ(walked.CompSlotKind[31], SlotDemon);
+    EXPECT_EQ(summary.makka, 4321); // record 0 is untouched
+    EXPECT_EQ(summary.moonPhase, 6);
+}
+
+TEST(SpellImport, HumanRecordZeroBringsItsMakka) {
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), Record(0, 2).longValue(114, 777).build(0x44));
+    ASSERT_EQ(importInto(save, 5).status, Status::Done);
+    EXPECT_EQ(LayoutWalk(save.path).makka, 777);
+    EXPECT_EQ(session().layout.CompSlotKind[5], SlotHumanRef);
+}
+
+TEST(SpellImport, AnExportReadsBackAsTheSameSlot) {
+    SlotSave save(spellSave(), Walk::Yes);
+    ASSERT_EQ(exportSpell(save.path, exportOf(save, 4), save.folder, Spell).status, Status::Done);
+    ASSERT_EQ(importInto(save, 4).status, Status::Done);
+    EXPECT_EQ(save.bytes(), save.original);
+}
+
+TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), spellOf(0x160, 1));
+    ASSERT_TRUE(QDir(save.folder).mkdir(QStringLiteral("sub")));
+    const SpellOutcome folder = importInto(save, 5, QStringLiteral("sub"));
+    EXPECT_EQ(folder.status, Status::StayOpen);
+    EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
+    // A pipe is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(save.file(QStringLiteral("pipe"))).constData(), 0600), 0);
+    const SpellOutcome pipe = importInto(save, 5, QStringLiteral("pipe"));
+    EXPECT_EQ(pipe.status, Status::StayOpen);
+    EXPECT_TRUE(pipe.message.contains(QStringLiteral("pipe"))) << pipe.message.toStdString();
+    for (const FileFault& c : {FileFault{FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
+                               FileFault{FileCall::Pread, 1, Fault::Error, EIO, 1, Spell}}) {
+        SCOPED_TRACE(describe(c));
+        SpellOutcome out;
+        EXPECT_EQ(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
+        EXPECT_EQ(out.status, Status::StayOpen);
+        EXPECT_TRUE(out.message.contains(Spell)) << out.message.toStdString();
+    }
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_FALSE(save.tempLeft());
+}
+
+TEST(SpellImport, AFailedRebuildLeavesTheSaveAsItWasAndSaysWhichStep) {
+    const FileFault cases[] = {
+        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("save0001")}, // reading the save
+        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, QStringLiteral("TMP.DDS")},
+        {FileCall::Fsync, 1, Fault::Error, EIO, 1, QStringLiteral("TMP.DDS")},
+        {FileCall::Rename, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+    };
+    for (const FileFault& c : cases) {
+        SCOPED_TRACE(describe(c));
+        SlotSave save(spellSave(), Walk::Yes);
+        writeFile(save.file(Spell), spellOf(0x160, 2));
+        SpellOutcome out;
+        EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
+        EXPECT_EQ(out.status, Status::ToEditList);
+        EXPECT_TRUE(out.error);
+        EXPECT_TRUE(out.message.contains(slotFileName(1))) << out.message.toStdString();
+        EXPECT_EQ(save.bytes(), save.original);
+        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
+    }
+}
+
+TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), spellOf(0x160, 2));
+    const QByteArray changed = SaveBuilder().moon(1).build();
+    writeFile(save.path, changed);
+    const SpellOutcome out = importInto(save, 5);
+    EXPECT_EQ(out.status, Status::ToEditList);
+    EXPECT_EQ(save.bytes(), changed);
+    EXPECT_FALSE(save.tempLeft());
+}
+
+TEST(SpellFolder, TheSavesFolderFirstThenTheLastOne) {
+    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/games/yomi/"));
+    rememberSpellFolder(QStringLiteral("/home/u/spells"));
+    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/home/u/spells"));
+    rememberSpellFolder(QString());
+    EXPECT_EQ(spellFilePath(QStringLiteral("/a"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
+    EXPECT_EQ(spellFilePath(QStringLiteral("/a/"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
+}
+
+} // namespace
+} // namespace yk

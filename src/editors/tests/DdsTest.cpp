@@ -1,0 +1,207 @@
+// The summon-spell manager: the re-summon list, the human summon spell and "削る", and
+// what "書き出す" hands to the file dialog.
+#include "Dds.h"
+#include "SlotSave.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace yk {
+namespace {
+
+using namespace fixture;
+
+constexpr int ReSummonAt = 17; // in the map block
+
+SaveBuilder ddsSave() {
+    SaveBuilder b;
+    b.human(1).names(QStringLiteral("ユウカ")).magic(4);
+    b.compDemon(0, 0x130, 3).names(QStringLiteral("ケルベロス"));
+    b.compHuman(1, 2);
+    b.compHuman(2, 3);
+    b.resummon({-1, 0, 5, 31, -1, 7});
+    return b;
+}
+
+QByteArray words(std::initializer_list<std::int16_t> values) {
+    QByteArray b;
+    for (std::int16_t v : values)
+        b += le16(v);
+    return b;
+}
+
+TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
+    SlotSave save(ddsSave(), Walk::Yes);
+    const DdsLoad load = loadDds(save.path, save.layout);
+    ASSERT_FALSE(load.error);
+    ASSERT_EQ(load.entries.size(), 32);
+    EXPECT_EQ(load.entries[0], QStringLiteral("1  : ケルベロス"));
+    EXPECT_EQ(load.entries[1], QStringLiteral("2  : ユウカ"));
+    EXPECT_EQ(load.entries[2], QStringLiteral("3  : ID 03"));
+    EXPECT_EQ(load.reSummon, (ReSummonTexts{"0", "1", "6", "32", "0", "8"}));
+    EXPECT_EQ(DdsComboEntries[0], QStringLiteral("葛城史人"));
+    EXPECT_EQ(DdsComboEntries[ComboNoChange], QStringLiteral("生成しない"));
+    EXPECT_EQ(DdsComboEntries[ComboDelete], QStringLiteral("削る"));
+}
+
+TEST(DdsApply, ReSummonEntriesLessOneHalvesToEvenStoppingAtABadValue) {
+    struct Case {
+        const char* name;
+        ReSummonTexts texts;
+        ApplyResult::Status status;
+        QByteArray written; // from the first re-summon word on
+    };
+    const Case cases[] = {
+        {"conversions",
+         {"0", "abc", "1", "33", "1.5", "2.5"},
+         ApplyResult::Status::Done,
+         words({-1, -1, 0, 32, 0, 2})},
+        {"40000 stops", {"2", "3", "40000", "4", "5", "6"}, ApplyResult::Status::BadValue, words({1, 2})},
+        {"negative entries fit a word",
+         {"-32767", "0", "0", "0", "0", "0"},
+         ApplyResult::Status::Done,
+         words({-32768, -1, -1, -1, -1, -1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(ddsSave(), Walk::Yes);
+        const DdsApplied applied = applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds,
+                                            -1, ComboNoChange, c.texts);
+        EXPECT_TRUE(applied.refusal.isEmpty());
+        EXPECT_EQ(applied.result.status, c.status);
+        EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
+    }
+}
+
+TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
+    struct Case {
+        const char* name;
+        int slot;
+        int combo;
+        std::optional<std::int16_t> slotWord; // written, or the slot left alone
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"empty slot gets record 0's id", 5, 0, 0, {}},
+        {"empty slot gets record 10's id", 5, 10, 7, {}},
+        {"a reference becomes another human", 1, 12, 9, {}},
+        {"a reference to id 3 becomes record 1", 2, 1, 2, {}},
+        {"削る empties a reference", 1, ComboDelete, -1, {}},
+        {"削る on an empty slot", 5, ComboDelete, -1, {}},
+        {"生成しない leaves the slot", 1, ComboNoChange, std::nullopt, {}},
+        {"a demon refuses a human", 0, 3, std::nullopt,
+         QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません")},
+        {"a demon refuses 削る", 0, ComboDelete, std::nullopt,
+         QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません")},
+    };
+    const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave save(ddsSave(), Walk::Yes);
+        const DdsApplied applied =
+            applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds, c.slot, c.combo, list);
+        EXPECT_EQ(applied.refusal, c.refusal);
+        EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
+        std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
+        if (c.slotWord)
+            pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
+        // The re-summon list is written whatever became of the slot; the length never changes.
+        EXPECT_EQ(save.bytes(), save.with(pieces));
+    }
+}
+
+TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
+    SlotSave save(ddsSave(), Walk::Yes);
+    const DdsPrepared demon = prepareExport(save.path, save.layout, 0);
+    ASSERT_TRUE(demon.transfer);
+    EXPECT_EQ(demon.transfer->mode, SpellTransfer::Mode::Export);
+    EXPECT_EQ(demon.transfer->SpellTransferPos, save.at.compSlotBase[0] + 2);
+    EXPECT_EQ(demon.transfer->SpellTransferByte, 3);
+    EXPECT_EQ(demon.transfer->fileName, QStringLiteral("ケルベロス.bin"));
+
+    const DdsPrepared human = prepareExport(save.path, save.layout, 1);
+    ASSERT_TRUE(human.transfer);
+    EXPECT_EQ(human.transfer->SpellTransferPos, save.at.humanBase[1]);
+    EXPECT_EQ(human.transfer->SpellTransferByte, 4);
+    EXPECT_EQ(human.transfer->fileName, QStringLiteral("ユウカ.bin"));
+
+    const DdsPrepared noRecord = prepareExport(save.path, save.layout, 2);
+    EXPECT_FALSE(noRecord.transfer);
+    EXPECT_TRUE(noRecord.refusal.contains(QStringLiteral("ID 03"))) << noRecord.refusal.toStdString();
+    const DdsPrepared empty = prepareExport(save.path, save.layout, 3);
+    EXPECT_FALSE(empty.transfer);
+    EXPECT_EQ(empty.refusal, QStringLiteral("空欄はファイル化できません"));
+
+    const SpellTransfer import = prepareImport(save.layout, 31);
+    EXPECT_EQ(import.mode, SpellTransfer::Mode::Import);
+    EXPECT_EQ(import.SpellTransferPos, save.at.compSlotBase[31]);
+    EXPECT_EQ(import.SpellTransferByte, 31);
+    EXPECT_TRUE(import.fileName.isEmpty());
+}
+
+TEST(DdsExport, TheProposedNameNeverLeavesTheFolder) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("コダマ"), QStringLiteral("コダマ.bin")},
+        {QStringLiteral("../../etc"), QStringLiteral("______etc.bin")},
+        {QStringLiteral(".."), QStringLiteral("__.bin")},
+        {QStringLiteral("a\\b:c*?"), QStringLiteral("a_b_c__.bin")},
+        {QStringLiteral(".hidden"), QStringLiteral("_hidden.bin")},
+        {QStringLiteral("   "), QStringLiteral("召還呪文.bin")},
+        {QString(), QStringLiteral("召還呪文.bin")},
+        {QStringLiteral("\x01x"), QStringLiteral("_x.bin")},
+    };
+    for (const auto& [family, proposed] : cases)
+        EXPECT_EQ(proposedSpellName(family), proposed) << family.toStdString();
+}
+
+TEST(DdsExport, TheNameIsReadFromTheSave) {
+    // A name field of six bytes of text followed by 0 bytes; a name with a separator.
+    SaveBuilder b;
+    b.compDemon(0, 0x140).bytes(2, QByteArray("\x83\x52\x83\x5f\x83\x7d", 6) + QByteArray(11, '\0'));
+    b.compDemon(1, 0x141).names(QStringLiteral("ア/イ"));
+    SlotSave save(b, Walk::Yes);
+    EXPECT_EQ(prepareExport(save.path, save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
+    EXPECT_EQ(prepareExport(save.path, save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
+}
+
+} // namespace
+} // namespace yk
+
+namespace yk {
+namespace {
+
+// Each load and write of the manager and its dialog refuses a save the game changed since
+// the edit menu walked it, and writes nothing.
+TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
+    // Each step gives the message it refused with, empty when it went through.
+    using Step = std::function<QString(const SlotSave&)>;
+    const auto message = [](const std::optional<SaveError>& e) { return e ? e->message() : QString(); };
+    const std::pair<const char*, Step> steps[] = {
+        {"load", [&](const SlotSave& s) { return message(loadDds(s.path, s.layout).error); }},
+        {"apply",
+         [&](const SlotSave& s) {
+             return message(
+                 applyDds(s.path, s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
+         }},
+        {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.path, s.layout, 0).error); }},
+        {"書き出し",
+         [](const SlotSave& s) {
+             const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
+             return exportSpell(s.path, t, s.folder, QStringLiteral("x.bin")).message;
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        SlotSave save(ddsSave(), Walk::Yes);
+        const QByteArray changed = ddsSave().moon(9).build();
+        writeFile(save.path, changed);
+        const QString refusal = step(save);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
+            << refusal.toStdString();
+        EXPECT_EQ(save.bytes(), changed);
+        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
+    }
+}
+
+} // namespace
+} // namespace yk

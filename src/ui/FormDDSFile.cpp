@@ -1,0 +1,116 @@
+#include "FormDDSFile.h"
+
+#include "FolderLists.h"
+#include "FormKit.h"
+#include "Messages.h"
+#include "Navigation.h"
+#include "Session.h"
+#include "SpellFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace yk::ui {
+
+FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
+    setupSubDialog(this, manager, "FormDDSFile", DdsFileCaption);
+
+    lists_ = new FolderLists(this);
+    lists_->folders()->setMinimumSize(260, 240);
+    fileModel_ = new QFileSystemModel(this);
+    fileModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    files_ = named(new QListView, QStringLiteral("File1"), QStringLiteral("ファイル"));
+    files_->setModel(fileModel_);
+    files_->setMinimumSize(220, 240);
+
+    auto* label1 = new QLabel(QStringLiteral("ファイル名"));
+    label1->setObjectName(QStringLiteral("Label1"));
+    name_ = named(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("ファイル名"));
+    label1->setBuddy(name_);
+    export_ = commandButton(QStringLiteral("Command1"), QStringLiteral("書き出し"));
+    import_ = commandButton(QStringLiteral("Command3"), QStringLiteral("読みこむ"));
+    auto* cancel = commandButton(QStringLiteral("Command2"), QStringLiteral("中止"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lists_->drives(), 0, 0);
+    grid->addWidget(lists_->folders(), 1, 0, 3, 1);
+    grid->addWidget(files_, 0, 1, 4, 1);
+    grid->addWidget(label1, 4, 0, 1, 2);
+    grid->addWidget(name_, 5, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(export_);
+    buttons->addWidget(import_);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+
+    lists_->folderChanged = [this](const QString& folder) { listFiles(folder); };
+    connect(files_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { name_->setText(fileModel_->fileName(index)); });
+    // A double click takes the file at once, as in any file dialog (its first click has
+    // put the name into the box).
+    pressOnDoubleClick(files_, export_);
+    pressOnDoubleClick(files_, import_);
+    connect(export_, &QPushButton::clicked, this, [this] { act(); });
+    connect(import_, &QPushButton::clicked, this, [this] { act(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
+    setEscapeButton(this, cancel);
+    hide();
+}
+
+void FormDDSFile::listFiles(const QString& folder) { files_->setRootIndex(fileModel_->setRootPath(folder)); }
+
+void FormDDSFile::open(const SpellTransfer& transfer) {
+    transfer_ = transfer;
+    const bool exporting = transfer.mode == SpellTransfer::Mode::Export;
+    export_->setEnabled(exporting);
+    import_->setEnabled(!exporting);
+    setDefaultButton(this, exporting ? export_ : import_);
+    name_->setText(transfer.fileName);
+    const QString folder = spellFolder(session().SaveFolder);
+    lists_->showFolder(QDir(folder).absolutePath());
+    listFiles(lists_->folder());
+    showSubDialog(this);
+    name_->setFocus();
+}
+
+void FormDDSFile::leave() {
+    rememberSpellFolder(lists_->folder());
+    hide();
+}
+
+void FormDDSFile::act() {
+    const QString folder = lists_->folder();
+    const QString name = name_->text();
+    const bool exporting = transfer_.mode == SpellTransfer::Mode::Export;
+    if (exporting && !name.isEmpty() && spellFileExists(spellFilePath(folder, name)) &&
+        !askYesNo(this, OverwriteQuestion.arg(name), Text::AppTitle))
+        return;
+    const SpellOutcome out = exporting
+                                 ? exportSpell(session().SavePath, transfer_, folder, name)
+                                 : importSpell(session().SavePath, session().layout, transfer_, folder, name);
+    if (!out.message.isEmpty())
+        showMessage(this, out.message, out.error ? Text::ErrorTitle : Text::AppTitle);
+    switch (out.status) {
+    case SpellOutcome::Status::StayOpen: return;
+    case SpellOutcome::Status::Done:
+        leave();
+        if (!exporting)
+            showEditList(manager_); // closes the manager, and this dialog with it
+        return;
+    case SpellOutcome::Status::ToEditList:
+        leave();
+        showEditList(manager_);
+        return;
+    }
+}
+
+} // namespace yk::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The summon-spell file dialog of the manager: drive, folder and file lists, the file
+// name box, and the one action button the manager enabled.
+#include "DdsFile.h"
+
+#include <QWidget>
+
+class QFileSystemModel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace yk::ui {
+
+class FolderLists;
+
+class FormDDSFile : public QWidget {
+public:
+    // A dialog of manager, hidden until open().
+    explicit FormDDSFile(QWidget* manager);
+    // Shows the dialog in the transfer's mode, in the folder it was last left in.
+    void open(const SpellTransfer& transfer);
+
+private:
+    void listFiles(const QString& folder);
+    void act();
+    void leave();
+
+    SpellTransfer transfer_;
+    QWidget* manager_;
+    FolderLists* lists_;
+    QFileSystemModel* fileModel_;
+    QListView* files_; // File1
+    QLineEdit* name_;  // Text1
+    QPushButton* export_;
+    QPushButton* import_;
+};
+
+} // namespace yk::ui

@@ -1,0 +1,237 @@
+// The COMP forms driven as a user drives them: a whole reorder through "CHNGE", and an
+// export and an import through "DDS" and its file dialog, back to the edit menu.
+#include "DdsFile.h"
+#include "UiTestKit.h"
+
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace yk;
+using namespace yk::fixture;
+using namespace yk::uitest;
+
+namespace {
+
+const QString AppTitleText = QStringLiteral("ヨミカド セーブエディタ");
+
+SaveBuilder compSave() {
+    SaveBuilder b;
+    b.makka(5000).mag(300).moon(2);
+    b.human(1).names(QStringLiteral("ユウカ"));
+    b.compDemon(0, 0x130, 3).names(QStringLiteral("ケルベロス"));
+    b.compHuman(1, 2);
+    b.compDemon(2, 0x131, 255).names(QStringLiteral("ゴーレム"));
+    b.compHuman(3, 3);
+    return b;
+}
+
+bool enabled(QWidget* form, const char* button) { return control<QPushButton>(form, button)->isEnabled(); }
+
+} // namespace
+
+TEST(FormCHN, AWholeReorderRebuildsTheCompAndTheMenuComesBack) {
+    GuiSave save(compSave());
+    QWidget* chn = save.openFromMenu("CommandChnge", "FormCHN");
+    ASSERT_NE(chn, nullptr);
+    EXPECT_EQ(chn->windowTitle(), QStringLiteral("ＣＯＭＰ内のメンバーの並び替え"));
+    EXPECT_EQ(chn->minimumSize(), chn->maximumSize());
+    expectNamedControls(chn);
+    auto* before = control<QListWidget>(chn, "List1");
+    auto* after = control<QListWidget>(chn, "List2");
+    ASSERT_EQ(before->count(), 32);
+    EXPECT_EQ(before->item(0)->text(), QStringLiteral("1  : ケルベロス"));
+    EXPECT_EQ(before->item(3)->text(), QStringLiteral("4  : ID 03"));
+    EXPECT_EQ(before->item(31)->text(), QStringLiteral("32 : 空欄"));
+    EXPECT_EQ(before->currentRow(), 0);
+    EXPECT_TRUE(enabled(chn, "Command3"));
+    EXPECT_FALSE(enabled(chn, "Command4"));
+
+    // Applying before the end is refused and writes nothing.
+    click(chn, "Command3");
+    click(chn, "Command1");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(QStringLiteral("メンバーの並べ替えが終わっていません"), AppTitleText));
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_TRUE(enabled(chn, "Command4"));
+    // And back: the entry goes behind the before-list's selection, and is selected.
+    click(chn, "Command4");
+    EXPECT_EQ(before->item(0)->text(), QStringLiteral("2  : ユウカ"));
+    EXPECT_EQ(before->item(1)->text(), QStringLiteral("1  : ケルベロス"));
+    EXPECT_EQ(before->currentRow(), 1);
+    EXPECT_FALSE(enabled(chn, "Command4"));
+
+    // The last entry each time: the after-list ends in the reverse of 2, 1, 3, ... 32.
+    while (before->count() > 0) {
+        clickRow(before, before->count() - 1);
+        click(chn, "Command3");
+    }
+    EXPECT_FALSE(enabled(chn, "Command3"));
+    EXPECT_EQ(after->count(), 32);
+    EXPECT_EQ(after->item(30)->text(), QStringLiteral("1  : ケルベロス"));
+    EXPECT_EQ(after->item(31)->text(), QStringLiteral("2  : ユウカ"));
+    EXPECT_EQ(after->currentRow(), 31);
+    click(chn, "Command1");
+    EXPECT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+
+    const SaveLayout& walked = session().layout;
+    EXPECT_EQ(walked.CompSlotKind[31], SlotHumanRef); // id 2
+    EXPECT_EQ(walked.CompSlotKind[30], SlotDemon);
+    EXPECT_EQ(walked.CompMagicCount[30], 3);
+    EXPECT_EQ(walked.CompMagicCount[29], 255);
+    EXPECT_EQ(walked.CompSlotKind[28], SlotHumanRef); // id 3
+    EXPECT_EQ(walked.CompSlotKind[0], SlotEmpty);
+    EXPECT_EQ(save.bytes().mid(walked.CompSlotBase[28], 2), le16(3));
+    EXPECT_EQ(save.bytes().mid(walked.CompSlotBase[31], 2), le16(2));
+    EXPECT_EQ(save.bytes().size(), save.original.size());
+    EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
+}
+
+TEST(FormCHN, DiscardAndEscapeWriteNothing) {
+    GuiSave save(compSave());
+    QWidget* chn = save.openFromMenu("CommandChnge", "FormCHN");
+    ASSERT_NE(chn, nullptr);
+    click(chn, "Command3");
+    QTest::keyClick(chn, Qt::Key_Escape);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_EQ(save.bytes(), save.original);
+}
+
+TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
+    rememberSpellFolder(QString());
+    GuiSave save(compSave());
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    EXPECT_EQ(dds->windowTitle(), QStringLiteral("ＤＤ(Devil?)Ｓ"));
+    expectNamedControls(dds);
+    auto* list = control<QListWidget>(dds, "List1");
+    auto* combo = control<QComboBox>(dds, "Combo1");
+    ASSERT_EQ(list->count(), 32);
+    EXPECT_FALSE(enabled(dds, "Command3"));
+    EXPECT_FALSE(enabled(dds, "Command4"));
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(combo->count(), 15);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("生成しない"));
+
+    // "書き出す" on the demon of slot 1: the dialog proposes its name, in the save's folder.
+    clickRow(list, 0);
+    EXPECT_TRUE(enabled(dds, "Command3") && enabled(dds, "Command4") && combo->isEnabled());
+    click(dds, "Command3");
+    QWidget* dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存先の指定"));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog); // the manager takes no input
+    expectNamedControls(dialog);
+    auto* name = control<QLineEdit>(dialog, "Text1");
+    EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
+    EXPECT_TRUE(enabled(dialog, "Command1"));
+    EXPECT_FALSE(enabled(dialog, "Command3"));
+    click(dialog, "Command1");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QString spell = save.file(QStringLiteral("ケルベロス.bin"));
+    EXPECT_EQ(readFile(spell), save.original.mid(save.at.compSlotBase[0] + 2, 549));
+
+    // Exporting again over that file asks first; No writes nothing and the dialog stays.
+    click(dds, "Command3");
+    save.messages.answer = false;
+    writeFile(spell, QByteArray("keep"));
+    click(dialog, "Command1");
+    EXPECT_EQ(save.messages.asked.size(), 1u);
+    EXPECT_EQ(readFile(spell), QByteArray("keep"));
+    EXPECT_TRUE(dialog->isVisible());
+    click(dialog, "Command2"); // "中止"
+    EXPECT_FALSE(dialog->isVisible());
+    save.messages.answer = true;
+    click(dds, "Command3");
+    click(dialog, "Command1");
+    EXPECT_EQ(readFile(spell).size(), 549);
+
+    // "置き換え" into the empty slot 6: the name box starts empty; a click on the file
+    // in the file list fills it.
+    clickRow(list, 5);
+    click(dds, "Command4");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_FALSE(enabled(dialog, "Command1"));
+    EXPECT_TRUE(enabled(dialog, "Command3"));
+    click(dialog, "Command3");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(QStringLiteral("ファイル名がダメっぽいです"), AppTitleText));
+    auto* files = control<QListView>(dialog, "File1");
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    ASSERT_NE(model, nullptr);
+    QTRY_VERIFY(model->index(spell).isValid() && model->rowCount(files->rootIndex()) == 2);
+    const QModelIndex entry = model->index(spell);
+    files->scrollTo(entry);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
+    EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
+    click(dialog, "Command3");
+
+    EXPECT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    const QByteArray grown = save.bytes();
+    EXPECT_EQ(grown.size(), save.original.size() + 549);
+    EXPECT_EQ(session().layout.CompSlotKind[5], SlotDemon);
+    EXPECT_EQ(session().layout.CompMagicCount[5], 3);
+    EXPECT_EQ(grown.mid(session().layout.CompSlotBase[5], 551),
+              save.original.mid(save.at.compSlotBase[0], 551));
+    QWidget* menu = form("FormEditList");
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMakka")->text(), QStringLiteral("5000"));
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMoon")->text(), QStringLiteral("3/28 Moon"));
+    EXPECT_FALSE(save.tempLeft());
+
+    // The dialog opens in the folder it was last left in.
+    EXPECT_EQ(spellFolder(QStringLiteral("/elsewhere/")), QDir(save.folder).absolutePath());
+    rememberSpellFolder(QString());
+}
+
+TEST(FormDDS, AHumanSpellAndTheReSummonListAreWrittenInPlace) {
+    GuiSave save(compSave().resummon({0, -1, -1, -1, -1, -1}));
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    EXPECT_EQ(control<QLineEdit>(dds, "Text1_0")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<QLineEdit>(dds, "Text1_1")->text(), QStringLiteral("0"));
+    clickRow(control<QListWidget>(dds, "List1"), 10);
+    control<QComboBox>(dds, "Combo1")->setCurrentIndex(1); // 橘由宇香, record 1, id 2
+    control<QLineEdit>(dds, "Text1_1")->setText(QStringLiteral("11"));
+    click(dds, "Command1");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_EQ(save.bytes(),
+              save.with({{save.at.compSlotBase[10], le16(2)},
+                         {save.at.mapBlockBase + 17, le16(0) + le16(10) + le16(-1).repeated(4)}}));
+}
+
+TEST(FormDDS, ADemonRefusesAHumanAndAnEmptySlotIsNotExported) {
+    GuiSave save(compSave());
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    auto* list = control<QListWidget>(dds, "List1");
+    clickRow(list, 31);
+    click(dds, "Command3");
+    clickRow(list, 3); // the reference to id 3
+    click(dds, "Command3");
+    EXPECT_EQ(form("FormDDSFile"), nullptr);
+    ASSERT_EQ(save.messages.shown.size(), 2u);
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(QStringLiteral("空欄はファイル化できません"), AppTitleText));
+    EXPECT_TRUE(save.messages.shown[1].first.contains(QStringLiteral("ID 03")));
+    clickRow(list, 0);
+    control<QComboBox>(dds, "Combo1")->setCurrentIndex(0);
+    click(dds, "Command1");
+    ASSERT_EQ(save.messages.shown.size(), 3u);
+    EXPECT_EQ(save.messages.shown[2],
+              std::make_pair(QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません"),
+                             ErrorTitleText));
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    // The re-summon list went back as it was loaded; the demon's slot is untouched.
+    EXPECT_EQ(save.bytes(), save.original);
+}
