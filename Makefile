@@ -6,6 +6,7 @@
 # make test-x11     — the GUI tests once more on a virtual X server (Xvfb)
 # make format-check — whether every tracked source is formatted as .clang-format says
 # make bench — optimised build and the benchmarks
+# make windows — the Windows build (MinGW-w64, tested under Wine), as a zip in dist/
 # Each set-up step prints one line; its whole output goes to a log under build/logs.
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
@@ -17,7 +18,7 @@ FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
 LOGS   := build/logs
 STEP   := bash scripts/step.sh
 
-.PHONY: all deps configure build demo run test test-x11 format-check bench clean
+.PHONY: all deps configure build demo run test test-x11 format-check bench windows clean
 
 all: build
 
@@ -85,5 +86,8 @@ bench: deps
 	@$(STEP) $(LOGS)/build-bench.log "Building (bench)" cmake --build --preset bench
 	@bash scripts/bench.sh build/bench
 
+windows:
+	@bash scripts/windows/build.sh
+
 clean:
-	rm -rf build demo
+	rm -rf build demo dist

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
 # Prints one line; apt's own output goes to build/logs/packages.log.
-# Usage: install-deps.sh [run|check|fuzz]
+# Usage: install-deps.sh [run|check|fuzz|windows]
 #   run:   what serving the window without a display needs
 #   check: what the CI checks add, the format check and the GUI tests on an X server
 #   fuzz:  libFuzzer's compiler and runtime
+#   windows: the MinGW-w64 cross build, Wine for its tests and the zip
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -17,8 +18,15 @@ case "${1:-}" in
   check) packages+=(clang-format xvfb) ;;
   # The compiler and runtime of libFuzzer (the sanitizer build needs nothing beyond g++).
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  # The cross compiler (posix threads), Debian's Qt tools as the host tools of the Qt cross
+  # build, dpkg-dev to unpack Debian's Qt source, Wine for the tests, Xvfb and xauth for the
+  # zipped program's start, zip and unzip.
+  windows)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
+      xvfb xauth zip unzip)
+    ;;
   "") ;;
-  *) echo "usage: install-deps.sh [run|check|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [run|check|fuzz|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

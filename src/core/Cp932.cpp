@@ -1,15 +1,14 @@
 #include "Cp932.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "Cp932Codec.h"
+
 #include <utility>
 
 namespace yk {
 
 QString decodeCp932(const QByteArray& field) {
     const qsizetype zero = field.indexOf('\0');
-    QStringDecoder decoder("windows-31j");
-    return decoder.decode(zero < 0 ? field : field.left(zero));
+    return cp932::decode(zero < 0 ? field : field.left(zero));
 }
 
 namespace {
@@ -26,21 +25,28 @@ constexpr std::pair<char16_t, char16_t> JisTwins[] = {
     {u'\u00AC', u'\uFFE2'}, // not sign
 };
 
+// Whether the text holds a surrogate without its partner. Converters differ on one at the
+// end (Qt's waits for its partner and drops it, Windows writes a default character).
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QByteArray> encodeCp932(const QString& text) {
-    // A high surrogate at the end has no partner; an encoder keeps it back as the start
-    // of a pair still to come and drops it, so it is refused here like one inside.
-    if (!text.isEmpty() && text.back().isHighSurrogate())
+    if (hasLoneSurrogate(text))
         return std::nullopt;
     QString s = text;
     for (const auto& [jis, cp932] : JisTwins)
         s.replace(QChar(jis), QChar(cp932));
-    QStringEncoder encoder("windows-31j");
-    QByteArray bytes = encoder.encode(s);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
+    return cp932::encode(s);
 }
 
 } // namespace yk

@@ -24,6 +24,7 @@ inline constexpr int OwnerNotKept = 0x7102;     // the new file cannot be given 
 inline constexpr int ChangedMeanwhile = 0x7103; // the save changed at the moment of replacing it
 inline constexpr int SwapBackFailed = 0x7104;   // the changed save could not be put back
 inline constexpr int HardLinked = 0x7105;       // the save has other names a replace would part
+inline constexpr int InUse = 0x7106;            // another program (the game) holds the file locked
 } // namespace FileError
 
 // What the core knows of a file.

@@ -17,12 +17,17 @@ QString reasonText(int err) {
     case EACCES:
     case EPERM: return QStringLiteral("アクセスが拒否されました");
     case EROFS: return QStringLiteral("読み取り専用のドライブです");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクの空きが足りません");
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC: return QStringLiteral("ディスクの空きが足りません");
     case EISDIR: return QStringLiteral("フォルダです");
     case EIO: return QStringLiteral("読み書きのエラーです");
     case 0: return QStringLiteral("ファイルが途中で終わっています");
     case EBUSY: return QStringLiteral("ファイルが使用中です");
+    case FileError::InUse:
+        return QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です。そのプログラムを閉じてか"
+                              "らやり直してください");
     case ENAMETOOLONG: return QStringLiteral("パスが長すぎます");
     case ELOOP: return QStringLiteral("リンクをたどれません");
     case EMFILE:

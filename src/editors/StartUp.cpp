@@ -7,6 +7,7 @@
 #include "SlotFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
 
@@ -28,9 +29,15 @@ const QString UnknownSlot = QStringLiteral("不明");
 
 QStringList driveRoots() {
     QStringList roots;
+#ifdef Q_OS_WIN
+    // The drive letters ("C:/"), with or without a medium.
+    for (const QFileInfo& drive : QDir::drives())
+        roots << drive.absolutePath();
+#else
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
         if (v.isValid() && !roots.contains(v.rootPath()))
             roots << v.rootPath();
+#endif
     std::sort(roots.begin(), roots.end());
     const QString current = QStorageInfo(QDir::currentPath()).rootPath();
     roots.removeAll(current);

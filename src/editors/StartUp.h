@@ -15,8 +15,8 @@ extern const std::array<QString, 7> IntroLines;
 extern const QString NoSavesMessage;
 extern const QString UnusableDriveMessage;
 
-// The drives of the machine: the roots of the mounted volumes, the one holding the
-// working directory first.
+// The drives of the machine (the drive letters on Windows, the roots of the mounted volumes
+// elsewhere), the one holding the working directory first.
 QStringList driveRoots();
 // Whether a drive can be listed (a removable drive without a medium cannot).
 bool driveUsable(const QString& root);

@@ -17,7 +17,9 @@ namespace yk::ui {
 
 FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     drive_ = named(new QComboBox, QStringLiteral("Drive1"), QStringLiteral("ドライブ"));
-    drive_->addItems(driveRoots());
+    // The drives as the system writes them ("C:\\" on Windows, "/" elsewhere).
+    for (const QString& root : driveRoots())
+        drive_->addItem(QDir::toNativeSeparators(root));
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -81,7 +83,7 @@ void FolderLists::reveal() {
 }
 
 void FolderLists::driveChanged(int index) {
-    const QString root = drive_->itemText(index);
+    const QString root = QDir::fromNativeSeparators(drive_->itemText(index));
     if (driveUsable(root)) {
         showFolder(root);
         return;
@@ -91,7 +93,7 @@ void FolderLists::driveChanged(int index) {
     // stays at the program's working directory.
     const QSignalBlocker block(drive_);
     drive_->setCurrentIndex(0);
-    const QString first = drive_->itemText(0);
+    const QString first = QDir::fromNativeSeparators(drive_->itemText(0));
     showFolder(driveUsable(first) ? first : QDir::currentPath());
 }
 

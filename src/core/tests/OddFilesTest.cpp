@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace yk {
 namespace {
@@ -34,7 +36,11 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 struct stat statOf(const QString& path) {
     struct stat st {};
+#ifdef _WIN32
+    EXPECT_EQ(::stat(nativePath(path).constData(), &st), 0) << path.toStdString(); // no links to follow
+#else
     EXPECT_EQ(::lstat(nativePath(path).constData(), &st), 0) << path.toStdString();
+#endif
     return st;
 }
 
@@ -81,6 +87,7 @@ TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
         const char* name;
         std::function<bool(const QString&)> make;
     } kinds[] = {
+#ifndef _WIN32 // Windows has no pipes, sockets or devices inside a folder
         {"pipe", [](const QString& p) { return ::mkfifo(nativePath(p).constData(), 0644) == 0; }},
         {"socket",
          [](const QString& p) {
@@ -99,6 +106,7 @@ TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
          [](const QString& p) {
              return ::mknod(nativePath(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
          }},
+#endif
         {"folder", [](const QString& p) { return QDir().mkdir(p); }},
     };
     for (const auto& k : kinds) {
@@ -125,10 +133,14 @@ TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
             expectRefused(failureOf(w, slot));
             EXPECT_FALSE(slot.tempLeft());
         }
+#ifdef _WIN32
+        EXPECT_TRUE(QFileInfo(slot.path).isDir());
+#else
         EXPECT_EQ(statOf(slot.path).st_mode & S_IFMT, std::string(k.name) == "pipe"     ? S_IFIFO
                                                       : std::string(k.name) == "socket" ? S_IFSOCK
                                                       : std::string(k.name) == "device" ? S_IFCHR
                                                                                         : S_IFDIR);
+#endif
     }
 }
 
@@ -159,10 +171,14 @@ TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
             EXPECT_FALSE(slot.tempLeft());
         }
         EXPECT_EQ(counting.calls(FileCall::Write), 0);
+        EXPECT_EQ(QFileInfo(slot.path).size(), size);
+#ifndef _WIN32 // Windows reports neither blocks nor the file's number here
         const struct stat after = statOf(slot.path);
-        EXPECT_EQ(after.st_size, size);
         EXPECT_EQ(after.st_blocks, before.st_blocks); // nothing was allocated
         EXPECT_EQ(after.st_ino, before.st_ino);
+#else
+        (void)before;
+#endif
     }
 }
 
@@ -184,6 +200,9 @@ TEST(OddFiles, AReadOnlySaveIsRefusedByEveryWrite) {
 // A save that is a link into another folder: every write reaches the target, a rebuild
 // replaces the target beside it, and the link stays a link.
 TEST(OddFiles, ALinkedSaveIsRebuiltWhereItPoints) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a symbolic link to the save (Windows makes a shortcut)";
+#else
     for (const WritePath& w : WritePaths) {
         SCOPED_TRACE(w.name);
         QTemporaryDir synced;
@@ -201,11 +220,15 @@ TEST(OddFiles, ALinkedSaveIsRebuiltWhereItPoints) {
         EXPECT_EQ(QDir(synced.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QStringLiteral("kept.dds")});
     }
+#endif
 }
 
 // A save with a second name (a hard link): a rebuild would part the two, so it is refused
 // and both names keep the save; a write in place reaches both.
 TEST(OddFiles, AHardLinkedSaveIsNotPartedFromItsOtherName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: link() and its link count";
+#else
     for (const WritePath& w : WritePaths) {
         SCOPED_TRACE(w.name);
         SlotSave slot;
@@ -224,11 +247,15 @@ TEST(OddFiles, AHardLinkedSaveIsNotPartedFromItsOtherName) {
         EXPECT_EQ(statOf(slot.path).st_nlink, 2u);
         EXPECT_FALSE(slot.tempLeft());
     }
+#endif
 }
 
 // A rebuild keeps the save's owner, group and permissions; where the owner cannot be
 // given, the save is left as it was and the message says why.
 TEST(OddFiles, ARebuildKeepsTheOwnerOrRefuses) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: the owner and group of a file";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
     for (const WritePath& w : WritePaths) {
@@ -253,6 +280,7 @@ TEST(OddFiles, ARebuildKeepsTheOwnerOrRefuses) {
     EXPECT_TRUE(message.contains(QStringLiteral("元のまま"))) << message.toStdString();
     EXPECT_EQ(slot.bytes(), slot.original);
     EXPECT_FALSE(slot.tempLeft());
+#endif
 }
 
 // A file layer in which the game saves at one chosen moment.
@@ -328,8 +356,10 @@ TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
         const WritePath& path;
     } cases[] = {
         {"in place, game writes during the flush", When::DuringTheFlush, How::InPlace, true, WritePaths[0]},
+#ifndef _WIN32 // Windows lets no program replace a file another one holds open
         {"in place, game replaces during the flush", When::DuringTheFlush, How::ByReplacing, true,
          WritePaths[0]},
+#endif
         {"reset, game writes before the swap", When::JustBeforeTheReplace, How::InPlace, true, WritePaths[1]},
         {"reset, game replaces before the swap", When::JustBeforeTheReplace, How::ByReplacing, true,
          WritePaths[1]},
@@ -362,6 +392,9 @@ TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
 // When the game's save cannot even be swapped back, the user is told where it is, and it
 // is left there rather than removed.
 TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: Windows cannot swap two names in one step";
+#else
     SlotSave slot(SaveBuilder(), Walk::Yes);
     GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing, true);
     ops.failSwapBack = true;
@@ -373,6 +406,7 @@ TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
     EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
     EXPECT_TRUE(message.contains(TempSaveName)) << message.toStdString();
     EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+#endif
 }
 
 } // namespace

@@ -166,9 +166,10 @@ TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
 }
 
 TEST(Cp932, TextWithoutACodePage932FormIsRefused) {
-    // A lone high surrogate is refused at the end as well as inside the text.
-    for (const QString& text : {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s,
-                                u"ヨミ"_s + QChar(0xD800), QString(QChar(0xDBFF)), u"A"_s + QChar(0xDC00)})
+    // A lone surrogate anywhere, the last character included, has no form either.
+    for (const QString& text :
+         {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s, u"ヨミ"_s + QChar(0xD800),
+          QString(QChar(0xDBFF)), u"A"_s + QChar(0xDC00), u"ヨミ"_s + QChar(0xDC00)})
         EXPECT_FALSE(encodeCp932(text)) << text.toStdString();
 }
 

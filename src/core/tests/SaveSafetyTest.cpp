@@ -67,6 +67,9 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
 }
 
 TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: mode bits such as 0640";
+#endif
     SlotSave slot;
     ASSERT_EQ(::chmod(QFile::encodeName(slot.path).constData(), 0640), 0);
     // A write that moves only part of its bytes is carried on, not taken for the whole.

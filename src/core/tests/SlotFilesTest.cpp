@@ -36,6 +36,9 @@ TEST(SlotFiles, FindsANameSpelledInAnotherCase) {
 }
 
 TEST(SlotFiles, TheExactSpellingWins) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows folder cannot hold names that differ only in case";
+#endif
     const QStringList names{"SAVE0001.DDS", "save0001.dds", "Save0001.Dds"};
     const Folder folder(names);
     for (const QString& name : names)

@@ -8,10 +8,15 @@
 #include "SlotSave.h"
 
 #include <QFile>
-#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 using namespace yk;
 using namespace yk::fixture;
@@ -22,8 +27,20 @@ constexpr std::int64_t Second = 1000000000;
 
 // Sets the file's modification time, so that no test depends on the clock's granularity.
 void setMtime(const QString& path, std::int64_t ns) {
+#ifdef _WIN32
+    // 100 ns ticks since 1601.
+    const std::int64_t ticks = ns / 100 + 116444736000000000;
+    const FILETIME t{DWORD(ticks & 0xFFFFFFFF), DWORD(std::uint64_t(ticks) >> 32)};
+    const HANDLE h = CreateFileW(path.toStdWString().c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &t));
+    CloseHandle(h);
+#else
     const timespec t[2] = {{0, UTIME_OMIT}, {time_t(ns / Second), long(ns % Second)}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, 0), 0);
+#endif
 }
 
 std::vector<FieldEntry> levelField(const char* level) {
@@ -63,8 +80,8 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
              const QString other = s.file(QStringLiteral("game.tmp"));
              writeFile(other, SaveBuilder().makka(1).build());
              setMtime(other, walked);
-             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(s.path).constData()),
-                       0);
+             // One step that replaces the save, as the game's own save does.
+             std::filesystem::rename(other.toStdU16String(), s.path.toStdU16String());
          }},
     };
     for (const auto& c : cases) {

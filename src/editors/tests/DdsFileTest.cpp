@@ -232,11 +232,13 @@ TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
     const SpellOutcome folder = importInto(save, 5, QStringLiteral("sub"));
     EXPECT_EQ(folder.status, Status::StayOpen);
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
+#ifndef _WIN32 // Windows has no pipes inside a folder
     // A pipe is refused at once rather than waited on.
     ASSERT_EQ(::mkfifo(QFile::encodeName(save.file(QStringLiteral("pipe"))).constData(), 0600), 0);
     const SpellOutcome pipe = importInto(save, 5, QStringLiteral("pipe"));
     EXPECT_EQ(pipe.status, Status::StayOpen);
     EXPECT_TRUE(pipe.message.contains(QStringLiteral("pipe"))) << pipe.message.toStdString();
+#endif
     for (const FileFault& c : {FileFault{FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
                                FileFault{FileCall::Pread, 1, Fault::Error, EIO, 1, Spell}}) {
         SCOPED_TRACE(describe(c));

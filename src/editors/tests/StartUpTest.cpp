@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <sys/stat.h>
 
 using namespace yk;
@@ -58,11 +59,16 @@ TEST_F(StartUpTest, SlotListShowsPresentSlotsAndUnknownForTheRest) {
 // list never waits on it (a pipe with no writer would block an ordinary open for good).
 TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
     SaveBuilder().player(QStringLiteral("ナオヤ"), 9, QStringLiteral("北区")).writeTo(path("save0002.dds"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("save0001.dds")).constData(), 0644), 0);
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("save0003.dds")));
+#ifdef _WIN32
+    const std::initializer_list<int> odd = {3}; // Windows has no pipes or device links in a folder
+#else
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("save0001.dds")).constData(), 0644), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("save0004.dds")));
+    const std::initializer_list<int> odd = {1, 3, 4};
+#endif
     const auto slots = readSlots(folder());
-    for (int i : {1, 3, 4}) {
+    for (int i : odd) {
         SCOPED_TRACE(i);
         EXPECT_EQ(slots[i].name, UnknownSlot);
         EXPECT_FALSE(slotLoadable(slots[i].name));

@@ -65,7 +65,8 @@ TEST_F(StartUpForms, IntroductionToEditMenuAndBack) {
 
     QWidget* fol = folderChoiceAt(dir.path());
     EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
-    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), dir.path());
+    // The chosen folder is shown as the system writes paths.
+    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), QDir::toNativeSeparators(dir.path()));
 
     click(fol, "CommandOK");
     EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
@@ -284,7 +285,7 @@ TEST_F(StartUpForms, TheFolderChoiceStaysWhileTheSlotListIsOpen) {
     EXPECT_EQ(visibleForms(), QStringList{"FormFolSele"});
     EXPECT_EQ(form("FormFolSele"), fol);
     EXPECT_TRUE(fol->isEnabled());
-    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), dir.path());
+    EXPECT_EQ(control<QLineEdit>(fol, "TextMsg")->text(), QDir::toNativeSeparators(dir.path()));
     EXPECT_TRUE(fol->close());
     EXPECT_TRUE(visibleForms().isEmpty());
 }

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# make windows: the Windows build, cross-compiled with MinGW-w64 from Debian's packages and
+# tested under Wine, shipped as dist/yomikado-save-editor-windows-x86_64.zip.
+# One line per step here; everything the steps print goes to the log file named first.
+# The cache (Qt, GoogleTest, the Wine prefix) sits outside the repository, in
+# $YK_CACHE (default ~/.cache/yomikado-save-editor); YK_JOBS sets the build's parallelism.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+here=$root/scripts/windows
+build=$root/build/windows
+dist=$root/dist
+name=yomikado-save-editor-windows-x86_64
+cache=${YK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/yomikado-save-editor}
+export YK_JOBS=${YK_JOBS:-$(nproc)}
+mkdir -p "$build" "$cache"
+log=$build/make-windows.log
+: >"$log"
+echo "windows: details in $log"
+
+step() {
+  local what=$1
+  shift
+  local start=$SECONDS
+  printf 'windows: %s ... ' "$what"
+  echo "=== $what" >>"$log"
+  if "$@" >>"$log" 2>&1; then
+    echo "ok ($((SECONDS - start)) s)"
+  else
+    echo "FAILED"
+    echo "--- the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+
+# Paths as Windows programs under Wine see them: the root of the Unix file system is Z:.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+step "Debian's packages" bash scripts/install-deps.sh windows
+
+qt=
+gtest=
+find_qt() { qt=$(bash "$here/qt.sh" "$cache"); }
+find_gtest() { gtest=$(bash "$here/gtest.sh" "$cache"); }
+step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for MinGW (built once into $cache)" find_qt
+step "GoogleTest for MinGW" find_gtest
+
+# Wine: a prefix of its own in the cache, never the home folder's, and no prompts for
+# Mono or Gecko. The Qt and MinGW runtime DLLs are found through WINEPATH; Qt finds its
+# plugins beside its own DLLs (Wine hands no QT_* variable to a Windows program).
+gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+wine_version=$(wine --version 2>/dev/null | sed 's/^wine-//; s/[^A-Za-z0-9.+-].*//')
+export WINEPREFIX=$cache/wine-$wine_version
+cat >"$build/wine-run" <<RUN
+#!/usr/bin/env bash
+# Runs a program of this build under Wine (the tests' emulator). With YK_WINE_BARE set,
+# the program finds nothing but what lies beside it (the unpacked zip).
+export WINEPREFIX=\${YK_WINEPREFIX:-'$WINEPREFIX'} WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml='
+if [ -z "\${YK_WINE_BARE:-}" ]; then
+  export WINEPATH='$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath "$pthread_dlls")'
+else
+  unset WINEPATH
+fi
+exec wine "\$@"
+RUN
+chmod +x "$build/wine-run"
+# The tests' prefix, and one of its own for the program's start on a display: the tests'
+# Wine desktop has none.
+desktop_prefix=$WINEPREFIX-desktop
+wine_prefix() {
+  local p
+  for p in "$WINEPREFIX" "$desktop_prefix"; do
+    [ -e "$p/system.reg" ] && continue
+    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init
+    WINEPREFIX=$p wineserver --wait
+  done
+}
+step "Wine prefix" wine_prefix
+
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+configure() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DYK_WINDOWS_PREFIXES="$qt;$gtest" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DYK_WERROR=$werror
+}
+step "configure (build/windows)" configure
+step "build" cmake --build "$build" --parallel "$YK_JOBS"
+
+run_tests() {
+  # One Wine server for the whole run instead of one per test, started before the tests
+  # are listed (each listing has a minute); it ends a minute after its last program, so a
+  # run beside this one on the same prefix is never cut short.
+  wineserver --persistent=60
+  "$build/wine-run" cmd /c exit
+  ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS"
+}
+step "tests under Wine" run_tests
+
+stage=$build/$name
+package() {
+  rm -rf "$stage" "$dist/$name.zip"
+  mkdir -p "$stage/platforms" "$stage/styles" "$dist"
+  cp "$build/app/yomikado-save-editor.exe" "$stage/"
+  cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
+  cp "$gcc_dlls"/{libstdc++-6,libgcc_s_seh-1}.dll "$pthread_dlls/libwinpthread-1.dll" "$stage/"
+  cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+  cp README.md "$stage/"
+  # The demo folder, written by the generator of this build.
+  "$build/wine-run" "$build/tests/demo/yomikado-make-demo.exe" "$(winpath "$stage/demo")"
+  (cd "$build" && zip -q -r -X "$dist/$name.zip" "$name")
+  ls -l "$dist/$name.zip"
+}
+step "dist/$name.zip" package
+
+# The zipped program itself, unpacked afresh, on a virtual display: it must show its
+# first window and end (--quit-after-show).
+start_up() {
+  local dir rc=0
+  dir=$(mktemp -d)
+  unzip -q "$dist/$name.zip" -d "$dir"
+  # Wine's desktop process ends when the display goes.
+  (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix \
+    xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \
+    --quit-after-show) || rc=$?
+  rm -rf "$dir"
+  return $rc
+}
+step "start-up check of the zipped program under Wine" start_up

@@ -1,0 +1,109 @@
+// A save that another program (the game) holds open without sharing it: on Windows no
+// write can reach it, and the user is told why; the save stays as it was.
+#include "ApplyPattern.h"
+#include "FailingFileOps.h"
+#include "ModuleSengenETC.h"
+#include "SaveError.h"
+#include "SaveFileMap.h"
+#include "SaveFileRebuild.h"
+#include "SlotSave.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace yk {
+namespace {
+
+using namespace fixture;
+
+TEST(HeldSave, ASaveTheGameHoldsOpenIsNamedAsInUseAndKept) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows only: POSIX systems do not lock a file another program has open";
+#else
+    const struct {
+        const char* name;
+        std::function<void(const SlotSave&)> run; // throws SaveError
+    } paths[] = {
+        {"an apply in place",
+         [](const SlotSave& s) {
+             const FieldEntry level =
+                 decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
+             const ApplyResult r = applyFields(s.path, std::span(&level, 1));
+             if (r.error)
+                 throw *r.error;
+         }},
+        {"a rebuild", [](const SlotSave& s) { rebuildSave(s.path, TempSaveName, s.original + "x"); }},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        // The game's open: reading and writing, shared with nobody.
+        const HANDLE game = CreateFileW(slot.path.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(game, INVALID_HANDLE_VALUE);
+        QString message;
+        try {
+            p.run(slot);
+        } catch (const SaveError& e) {
+            message = e.message();
+        }
+        CloseHandle(game);
+        EXPECT_TRUE(message.contains(QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(slotFileName(1))) << message.toStdString();
+        EXPECT_EQ(slot.bytes(), slot.original);
+        EXPECT_FALSE(slot.tempLeft());
+    }
+#endif
+}
+
+#ifdef _WIN32
+// The game opens the save, unshared, just before the rebuild puts the new file in its place.
+class GameOpensBeforeTheReplace : public FailingFileOps {
+public:
+    explicit GameOpensBeforeTheReplace(const QString& save) : FailingFileOps({.nth = 1 << 30}), save_(save) {}
+    ~GameOpensBeforeTheReplace() override {
+        if (game_ != INVALID_HANDLE_VALUE)
+            CloseHandle(game_);
+    }
+    int rename(const QString& from, const QString& to) override {
+        if (game_ == INVALID_HANDLE_VALUE)
+            game_ = CreateFileW(save_.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(game_, INVALID_HANDLE_VALUE);
+        return FailingFileOps::rename(from, to);
+    }
+
+private:
+    QString save_;
+    HANDLE game_ = INVALID_HANDLE_VALUE;
+};
+#endif
+
+TEST(HeldSave, AReplaceWhileTheGameHoldsTheSaveOpenIsNamedAsInUseAndKeepsTheSave) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows only: POSIX systems do not lock a file another program has open";
+#else
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    QString message;
+    {
+        GameOpensBeforeTheReplace ops(slot.path);
+        ScopedFileOps scoped(ops);
+        try {
+            rebuildSave(slot.path, TempSaveName, slot.original + "x");
+        } catch (const SaveError& e) {
+            message = e.message();
+        }
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です")))
+        << message.toStdString();
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_FALSE(slot.tempLeft());
+#endif
+}
+
+} // namespace
+} // namespace yk
