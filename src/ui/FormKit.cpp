@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,12 +94,29 @@ MessageHook& hook() {
 
 void setMessageHook(MessageHook h) { hook() = std::move(h); }
 
+namespace {
+// A window manager cuts a caption that does not fit the title bar: a box with a short text
+// is made wide enough for its whole title beside the close box.
+void roomForTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+} // namespace
+
 void showMessage(QWidget* parent, const QString& text, const QString& title) {
     if (hook()) {
         hook()(text, title);
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    roomForTitle(box);
     box.exec();
 }
 
@@ -118,6 +136,7 @@ bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
     box.setDefaultButton(QMessageBox::No);
+    roomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 

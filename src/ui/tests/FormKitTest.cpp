@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 #include <optional>
@@ -187,6 +188,30 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     EXPECT_FALSE(dialog->isVisible());
     press(owner.form, Qt::Key_Escape); // the owner takes keys again
     EXPECT_EQ(owner.pressed(), "CommandCancel");
+}
+
+// A message shorter than its title still shows the whole title: the box leaves room for
+// it beside the close box in the title bar.
+TEST(FormKit, AShortMessageShowsItsWholeTitle) {
+    const QString title = QStringLiteral("ヨミカド セーブエディタ");
+    for (bool question : {false, true}) {
+        SCOPED_TRACE(question);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                width = box->width();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        if (question)
+            ui::askYesNo(nullptr, QStringLiteral("空欄"), title);
+        else
+            ui::showMessage(nullptr, QStringLiteral("空欄"), title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height());
+    }
 }
 
 // Latin letters, the numeral Ⅴ and kana of one caption come from one font.
