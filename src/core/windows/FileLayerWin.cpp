@@ -3,8 +3,9 @@
 // integer handle; every read and write goes through ReadFile/WriteFile at an offset.
 // Windows has no permission bits: the read-only attribute stands for "nobody may write",
 // and a file's permissions read as 0444 or 0666. It has no swap of two names in one step
-// either: the save is checked and then replaced (MoveFileExW, write-through), and the
-// folder needs no sync of its own.
+// either: ReplaceFileW puts the new save in place and keeps the old one under a name aside,
+// where it is checked (and put back when the game saved at the last moment); the folder
+// needs no sync of its own.
 #include "FileLayer.h"
 
 #include <QDir>
@@ -224,6 +225,35 @@ public:
     int exchange(const QString&, const QString&) override {
         errno = ENOSYS;
         return -1;
+    }
+    int replaceAside(const QString& from, const QString& to, const QString& aside) override {
+        const std::wstring replaced = native(to);
+        const std::wstring replacement = native(from);
+        const std::wstring backup = native(aside);
+        if (!DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            return failed();
+        if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return 0;
+        const DWORD error = GetLastError();
+        switch (error) {
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            // The save went aside, the new file stayed where it was: the save comes back,
+            // but never over a file that took its name meanwhile.
+            if (!MoveFileExW(backup.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                errno = FileError::LeftAside;
+                return -1;
+            }
+            [[fallthrough]];
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_ACCESS_DENIED:
+            // Both files have their names. The save refused to move: when another program
+            // holds it open, say so.
+            errno = heldOpen(to) ? FileError::InUse : EACCES;
+            return -1;
+        default: errno = errnoOf(error); return -1;
+        }
     }
     int rename(const QString& from, const QString& to) override {
         // The replace reaches the disk before the call returns.
