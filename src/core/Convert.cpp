@@ -135,7 +135,7 @@ double ValueFromText(const QString& entry) {
 }
 
 std::optional<double> ValueOfWholeText(const QString& text) {
-    const QString s = text.trimmed();
+    const QString s = asciiNumberText(text).trimmed();
     if (s.size() >= 2 && s[0] == u'&') {
         const int base = s[1] == u'h' || s[1] == u'H' ? 16 : s[1] == u'o' || s[1] == u'O' ? 8 : 0;
         if (base == 0 || s.size() == 2)

@@ -20,8 +20,8 @@ double ValueFromText(const QString& text);
 // The same with "&H" put in front: how editors read a box shown in hexadecimal.
 inline double ValueFromHexText(const QString& text) { return ValueFromText(QStringLiteral("&H") + text); }
 
-// A text that is a number as a whole (blanks around it allowed, "&H" and "&O" numbers
-// too); nothing for any other text, an empty one included.
+// A text that is a number as a whole, read after asciiNumberText (blanks around it
+// allowed, "&H" and "&O" numbers too); nothing for any other text, an empty one included.
 std::optional<double> ValueOfWholeText(const QString& text);
 
 // Rounds halves to even and checks the width's range (byte 0..255, word and long signed).

@@ -47,7 +47,7 @@ QString alignmentText(std::uint8_t lightDark, std::uint8_t lawChaos) {
 const CharacterRow EmptyRow{QStringLiteral("Empty"), QStringLiteral("-/-"), QStringLiteral("--"),
                             QStringLiteral("-/-"), QStringLiteral("-/-")};
 
-CharacterRow unknownHumanRow(int id) { return {QStringLiteral("ID ") + twoHexDigits(id), {}, {}, {}, {}}; }
+CharacterRow unknownHumanRow(int id) { return {unknownHumanText(id), {}, {}, {}, {}}; }
 
 QStringList slotNumbers(int page) {
     QStringList numbers;
@@ -88,13 +88,6 @@ ChaSentakuLoad loadChaSentaku(const QString& savePath, const SaveLayout& layout)
         load.error = e;
     }
     return load;
-}
-
-const QString EmptySlotChosenMessage = QStringLiteral("空欄を選択しました");
-
-QString unknownHumanChosenMessage(int id) {
-    return QStringLiteral("この枠は人間（ID ") + twoHexDigits(id) +
-           QStringLiteral("）を指していますが、その人物のデータは編集できません");
 }
 
 ChaSentaku::List ChaSentaku::shownList() const {

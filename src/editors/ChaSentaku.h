@@ -2,6 +2,7 @@
 // The character selection: the 32 COMP slots on two pages, or the 13 editable humans, each
 // row with name, alignment, level, HP and MP. It reads the save once when it opens and
 // hands the chosen character to the status editor as the session's EditTarget.
+#include "CharacterChoice.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"
@@ -59,10 +60,6 @@ struct ChaSentakuLoad {
 // Reads every row within one open of the save; a save that changed since the edit menu
 // walked it is refused.
 ChaSentakuLoad loadChaSentaku(const QString& savePath, const SaveLayout& layout);
-
-// Messages of a refused choice.
-extern const QString EmptySlotChosenMessage;
-QString unknownHumanChosenMessage(int id);
 
 // The state of the form: mode, page and the one selected row, with the rules of the mode
 // and page buttons and of "選択OK".

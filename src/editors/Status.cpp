@@ -1,5 +1,6 @@
 #include "Status.h"
 
+#include "CharacterChoice.h"
 #include "CharacterRecordMap.h"
 #include "Convert.h"
 #include "Cp932.h"
@@ -260,15 +261,14 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
             } else if (id >= 0) {
                 const auto k = humanIndexOfId(id);
                 if (!k)
-                    return refused(QStringLiteral("この欄が指す人間キャラクター（ID %1）は編集できません。")
-                                       .arg(HexText(std::uint8_t(id)), 2, u'0'));
+                    return refused(unknownHumanChosenMessage(id));
                 viaComp = true;
                 index = *k;
                 base = layout.HumanBase[index];
                 n = layout.HumanMagicCount[index];
                 end = humanRecordEnd(layout, index);
             } else {
-                return refused(QStringLiteral("空欄を選択しました"));
+                return refused(EmptySlotChosenMessage);
             }
         } else {
             return refused(QStringLiteral("編集するキャラクターが選ばれていません。"));

@@ -85,14 +85,7 @@ const std::array<ListColumn, 6> Columns{{
 constexpr int NumberColumn = 0;
 constexpr int NameColumn = 1;
 
-FormChaSentaku::Opener& statusOpener() {
-    static FormChaSentaku::Opener opener;
-    return opener;
-}
-
 } // namespace
-
-void FormChaSentaku::setStatusOpener(Opener opener) { statusOpener() = std::move(opener); }
 
 FormChaSentaku::FormChaSentaku() {
     setupForm(this, "FormChaSentaku", QStringLiteral("編集するキャラクターの選択"));
@@ -159,7 +152,7 @@ FormChaSentaku::FormChaSentaku() {
     for (List list : {List::Page1, List::Page2, List::Humans}) {
         QListWidget* names = columns_[int(list)][NameColumn];
         connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
-        connect(names, &QListWidget::itemDoubleClicked, this, [this] { ok_->click(); });
+        pressOnDoubleClick(names, ok_);
     }
     connect(ok_, &QPushButton::clicked, this, &FormChaSentaku::choose);
     connect(dame_, &QPushButton::clicked, this, [this] { returnToEditList(this); });
@@ -214,11 +207,10 @@ QGridLayout* FormChaSentaku::buildTable() {
                 // The number and value columns only show; their text stays readable.
                 list->setEnabled(false);
                 list->setFocusPolicy(Qt::NoFocus);
-                QPalette palette = list->palette();
-                palette.setColor(QPalette::Disabled, QPalette::Text,
-                                 palette.color(QPalette::Active, QPalette::Text));
-                list->setPalette(palette);
+                readableWhenDisabled(list);
             }
+            if (c == NameColumn)
+                noUnselectedCurrentRow(list); // "選択OK" takes the selected row only
             if (c == NumberColumn)
                 for (const QString& n : numbers[l])
                     addRow(list, n, col.alignment);
@@ -279,7 +271,8 @@ void FormChaSentaku::refresh() {
                 column->setCurrentRow(*row);
             } else {
                 column->clearSelection();
-                column->setCurrentRow(-1);
+                // No current row either, so that taking the focus does not make row 0 one.
+                column->setCurrentIndex(QModelIndex());
             }
         }
     }
@@ -299,10 +292,7 @@ void FormChaSentaku::choose() {
         return;
     }
     session().editTarget = std::get<EditTarget>(*choice);
-    if (statusOpener())
-        statusOpener()(this);
-    else
-        showStatus(this);
+    showStatus(this);
 }
 
 void showChaSentaku(QWidget* from) { openEditor(new FormChaSentaku, from); }

@@ -6,7 +6,6 @@
 
 #include <Qt>
 #include <array>
-#include <functional>
 
 class QGridLayout;
 class QLabel;
@@ -20,11 +19,6 @@ class FormChaSentaku : public EditorForm {
 public:
     FormChaSentaku();
     std::optional<SaveError> load() override;
-
-    // What "選択OK" opens once it has set the session's EditTarget: the status editor,
-    // or for tests a function of their own (an empty one restores the status editor).
-    using Opener = std::function<void(QWidget* from)>;
-    static void setStatusOpener(Opener opener);
 
 private:
     static constexpr int ColumnCount = 6; // number, name, alignment, level, HP, MP

@@ -298,7 +298,8 @@ void useJapaneseUiFont() {
 
 void readableWhenDisabled(QWidget* w) {
     QPalette palette = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base,
+                                     QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
     w->setPalette(palette);
 }
@@ -364,9 +365,11 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
 void showSubDialog(QWidget* dialog) {
     dialog->setFixedSize(fixedSizeOf(dialog));
     if (QWidget* owner = dialog->parentWidget()) {
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(owner->frameGeometry().center());
-        dialog->move(frame.topLeft());
+        // Centred by the window areas inside the frames: the same place on the first
+        // showing, before the window manager has framed the dialog, as on every later one.
+        QRect area(QPoint(), dialog->size());
+        area.moveCenter(owner->geometry().center());
+        dialog->setGeometry(area);
     }
     dialog->show();
     dialog->raise();

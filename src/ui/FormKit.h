@@ -66,8 +66,8 @@ QFont fixedPitchJapaneseFont(int pointSize = 9);
 // of metrics. Call before the first window is built; the fixed-pitch lists keep theirs.
 void useJapaneseUiFont();
 
-// A disabled control drawn in the normal text colours: it takes no input but stays as
-// readable as the enabled controls beside it.
+// A disabled control drawn in the normal text colours, a chosen row in the normal
+// highlight: it takes no input but stays as readable as the enabled controls beside it.
 void readableWhenDisabled(QWidget* w);
 // A list in which a row looks chosen only when it is selected: no current-row frame on
 // an unselected row, and taking the focus chooses nothing (the first arrow key then

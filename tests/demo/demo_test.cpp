@@ -5,6 +5,7 @@
 #include "SaveBuilder.h"
 #include "Session.h"
 #include "StartUp.h"
+#include "Status.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,45 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
+    session = yk::Session{};
+}
+
+// A user who opens a demo character in the status editor and applies without a change
+// finds the save as it was: every handled field of the demo reads back as it is written.
+TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    ASSERT_EQ(runGenerator(folder), 0);
+    yk::Session& session = yk::session();
+    for (const char* slot : {"save0001.dds", "save0004.dds", "save000F.dds"}) {
+        session.SavePath = folder + slot;
+        yk::LayoutWalk(session.SavePath);
+        std::vector<yk::EditTarget> targets;
+        for (int k = 0; k < 13; ++k)
+            targets.push_back({k, 1});
+        for (int i = 0; i < 32; ++i)
+            if (session.layout.CompSlotKind[i] == yk::SlotDemon)
+                targets.push_back({i, 2});
+        const QByteArray before = yk::fixture::readFile(session.SavePath);
+        for (yk::EditTarget target : targets) {
+            SCOPED_TRACE(::testing::Message()
+                         << slot << " source " << int(target.source) << " index " << int(target.index));
+            yk::StatusEditor editor;
+            ASSERT_FALSE(editor.load(session.SavePath, session.layout, target));
+            const yk::StatusApply applied = editor.apply(session.SavePath);
+            EXPECT_EQ(applied.result.status, yk::ApplyResult::Status::Done);
+            EXPECT_TRUE(applied.notes.isEmpty());
+            const QByteArray after = yk::fixture::readFile(session.SavePath);
+            ASSERT_EQ(after.size(), before.size());
+            for (qsizetype b = 0; b < before.size(); ++b)
+                if (after[b] != before[b]) {
+                    ADD_FAILURE() << "byte " << b - editor.recordBase() << " of the record changed";
+                    yk::fixture::writeFile(session.SavePath, before);
+                    yk::LayoutWalk(session.SavePath);
+                    break;
+                }
+        }
+    }
     session = yk::Session{};
 }
 

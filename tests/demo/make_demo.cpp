@@ -203,7 +203,11 @@ SaveBuilder buildSave(const Slot& s) {
                        .hp(word(20 + 9 * s.level), word(20 + 9 * s.level))
                        .mp(word(5 + 4 * s.level), word(5 + 4 * s.level))
                        .magic(s.level / 12);
-    profile(hero, Profiles[(s.slot + 1) % Profiles.size()], std::uint8_t(std::min(6, s.level / 15)));
+    const Profile& heroProfile = Profiles[(s.slot + 1) % Profiles.size()];
+    profile(hero, heroProfile, std::uint8_t(std::min(6, s.level / 15)));
+    // The record of id 0 keeps both coordinates again, as signed words.
+    hero.word(LightDarkCopy.offset, std::int8_t(heroProfile.lightDark))
+        .word(LawChaosCopy.offset, std::int8_t(heroProfile.lawChaos));
     equip(hero, Outfits[s.slot % 2 == 0 ? 0 : 2], s.level, 0);
     for (int k = 1; k <= 12; ++k) {
         const int level = std::max(1, s.level - (k * 3) % 11);

@@ -179,8 +179,25 @@ TEST(Convert, FullWidthEntriesReadAsTheirAsciiForms) {
 
 TEST(Convert, AWholeTextNumberAdmitsNothingButTheNumber) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12", 12},  {" 12 ", 12}, {"-3.5", -3.5}, {"1e2", 100}, {"&H1F", 31}, {"12abc", {}},
-        {"abc", {}}, {"", {}},     {"1 2", {}},    {"&H", {}},   {"&HG", {}},  {"1e", {}},
+        {"12", 12},
+        {" 12 ", 12},
+        {"-3.5", -3.5},
+        {"1e2", 100},
+        {"&H1F", 31},
+        {"12abc", {}},
+        {"abc", {}},
+        {"", {}},
+        {"1 2", {}},
+        {"&H", {}},
+        {"&HG", {}},
+        {"1e", {}},
+        // Typed with the input method on: the full-width forms of a number are that number.
+        {"１２", 12},
+        {"　１２　", 12},
+        {"－５", -5},
+        {"２．５", 2.5},
+        {"&H１Ａ", 26},
+        {"１２Ｇ", {}},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ValueOfWholeText(QString::fromUtf8(text)), value) << text;

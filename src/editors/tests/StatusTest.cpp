@@ -1,4 +1,5 @@
 #include "Status.h"
+#include "CharacterChoice.h"
 #include "FailingFileOps.h"
 #include "SlotSave.h"
 
@@ -189,11 +190,15 @@ TEST(StatusLoad, ADemonAndAHumanThroughACompSlot) {
 
 TEST(StatusLoad, RefusesASlotThatNamesNoEditableRecord) {
     SlotSave save(characterSave(), Walk::Yes);
-    for (int slot : {2, 3}) { // human id 3, an empty slot
+    // Told as the character selection tells it.
+    const std::pair<int, QString> refused[] = {{2, unknownHumanChosenMessage(3)}, // human id 3
+                                               {3, EmptySlotChosenMessage}};
+    for (const auto& [slot, message] : refused) {
         StatusEditor e;
         EditTarget target{slot, 2};
         const auto error = e.load(save.path, save.layout, target);
         ASSERT_TRUE(error) << slot;
+        EXPECT_EQ(error->message(), message) << slot;
         EXPECT_EQ(target.index, slot);
     }
 }

@@ -3,8 +3,10 @@
 #include "UiTestKit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -42,18 +44,14 @@ SaveBuilder rosterSave() {
     return b;
 }
 
-// Stands in for the status editor: records who handed over and closes it, as the status
-// editor's opening does.
-struct StatusOpened {
-    std::vector<QWidget*> from;
-    StatusOpened() {
-        ui::FormChaSentaku::setStatusOpener([this](QWidget* f) {
-            from.push_back(f);
-            ui::handOver(nullptr, f);
-        });
-    }
-    ~StatusOpened() { ui::FormChaSentaku::setStatusOpener({}); }
-};
+// The status editor "選択OK" opened, and the family name it shows; nullptr and empty while
+// none is open.
+QWidget* statusEditor() { return form("FormStatus"); }
+QString statusName() {
+    QWidget* status = statusEditor();
+    auto* name = status ? status->findChild<QLineEdit*>("TextSi") : nullptr;
+    return name ? name->text() : QString();
+}
 
 QStringList rowsOf(QWidget* form, const QString& list) {
     QStringList texts;
@@ -98,7 +96,6 @@ void expectShown(QWidget* selection, const QStringList& lists, bool compMode, bo
 
 TEST(CharacterSelection, OpensFromTheMenuAsOneTablePerPage) {
     GuiSave save(rosterSave());
-    StatusOpened status;
     QWidget* selection = openSelection(save);
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(form("FormEditList"), nullptr);
@@ -164,18 +161,24 @@ TEST(CharacterSelection, OkSetsTheTargetOfTheChosenRow) {
         const char* list; // the name list clicked
         int row;
         EditTarget expected;
+        const char* shown; // the family name the status editor shows
     };
     const Case cases[] = {
-        {"demon on page 1", nullptr, false, "ListNakamaName1", 0, {0, 2}},
-        {"human reference: the slot, not the record", nullptr, false, "ListNakamaName1", 1, {1, 2}},
-        {"fourth row of page 2", nullptr, true, "ListNakamaName2", 3, {19, 2}},
-        {"fourth human", "OptionNingen", false, "ListHitoName", 3, {3, 1}},
-        {"back to the COMP list", "OptionNakama", false, "ListNakamaName1", 1, {1, 2}},
+        {"demon on page 1", nullptr, false, "ListNakamaName1", 0, {0, 2}, "ピクシー"},
+        {"human reference: a COMP slot, the human's record",
+         nullptr,
+         false,
+         "ListNakamaName1",
+         1,
+         {1, 2},
+         "人間1"},
+        {"fourth row of page 2", nullptr, true, "ListNakamaName2", 3, {19, 2}, "ケルベロス"},
+        {"fourth human", "OptionNingen", false, "ListHitoName", 3, {3, 1}, "人間3"},
+        {"back to the COMP list", "OptionNakama", false, "ListNakamaName1", 1, {1, 2}, "人間1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GuiSave save(rosterSave());
-        StatusOpened status;
         QWidget* selection = openSelection(save);
         ASSERT_NE(selection, nullptr);
         if (c.mode) {
@@ -191,8 +194,8 @@ TEST(CharacterSelection, OkSetsTheTargetOfTheChosenRow) {
         EXPECT_TRUE(save.messages.shown.empty());
         EXPECT_EQ(session().editTarget.index, c.expected.index);
         EXPECT_EQ(session().editTarget.source, c.expected.source);
-        ASSERT_EQ(status.from.size(), 1u);
-        EXPECT_EQ(status.from[0], selection);
+        ASSERT_NE(statusEditor(), nullptr);
+        EXPECT_EQ(statusName(), QString::fromUtf8(c.shown));
         EXPECT_EQ(form("FormChaSentaku"), nullptr);
         EXPECT_EQ(save.bytes(), save.original);
     }
@@ -205,8 +208,21 @@ TEST(CharacterSelection, ModeAndPageButtonsClearTheChoice) {
     auto* ok = control<QPushButton>(selection, "CommandOK");
     clickRow(control<QListWidget>(selection, "ListNakamaName1"), 2);
     EXPECT_TRUE(ok->isEnabled());
-    // The chosen row shows across the page.
+    // The chosen row shows across the page, in one colour.
     EXPECT_EQ(control<QListWidget>(selection, "ListHP1")->currentRow(), 2);
+    auto rowColour = [](QListWidget* list, bool rightEnd) {
+        const QRect r = list->visualItemRect(list->item(2));
+        const QImage row = list->viewport()->grab(r).toImage();
+        return row.pixelColor(rightEnd ? row.width() - 4 : 3, row.height() / 2);
+    };
+    const QColor chosen = rowColour(control<QListWidget>(selection, "ListNakamaName1"), true);
+    for (const char* column : {"ListNakamaNo1", "ListZokusei1", "ListLevel1", "ListHP1", "ListMP1"}) {
+        const QColor c = rowColour(control<QListWidget>(selection, column), false);
+        // The focused list's highlight may be shaded a little differently by the style.
+        const int apart = std::abs(c.red() - chosen.red()) + std::abs(c.green() - chosen.green()) +
+                          std::abs(c.blue() - chosen.blue());
+        EXPECT_LE(apart, 12) << column << " " << c.name().toStdString() << " " << chosen.name().toStdString();
+    }
 
     click(selection, "CommandSita");
     expectShown(selection, Page2Lists, true, true, false);
@@ -241,7 +257,6 @@ TEST(CharacterSelection, RefusedRowsKeepTheFormOpen) {
         {2, QStringLiteral("この枠は人間（ID 03）を指していますが、その人物のデータは編集できません")},
     };
     GuiSave save(rosterSave());
-    StatusOpened status;
     QWidget* selection = openSelection(save);
     ASSERT_NE(selection, nullptr);
     session().editTarget = EditTarget{5, 1};
@@ -252,7 +267,7 @@ TEST(CharacterSelection, RefusedRowsKeepTheFormOpen) {
         ASSERT_EQ(save.messages.shown.size(), 1u);
         EXPECT_EQ(save.messages.shown[0], std::make_pair(message, ErrorTitleText));
         EXPECT_EQ(form("FormChaSentaku"), selection);
-        EXPECT_TRUE(status.from.empty());
+        EXPECT_EQ(statusEditor(), nullptr);
         EXPECT_EQ(session().editTarget.index, 5);
         EXPECT_EQ(session().editTarget.source, 1);
     }
@@ -260,7 +275,6 @@ TEST(CharacterSelection, RefusedRowsKeepTheFormOpen) {
 
 TEST(CharacterSelection, KeysAndDoubleClickChooseEscapeGivesUp) {
     GuiSave save(rosterSave());
-    StatusOpened status;
     QWidget* selection = openSelection(save);
     ASSERT_NE(selection, nullptr);
     auto* names = control<QListWidget>(selection, "ListNakamaName1");
@@ -270,9 +284,10 @@ TEST(CharacterSelection, KeysAndDoubleClickChooseEscapeGivesUp) {
     const int row = names->currentRow();
     QTest::keyClick(names, Qt::Key_Return);
     settle();
-    ASSERT_EQ(status.from.size(), 1u);
+    EXPECT_EQ(statusName(), QStringLiteral("ピクシー"));
     EXPECT_EQ(session().editTarget.index, row);
     EXPECT_EQ(session().editTarget.source, 2);
+    closeAllForms();
 
     // A double click on a row chooses it.
     selection = openSelection(save);
@@ -283,9 +298,10 @@ TEST(CharacterSelection, KeysAndDoubleClickChooseEscapeGivesUp) {
     QTest::mouseClick(humans->viewport(), Qt::LeftButton, {}, row5);
     QTest::mouseDClick(humans->viewport(), Qt::LeftButton, {}, row5);
     settle();
-    ASSERT_EQ(status.from.size(), 2u);
+    EXPECT_EQ(statusName(), QStringLiteral("人間5"));
     EXPECT_EQ(session().editTarget.index, 5);
     EXPECT_EQ(session().editTarget.source, 1);
+    closeAllForms();
 
     selection = openSelection(save);
     ASSERT_NE(selection, nullptr);
@@ -318,4 +334,24 @@ TEST(CharacterSelection, ASaveChangedSinceTheWalkIsNotListed) {
     EXPECT_EQ(save.messages.shown[0].second, ErrorTitleText);
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
     EXPECT_EQ(save.bytes(), changed);
+}
+
+// Only a selected row looks chosen: taking the focus chooses none and draws no frame, and
+// the first arrow key chooses the first row.
+TEST(CharacterSelection, NoRowLooksChosenUntilOneIsSelected) {
+    GuiSave save(rosterSave());
+    QWidget* selection = ready(openSelection(save));
+    ASSERT_NE(selection, nullptr);
+    for (const char* name : {"ListNakamaName1", "ListNakamaName2", "ListHitoName"}) {
+        SCOPED_TRACE(name);
+        if (QString::fromLatin1(name) == "ListNakamaName2")
+            click(selection, "CommandSita");
+        if (QString::fromLatin1(name) == "ListHitoName")
+            click(selection, "OptionNingen");
+        auto* names = control<QListWidget>(selection, name);
+        expectOnlySelectedRowsLookChosen(names);
+        press(selection, Qt::Key_Down);
+        EXPECT_EQ(names->selectedItems(), QList<QListWidgetItem*>{names->item(0)});
+        EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
+    }
 }

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 
 using namespace yk;
 using namespace yk::uitest;
@@ -153,9 +154,13 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     ui::setEscapeButton(dialog, close);
     QPointer<QWidget> kept = dialog;
 
+    std::optional<QRect> firstShown; // each showing stands where the first one did
     for (Qt::Key way : {Qt::Key_Escape, Qt::Key_Return}) {
         ui::showSubDialog(dialog);
         ready(dialog);
+        if (!firstShown)
+            firstShown = dialog->geometry();
+        EXPECT_EQ(dialog->geometry(), *firstShown);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("子の窓"));
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
@@ -176,7 +181,7 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     }
     ui::showSubDialog(dialog);
     ready(dialog);
-    dialog->close(); // the window manager's close, which has no box here but a key
+    dialog->close(); // the window manager's close: its key, or the box openbox draws anyway
     settle();
     EXPECT_TRUE(kept);
     EXPECT_FALSE(dialog->isVisible());

@@ -172,17 +172,7 @@ TEST(ItemForm, NoLineLooksChosenUntilOneIsSelected) {
     QWidget* editor = ready(openItems(save));
     ASSERT_NE(editor, nullptr);
     auto* list = control<QListWidget>(editor, "List1");
-    list->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(eventually([&] { return list->hasFocus(); }));
-    EXPECT_FALSE(list->currentIndex().isValid());
-
-    // An unselected current line is drawn as any other line.
-    const QRect row = list->visualItemRect(list->item(1));
-    const QImage plain = list->viewport()->grab(row).toImage();
-    list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
-    EXPECT_EQ(list->viewport()->grab(row).toImage(), plain);
-
-    list->selectionModel()->clearCurrentIndex();
+    expectOnlySelectedRowsLookChosen(list);
     press(editor, Qt::Key_Down); // the first arrow key selects the first line
     EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
     EXPECT_EQ(control<QLineEdit>(editor, "Text1_0")->text(), QStringLiteral("7FF"));

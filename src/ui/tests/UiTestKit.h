@@ -137,6 +137,23 @@ inline void clickRow(QListWidget* list, int row) {
     settle();
 }
 
+// A list that draws a row as chosen only when it is selected: taking the focus with Tab
+// makes no row current, and an unselected current row looks like any other. Leaves the
+// list focused with no current row.
+inline void expectOnlySelectedRowsLookChosen(QListWidget* list) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return list->hasFocus(); }));
+    EXPECT_FALSE(list->currentIndex().isValid());
+
+    const QRect row = list->visualItemRect(list->item(1));
+    const QImage plain = list->viewport()->grab(row).toImage();
+    list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(list->viewport()->grab(row).toImage(), plain);
+    list->selectionModel()->clearCurrentIndex();
+}
+
 // Closes every window; a window that refuses while another is open (the folder choice
 // while its slot list is shown) closes in a later round.
 inline void closeAllForms() {
