@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -118,6 +119,21 @@ bool heldOpen(const QString& path) {
         return GetLastError() == ERROR_SHARING_VIOLATION;
     CloseHandle(h);
     return false;
+}
+
+// Whether the file system keeps a file's index through a rename, so that a file moved
+// aside is still recognised as the one it was: NTFS and ReFS do, the FAT family numbers a
+// file by where its folder entry lies.
+bool keepsIdThroughRename(const std::wstring& path) {
+    const HANDLE h =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true; // the replace itself says what is wrong
+    wchar_t system[MAX_PATH + 1] = {};
+    const bool known =
+        GetVolumeInformationByHandleW(h, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1);
+    CloseHandle(h);
+    return !known || (_wcsnicmp(system, L"FAT", 3) != 0 && _wcsicmp(system, L"exFAT") != 0);
 }
 
 class WindowsFileOps final : public FileOps {
@@ -230,6 +246,10 @@ public:
         const std::wstring replaced = native(to);
         const std::wstring replacement = native(from);
         const std::wstring backup = native(aside);
+        if (!keepsIdThroughRename(replaced)) { // the save would look changed once aside
+            errno = ENOSYS;
+            return -1;
+        }
         if (!DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
             return failed();
         if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
