@@ -25,6 +25,7 @@ inline constexpr int ChangedMeanwhile = 0x7103; // the save changed at the momen
 inline constexpr int SwapBackFailed = 0x7104;   // the changed save could not be put back
 inline constexpr int HardLinked = 0x7105;       // the save has other names a replace would part
 inline constexpr int InUse = 0x7106;            // another program (the game) holds the file locked
+inline constexpr int LeftAside = 0x7107;        // the save could not be put back and is under asidePath
 } // namespace FileError
 
 // What the core knows of a file.
@@ -75,6 +76,11 @@ public:
     // Swaps the files two names stand for in one step; ENOSYS (or EINVAL) where the file
     // system cannot.
     virtual int exchange(const QString& a, const QString& b) = 0;
+    // Puts the file at from in the place of the file at to in one call, moving the file it
+    // replaces to aside (over any leftover there); ENOSYS where the system has no such call
+    // (the default). On failure both files keep their names, except with LeftAside: the
+    // file that was at to could not be put back from aside.
+    virtual int replaceAside(const QString& from, const QString& to, const QString& aside);
     // Moves from over to in one step.
     virtual int rename(const QString& from, const QString& to) = 0;
     virtual int remove(const QString& path) = 0;
@@ -90,11 +96,19 @@ public:
     // error that kept it from telling). Where the file system can swap two names in one
     // step, the files are swapped and the one swapped out (now under temp) is checked; when
     // it is not the basis it is swapped back (SwapBackFailed when that fails, leaving the
-    // changed save under temp). Elsewhere the save is checked and then replaced. On success
-    // temp names the old save (after a swap) or nothing.
+    // changed save under temp). Where it can replace a file keeping the old one aside, the
+    // file set aside is checked the same way and, when it is not the basis, moved back over
+    // the new one (SwapBackFailed as above; LeftAside when even the move to temp fails, or
+    // when the replace itself could not put the save back: the save is under
+    // asidePath(temp)). Elsewhere the save is checked and then replaced. On success temp
+    // names the old save (after a swap) or nothing, and nothing is left under the aside name.
     virtual int replaceSave(const QString& temp, const QString& save,
                             const std::function<int(const QString&)>& isBasis);
 };
+
+// Where a replace that keeps the old save aside puts it: beside temp, under
+// ReplacedSaveName as spelled on disk.
+QString asidePath(const QString& temp);
 
 // Reads up to n bytes at offset `at` through the layer, going on after short reads: the
 // count read (less than n only at the end of the file), or -1 with errno set.

@@ -143,6 +143,15 @@ void SaveFileRebuild::commit() {
                                "ゲームが書いたセーブは「%2」にあります。")
                     .arg(displayName(savePath_), displayName(tempPath_)));
         }
+        if (err == FileError::LeftAside) {
+            discard(); // the temporary name holds nothing but the new file, if anything
+            throw SaveError(
+                SaveError::Kind::File,
+                QStringLiteral("セーブファイル「%1」を置き換える途中で、元のセーブファイルを元の名前に"
+                               "戻せませんでした。\n"
+                               "元のセーブファイル（ゲームが最後に書いたもの）は「%2」にあります。")
+                    .arg(displayName(savePath_), displayName(asidePath(tempPath_))));
+        }
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
     committed_ = true;

@@ -18,6 +18,9 @@ QString findNoCase(const QString& folder, const QString& name);
 // The path of name in folder as it is spelled on disk, or folder + name when it does not
 // exist yet.
 QString pathNoCase(const QString& folder, const QString& name);
+// Where a replace that keeps the old save aside (on Windows) holds it until the new save is
+// known to have replaced the file the edit was made from.
+inline const QString ReplacedSaveName = QStringLiteral("OLD.DDS");
 // Whether folder holds a file whose name matches "save000*.dds".
 bool folderHasSaves(const QString& folder);
 

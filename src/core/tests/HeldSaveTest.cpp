@@ -69,15 +69,22 @@ public:
         if (game_ != INVALID_HANDLE_VALUE)
             CloseHandle(game_);
     }
+    int replaceAside(const QString& from, const QString& to, const QString& aside) override {
+        gameOpens();
+        return FailingFileOps::replaceAside(from, to, aside);
+    }
     int rename(const QString& from, const QString& to) override {
-        if (game_ == INVALID_HANDLE_VALUE)
-            game_ = CreateFileW(save_.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(game_, INVALID_HANDLE_VALUE);
+        gameOpens();
         return FailingFileOps::rename(from, to);
     }
 
 private:
+    void gameOpens() {
+        if (game_ == INVALID_HANDLE_VALUE)
+            game_ = CreateFileW(save_.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(game_, INVALID_HANDLE_VALUE);
+    }
     QString save_;
     HANDLE game_ = INVALID_HANDLE_VALUE;
 };

@@ -283,10 +283,12 @@ TEST(OddFiles, ARebuildKeepsTheOwnerOrRefuses) {
 #endif
 }
 
-// A file layer in which the game saves at one chosen moment.
+// A file layer in which the game saves at one chosen moment. Just after the replace, the
+// game writes through the save it had open since just before it; on Windows the replace
+// keeps the old save aside, and the game's write lands there.
 class GameSavesOps : public FailingFileOps {
 public:
-    enum class When { DuringTheFlush, JustBeforeTheReplace };
+    enum class When { Never, DuringTheFlush, JustBeforeTheReplace, JustAfterTheReplace };
     enum class How { InPlace, ByReplacing };
     GameSavesOps(const SlotSave& slot, When when, How how, bool exchange)
         : FailingFileOps({.nth = 1 << 30, .noExchange = !exchange}), slot_(slot), when_(when), how_(how) {}
@@ -296,15 +298,32 @@ public:
         return FailingFileOps::sync(fd);
     }
     int exchange(const QString& a, const QString& b) override {
-        if (when_ == When::JustBeforeTheReplace)
-            gameSaves();
-        if (++exchanges_ == 2 && failSwapBack) {
+        if (++exchanges_ == 2 && failSwapBack > 0) {
             errno = EIO;
             return -1;
         }
-        return FailingFileOps::exchange(a, b);
+        return aroundTheReplace([&] { return FailingFileOps::exchange(a, b); });
     }
-    bool failSwapBack = false;
+    int replaceAside(const QString& from, const QString& to, const QString& aside) override {
+        if (leaveAside) { // the replace moved the save aside and could not put it back
+            EXPECT_EQ(systemFileOps().rename(to, aside), 0);
+            errno = FileError::LeftAside;
+            return -1;
+        }
+        const int r = aroundTheReplace([&] { return FailingFileOps::replaceAside(from, to, aside); });
+        replacedAside_ = r == 0;
+        return r;
+    }
+    int rename(const QString& from, const QString& to) override {
+        // After a replace that kept the old save aside, the renames that put it back.
+        if (replacedAside_ && failSwapBack-- > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return FailingFileOps::rename(from, to);
+    }
+    int failSwapBack = 0; // how many of the calls that put the game's save back fail
+    bool leaveAside = false;
     int infoOfPath(const QString& path, FileInfo& out) override {
         // Without the swap, the last look at the save comes just before the rename.
         if (when_ == When::JustBeforeTheReplace && looks_++ == 1)
@@ -318,6 +337,22 @@ private:
         FileInfo a, b;
         return systemFileOps().info(fd, a) == 0 && systemFileOps().infoOfPath(slot_.path, b) == 0 &&
                a.id == b.id;
+    }
+    template <typename Replace> int aroundTheReplace(Replace&& replace) {
+        if (when_ == When::JustBeforeTheReplace)
+            gameSaves();
+        if (when_ != When::JustAfterTheReplace || done_)
+            return replace();
+        const int fd = systemFileOps().openSave(slot_.path, OpenMode::ReadWrite);
+        EXPECT_GE(fd, 0);
+        const int r = replace();
+        if (r == 0) {
+            done_ = true;
+            const QByteArray bytes = game.left(slot_.original.size());
+            EXPECT_EQ(writeFully(fd, bytes.constData(), bytes.size(), 0), bytes.size());
+        }
+        systemFileOps().close(fd);
+        return r;
     }
     void gameSaves() {
         if (done_)
@@ -338,6 +373,7 @@ private:
     When when_;
     How how_;
     bool done_ = false;
+    bool replacedAside_ = false;
     int looks_ = 0;
     int exchanges_ = 0;
 };
@@ -363,6 +399,8 @@ TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
         {"reset, game writes before the swap", When::JustBeforeTheReplace, How::InPlace, true, WritePaths[1]},
         {"reset, game replaces before the swap", When::JustBeforeTheReplace, How::ByReplacing, true,
          WritePaths[1]},
+        {"reset, game writes through its open save after the swap", When::JustAfterTheReplace, How::InPlace,
+         true, WritePaths[1]},
         {"fill, game writes, no swap", When::JustBeforeTheReplace, How::InPlace, false, WritePaths[2]},
         {"fill, game replaces, no swap", When::JustBeforeTheReplace, How::ByReplacing, false, WritePaths[2]},
     };
@@ -392,12 +430,9 @@ TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
 // When the game's save cannot even be swapped back, the user is told where it is, and it
 // is left there rather than removed.
 TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
-#ifdef _WIN32
-    GTEST_SKIP() << "POSIX only: Windows cannot swap two names in one step";
-#else
     SlotSave slot(SaveBuilder(), Walk::Yes);
     GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing, true);
-    ops.failSwapBack = true;
+    ops.failSwapBack = 1;
     QString message;
     {
         ScopedFileOps scoped(ops);
@@ -406,6 +441,41 @@ TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
     EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
     EXPECT_TRUE(message.contains(TempSaveName)) << message.toStdString();
     EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+}
+
+// Where the replace keeps the old save aside: when neither the replace itself nor the
+// editor can bring it back under its name, it stays aside, and the message says where.
+TEST(OddFiles, ASaveLeftAsideIsNamedAndKept) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows only: POSIX systems swap the two files instead";
+#else
+    const struct {
+        const char* name;
+        bool gameSaves;   // the game saved just before the replace
+        int failSwapBack; // the put-back and the move under the temporary name fail
+        bool leaveAside;  // the replace itself fails with the save aside
+    } cases[] = {
+        {"the replace cannot put the save back", false, 0, true},
+        {"the game's save can be moved nowhere", true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        GameSavesOps ops(slot,
+                         c.gameSaves ? GameSavesOps::When::JustBeforeTheReplace : GameSavesOps::When::Never,
+                         GameSavesOps::How::ByReplacing, true);
+        ops.failSwapBack = c.failSwapBack;
+        ops.leaveAside = c.leaveAside;
+        QString message;
+        {
+            ScopedFileOps scoped(ops);
+            message = failureOf(WritePaths[1], slot);
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(ReplacedSaveName)) << message.toStdString();
+        EXPECT_EQ(readFile(slot.file(ReplacedSaveName)), c.gameSaves ? ops.game : slot.original);
+        EXPECT_TRUE(findNoCase(slot.folder, TempSaveName).isEmpty());
+    }
 #endif
 }
 

@@ -3,14 +3,16 @@
 // integer handle; every read and write goes through ReadFile/WriteFile at an offset.
 // Windows has no permission bits: the read-only attribute stands for "nobody may write",
 // and a file's permissions read as 0444 or 0666. It has no swap of two names in one step
-// either: the save is checked and then replaced (MoveFileExW, write-through), and the
-// folder needs no sync of its own.
+// either: ReplaceFileW puts the new save in place and keeps the old one under a name aside,
+// where it is checked (and put back when the game saved at the last moment); the folder
+// needs no sync of its own.
 #include "FileLayer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -119,6 +121,21 @@ bool heldOpen(const QString& path) {
     return false;
 }
 
+// Whether the file system keeps a file's index through a rename, so that a file moved
+// aside is still recognised as the one it was: NTFS and ReFS do, the FAT family numbers a
+// file by where its folder entry lies.
+bool keepsIdThroughRename(const std::wstring& path) {
+    const HANDLE h =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true; // the replace itself says what is wrong
+    wchar_t system[MAX_PATH + 1] = {};
+    const bool known =
+        GetVolumeInformationByHandleW(h, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1);
+    CloseHandle(h);
+    return !known || (_wcsnicmp(system, L"FAT", 3) != 0 && _wcsicmp(system, L"exFAT") != 0);
+}
+
 class WindowsFileOps final : public FileOps {
 public:
     int openSave(const QString& path, OpenMode mode) override {
@@ -224,6 +241,39 @@ public:
     int exchange(const QString&, const QString&) override {
         errno = ENOSYS;
         return -1;
+    }
+    int replaceAside(const QString& from, const QString& to, const QString& aside) override {
+        const std::wstring replaced = native(to);
+        const std::wstring replacement = native(from);
+        const std::wstring backup = native(aside);
+        if (!keepsIdThroughRename(replaced)) { // the save would look changed once aside
+            errno = ENOSYS;
+            return -1;
+        }
+        if (!DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            return failed();
+        if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return 0;
+        const DWORD error = GetLastError();
+        switch (error) {
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            // The save went aside, the new file stayed where it was: the save comes back,
+            // but never over a file that took its name meanwhile.
+            if (!MoveFileExW(backup.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                errno = FileError::LeftAside;
+                return -1;
+            }
+            [[fallthrough]];
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_ACCESS_DENIED:
+            // Both files have their names. The save refused to move: when another program
+            // holds it open, say so.
+            errno = heldOpen(to) ? FileError::InUse : EACCES;
+            return -1;
+        default: errno = errnoOf(error); return -1;
+        }
     }
     int rename(const QString& from, const QString& to) override {
         // The replace reaches the disk before the call returns.

@@ -204,6 +204,13 @@ public:
             ops.push_back({-1, incoming});
         return r;
     }
+    int replaceAside(const QString& from, const QString& to, const QString& aside) override {
+        const QByteArray incoming = readFile(from);
+        const int r = FailingFileOps::replaceAside(from, to, aside);
+        if (r == 0 && to == save_)
+            ops.push_back({-1, incoming});
+        return r;
+    }
     int rename(const QString& from, const QString& to) override {
         if (to == save_)
             ops.push_back({-1, readFile(from)});
