@@ -98,7 +98,10 @@ run_tests() {
   # run beside this one on the same prefix is never cut short.
   wineserver --persistent=60
   "$build/wine-run" cmd /c exit
-  ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS"
+  # Now and then Wine fails to start a program at all (no output, a failure within
+  # milliseconds, seen while a Wine server of an earlier run was ending): a failed test runs
+  # once more, so such a start does not fail the build while a real failure still does.
+  ctest --test-dir "$build" --output-on-failure --parallel "$YK_JOBS" --repeat until-pass:2
 }
 step "tests under Wine" run_tests
 
