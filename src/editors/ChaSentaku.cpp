@@ -4,6 +4,7 @@
 #include "Convert.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
+#include "SlotEntry.h"
 
 namespace yk {
 
@@ -28,8 +29,7 @@ QString nowAndMax(SaveAccess& file, std::int64_t base, const Field& now, const F
 CharacterRow readRow(SaveAccess& file, std::int64_t base) {
     using namespace CharacterRecord;
     CharacterRow row;
-    // The name is at most 16 bytes of text before its 0 byte.
-    row.name = file.readText(base + FamilyName.offset, FamilyName.size - 1);
+    row.name = familyNameAt(file, base);
     row.alignment =
         alignmentText(file.readByte(base + LightDark.offset), file.readByte(base + LawChaos.offset));
     row.level = DecimalText(file.readByte(base + Level.offset));

@@ -1,7 +1,7 @@
 #include "SlotEntry.h"
 
+#include "CharacterChoice.h"
 #include "CharacterRecordMap.h"
-#include "Convert.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 
@@ -28,7 +28,7 @@ QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
         const std::int16_t id = file.readWord(layout.CompSlotBase[slot]);
         if (const auto k = humanIndexOfId(id))
             return familyNameAt(file, layout.HumanBase[*k]);
-        return QStringLiteral("ID ") + HexText(std::uint8_t(id)).rightJustified(2, u'0');
+        return unknownHumanText(id);
     }
     default: return EmptySlotName;
     }
