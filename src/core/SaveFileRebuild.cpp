@@ -15,8 +15,8 @@ bool sameFile(const FileInfo& a, const FileInfo& b) {
 }
 } // namespace
 
-SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempName)
-    : savePath_(savePath), targetPath_(fileOps().finalPath(savePath)) {
+SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
+    : ref_(save), targetPath_(fileOps().finalPath(save.path)) {
     // The save is opened as an in-place write opens it, so that a rebuild refuses what
     // such a write refuses (a read-only file, a folder or pipe under the name).
     const int fd = fileOps().openSave(targetPath_, OpenMode::ReadWrite);
@@ -30,7 +30,7 @@ SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempNam
         failSave(QStringLiteral("の大きさを調べられませんでした"), err);
     if (!closed)
         failSave(QStringLiteral("を閉じられませんでした"), errno);
-    requireSaveSize(savePath_, save_.size);
+    requireSaveSize(ref_.path, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
     tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
@@ -59,12 +59,12 @@ void SaveFileRebuild::discard() noexcept {
 void SaveFileRebuild::failSave(const QString& what, int err) {
     throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
                     QStringLiteral("セーブファイル「%1」%2（%3）。\nセーブファイルは元のままです。")
-                        .arg(displayName(savePath_), what, reasonText(err)));
+                        .arg(displayName(ref_.path), what, reasonText(err)));
 }
 
 void SaveFileRebuild::fail(const QString& what, int err) {
     const QString temp = displayName(tempPath_);
-    const QString save = displayName(savePath_);
+    const QString save = displayName(ref_.path);
     discard();
     throw SaveError(SaveError::Kind::File,
                     QStringLiteral("一時ファイル「%1」%2（%3）。\nセーブファイル「%4」は元のままです。")
@@ -98,8 +98,6 @@ int SaveFileRebuild::isBasis(const QString& path) const {
 }
 
 void SaveFileRebuild::commit() {
-    // Nothing may still hold the old save open when the new one takes its place.
-    saveAccess().closeQuietly();
     const QString written = QStringLiteral("に書き込めませんでした");
     if (const int r = fileOps().keepAttributes(fd_, save_); r != 0)
         fail(errno == FileError::OwnerNotKept
@@ -121,18 +119,18 @@ void SaveFileRebuild::commit() {
     if (fileOps().close(fd) != 0)
         fail(written, errno);
     // The game may have saved while the new file was being written: it is not replaced.
-    const auto now = stampOfPath(savePath_);
+    const auto now = stampOfPath(ref_.path);
     if (!now)
         fail(QStringLiteral("で置き換えるセーブファイルを調べられませんでした"), errno);
-    if (changedSinceWalk(savePath_, now)) {
+    if (changedSinceWalk(ref_, now)) {
         discard();
-        throw staleSaveError(savePath_);
+        throw staleSaveError(ref_.path);
     }
     if (fileOps().replaceSave(tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) != 0) {
         const int err = errno;
         if (err == FileError::ChangedMeanwhile) {
             discard();
-            throw staleSaveError(savePath_);
+            throw staleSaveError(ref_.path);
         }
         if (err == FileError::SwapBackFailed) {
             committed_ = true; // the game's save is under the temporary name: it stays
@@ -141,7 +139,7 @@ void SaveFileRebuild::commit() {
                 QStringLiteral("セーブファイル「%1」は置き換えの直前にゲームが書き換えていたため、"
                                "元に戻そうとしましたが、戻せませんでした。\n"
                                "ゲームが書いたセーブは「%2」にあります。")
-                    .arg(displayName(savePath_), displayName(tempPath_)));
+                    .arg(displayName(ref_.path), displayName(tempPath_)));
         }
         if (err == FileError::LeftAside) {
             discard(); // the temporary name holds nothing but the new file, if anything
@@ -150,7 +148,7 @@ void SaveFileRebuild::commit() {
                 QStringLiteral("セーブファイル「%1」を置き換える途中で、元のセーブファイルを元の名前に"
                                "戻せませんでした。\n"
                                "元のセーブファイル（ゲームが最後に書いたもの）は「%2」にあります。")
-                    .arg(displayName(savePath_), displayName(asidePath(tempPath_))));
+                    .arg(displayName(ref_.path), displayName(asidePath(tempPath_))));
         }
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
@@ -161,11 +159,11 @@ void SaveFileRebuild::commit() {
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.
-    recordOwnStamp(savePath_, temp);
+    recordOwnStamp(ref_, temp);
 }
 
-void rebuildSave(const QString& savePath, const QString& tempName, const QByteArray& bytes) {
-    SaveFileRebuild rebuild(savePath, tempName);
+void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes) {
+    SaveFileRebuild rebuild(save, tempName);
     rebuild.append(bytes);
     rebuild.commit();
 }

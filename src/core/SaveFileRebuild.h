@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "FileLayer.h"
+#include "Session.h"
 
 namespace yk {
 
@@ -22,7 +23,7 @@ class SaveFileRebuild {
 public:
     // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the folder
     // of the save's final target; a leftover file of that name is replaced.
-    SaveFileRebuild(const QString& savePath, const QString& tempName);
+    SaveFileRebuild(const SaveRef& save, const QString& tempName);
     ~SaveFileRebuild(); // removes the temporary file unless commit() succeeded
     SaveFileRebuild(const SaveFileRebuild&) = delete;
     SaveFileRebuild& operator=(const SaveFileRebuild&) = delete;
@@ -40,7 +41,7 @@ private:
     [[noreturn]] void failSave(const QString& what, int err);
     int isBasis(const QString& path) const;
     void discard() noexcept;
-    QString savePath_;   // as the session knows it (a link, perhaps)
+    SaveRef ref_;        // the save as the session knows it (a link, perhaps)
     QString targetPath_; // the file it finally names
     QString tempPath_;
     FileInfo save_; // the save as the rebuild found it
@@ -51,6 +52,6 @@ private:
 };
 
 // The whole rebuild in one call: bytes become the new save.
-void rebuildSave(const QString& savePath, const QString& tempName, const QByteArray& bytes);
+void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes);
 
 } // namespace yk

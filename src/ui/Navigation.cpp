@@ -43,7 +43,7 @@ const QString BackToMenu = QStringLiteral("\nこれ以上は何も書き込ま�
 
 bool showEditList(QWidget* from) {
     EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(session().SavePath); }))
+    if (const auto why = failureOf([&] { load = loadEditList(session().save()); }))
         load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();

@@ -46,7 +46,7 @@ struct stat statOf(const QString& path) {
 
 // Walks the save as the edit menu does, after the test made it what it is.
 void walk(SlotSave& slot) {
-    LayoutWalk(slot.path);
+    LayoutWalk(slot.ref());
     slot.layout = session().layout;
 }
 
@@ -56,18 +56,18 @@ struct WritePath {
     std::function<void(const SlotSave&)> run; // throws SaveError
 };
 
-void applyLevel(const QString& path) {
+void applyLevel(const SaveRef& save) {
     const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
-    const ApplyResult r = applyFields(path, std::span(&level, 1));
+    const ApplyResult r = applyFields(save, std::span(&level, 1));
     if (r.error)
         throw *r.error;
 }
 
 const WritePath WritePaths[] = {
-    {"an apply in place", [](const SlotSave& s) { applyLevel(s.path); }},
-    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.path, s.layout); }},
-    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.path, s.layout, mapData()); }},
-    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.path, TempSaveName, s.original + "x"); }},
+    {"an apply in place", [](const SlotSave& s) { applyLevel(s.ref()); }},
+    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.ref(), s.layout); }},
+    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.ref(), s.layout, mapData()); }},
+    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
 };
 
 // The message a write path fails with; empty when it succeeded.
@@ -123,7 +123,7 @@ TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
                 << message.toStdString();
         };
         try {
-            LayoutWalk(slot.path);
+            LayoutWalk(slot.ref());
             ADD_FAILURE() << "the walk took a " << k.name;
         } catch (const SaveError& e) {
             expectRefused(e.message());
@@ -156,7 +156,7 @@ TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
         FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         ScopedFileOps scoped(counting);
         try {
-            LayoutWalk(slot.path);
+            LayoutWalk(slot.ref());
             ADD_FAILURE() << "the walk took a foreign file";
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Format);

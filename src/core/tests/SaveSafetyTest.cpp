@@ -49,7 +49,7 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         const QByteArray before = slot.bytes();
         const int failures = failingDuring(c, [&] {
             try {
-                rebuildSave(slot.path, Temp, newSave());
+                rebuildSave(slot.ref(), Temp, newSave());
                 ADD_FAILURE() << "the rebuild succeeded";
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
@@ -74,7 +74,7 @@ TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(QFile::encodeName(slot.path).constData(), 0640), 0);
     // A write that moves only part of its bytes is carried on, not taken for the whole.
     EXPECT_EQ(failingDuring({.call = FileCall::Pwrite, .fault = Fault::Short},
-                            [&] { rebuildSave(slot.path, Temp, newSave()); }),
+                            [&] { rebuildSave(slot.ref(), Temp, newSave()); }),
               1);
     EXPECT_EQ(slot.bytes(), newSave());
     EXPECT_EQ(modeOf(slot.path), mode_t(0640));
@@ -103,7 +103,7 @@ TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
         else
             ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
 
-        rebuildSave(slot.path, Temp, newSave());
+        rebuildSave(slot.ref(), Temp, newSave());
 
         EXPECT_EQ(slot.bytes(), newSave());
         EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
@@ -121,14 +121,14 @@ TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
     const QByteArray before = slot.bytes();
     const QByteArray next = newSave();
     {
-        SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
+        SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
         rebuild.append(next.left(100));
         EXPECT_TRUE(QFile::exists(rebuild.tempPath()));
     }
     EXPECT_EQ(slot.bytes(), before);
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 
-    SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
+    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
     rebuild.append(next.left(100));
     rebuild.append(next.mid(100));
     rebuild.commit();
@@ -148,51 +148,50 @@ TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
     QByteArray expected = slot.bytes();
     expected[SaveHeader::Level.offset] = char(42);
 
-    ApplyResult r = applyFields(slot.path, headFields(QStringLiteral("10000")));
+    ApplyResult r = applyFields(slot.ref(), headFields(QStringLiteral("10000")));
     EXPECT_EQ(r.status, ApplyResult::Status::BadValue);
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(slot.bytes(), expected);
 
-    r = applyFields(slot.path, headFields(QStringLiteral("FFFF")));
+    r = applyFields(slot.ref(), headFields(QStringLiteral("FFFF")));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     EXPECT_EQ(r.written, 3);
     expected.replace(ItemEntry::at(0), 2, le16(-1));
     expected[GemEntry::at(0) + GemEntry::Number.offset] = char(7);
     EXPECT_EQ(slot.bytes(), expected);
-    EXPECT_FALSE(saveAccess().isOpen());
 }
 
 // A failure says what it was and how far the save is no longer as it was: nothing
-// written, the fields before the failed one, or every field with the flush or the close
-// failing after them.
+// written, or every field with the flush or the close failing after them. The fields go
+// into the save in one write, so no failure leaves some of them behind.
 TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
     const struct {
         FileFault fault;
-        int written;
+        bool landed;
         QStringList says;
     } cases[] = {
-        {{FileCall::Open, 1, Fault::Error, EACCES}, 0, {"開けませんでした", "何も書き込んでいません"}},
+        {{FileCall::Open, 1, Fault::Error, EACCES},
+         false,
+         {"開けませんでした", "何も書き込んでいません", "セーブファイルは元のままです"}},
         {{FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-         0,
-         {"ディスクの空きが足りません", "何も書き込んでいません"}},
-        {{FileCall::Pwrite, 2, Fault::Error, EIO},
-         1,
-         {"読み書きのエラー", "3 項目のうち、先頭から 1 項目は書き込み済みです"}},
+         false,
+         {"ディスクの空きが足りません", "何も書き込んでいません", "セーブファイルは元のままです"}},
         {{FileCall::Fsync, 1, Fault::Error, EIO},
-         3,
-         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした",
-          "3 項目はすべて書き込み済みです"}},
-        {{FileCall::Close, 1, Fault::Error, EIO, 1, slotFileName(1)},
-         3,
-         {"閉じるときにエラーが起きました", "3 項目はすべて書き込み済みです"}},
+         true,
+         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした", "変更はすべて書き込み済みです"}},
+        // The first close is the read's, whose failure changes nothing.
+        {{FileCall::Close, 2, Fault::Error, EIO, 1, slotFileName(1)},
+         true,
+         {"閉じるときにエラーが起きました", "変更はすべて書き込み済みです"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.fault));
         SlotSave slot;
         const QByteArray before = slot.bytes();
+        const qsizetype files = openFileCount();
         ApplyResult r;
         EXPECT_EQ(
-            failingDuring(c.fault, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
+            failingDuring(c.fault, [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("7FF"))); }),
             1);
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
@@ -200,30 +199,29 @@ TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
         EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
         for (const QString& text : c.says)
             EXPECT_TRUE(r.error->message().contains(text)) << r.error->message().toStdString();
-        EXPECT_FALSE(saveAccess().isOpen());
-        EXPECT_EQ(r.written, c.written);
-        EXPECT_FALSE(r.partlyWritten);
-        if (c.written == 0) {
+        EXPECT_EQ(openFileCount(), files);
+        if (c.landed) {
+            EXPECT_EQ(slot.bytes(), slot.with({{SaveHeader::Level.offset, byteOf(42)},
+                                               {ItemEntry::at(0), le16(0x7FF)},
+                                               {GemEntry::at(0) + GemEntry::Number.offset, byteOf(7)}}));
+        } else {
             EXPECT_EQ(slot.bytes(), before);
         }
     }
 }
 
-// A write that moves only part of a field before the disk gives up: the message says that
-// field is partly written.
-TEST(ApplyPattern, AFieldWrittenInPartIsNamed) {
+// A disk that gives up part way through the one write: the message says that the save is
+// no longer as it was.
+TEST(ApplyPattern, AWriteThatStopsPartWaySaysSo) {
     SlotSave slot;
     ApplyResult r;
-    failingDuring({.call = FileCall::Write, .nth = 2, .fault = Fault::Short, .err = EIO, .times = 0},
-                  [&] { r = applyFields(slot.path, headFields(QStringLiteral("1234"))); });
-    EXPECT_EQ(r.written, 1);
-    EXPECT_TRUE(r.partlyWritten);
+    failingDuring({.call = FileCall::Write, .nth = 1, .fault = Fault::Short, .err = EIO, .times = 0},
+                  [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("1234"))); });
+    EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
-    EXPECT_TRUE(
-        r.error->message().contains(QStringLiteral("先頭から 1 項目は書き込み済みです（2 項目めは一部だけ")))
+    EXPECT_TRUE(r.error->message().contains(QStringLiteral("セーブファイルは元のままではありません")))
         << r.error->message().toStdString();
-    EXPECT_EQ(slot.bytes().mid(ItemEntry::at(0), 2),
-              le16(0x1234).left(1) + slot.original.mid(ItemEntry::at(0) + 1, 1));
+    EXPECT_NE(slot.bytes(), slot.original);
 }
 
 } // namespace
