@@ -4,12 +4,21 @@
 #include "SaveError.h"
 #include "SlotFiles.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 
 namespace yk {
 
 namespace {
+QString leftoverKeptNotice(const QString& name, const QString& kept, const QString& folder) {
+    return QStringLiteral("フォルダ「%1」に一時ファイルの名前「%2」のファイルが残っていました。"
+                          "前の書き込みが途中で終わったときのものか、ゲームが書いたセーブの可能性があるため、"
+                          "消さずに「%3」という名前で残しました。")
+        .arg(QDir::toNativeSeparators(folder), name, kept);
+}
+
 bool sameFile(const FileInfo& a, const FileInfo& b) {
     return a.device == b.device && a.id == b.id && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
@@ -34,13 +43,43 @@ SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
     tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
-    // A leftover of that name is removed rather than opened, so that a link planted under
-    // the temporary name cannot redirect the write.
-    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
-        fail(QStringLiteral("を作れませんでした"), errno);
+    // Whatever has a name the rebuild is about to use is moved out of the way, never opened
+    // (a link planted there cannot redirect the write) and never removed.
+    keepLeftover(tempPath_);
+    if (fileOps().setsSaveAside())
+        keepLeftover(asidePath(tempPath_));
     fd_ = fileOps().createExclusive(tempPath_);
     if (fd_ < 0)
         fail(QStringLiteral("を作れませんでした"), errno);
+    ownsTemp_ = true;
+}
+
+// A file under a name of the rebuild may be the game's newest save, left there by an
+// earlier replace that could not put it back, or the unfinished file of a rebuild that was
+// cut short: it keeps its bytes under a name of its own that no later action uses, and the
+// user is told where.
+void SaveFileRebuild::keepLeftover(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    const QString name = QFileInfo(path).fileName();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int err = EEXIST;
+    for (int n = 1; n < 100 && err == EEXIST; ++n) {
+        const QString kept = withSeparator(folder) + keptLeftoverName(name, time, n);
+        if (fileOps().renameNoReplace(path, kept) == 0) {
+            fileOps().syncFolder(folder);
+            if (ref_.notices)
+                ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder));
+            return;
+        }
+        err = errno;
+    }
+    if (err == ENOENT) // nothing under the name: the usual case
+        return;
+    throw SaveError(SaveError::Kind::File,
+                    QStringLiteral("ファイル「%1」（前の書き込みが残したもの、またはゲームが書いたセーブの"
+                                   "可能性があります）を別の名前に移せませんでした（%2）。\n"
+                                   "セーブファイル「%3」は元のままです。")
+                        .arg(name, reasonText(err), displayName(ref_.path)));
 }
 
 SaveFileRebuild::~SaveFileRebuild() { discard(); }
@@ -50,9 +89,9 @@ void SaveFileRebuild::discard() noexcept {
         fileOps().close(fd_);
         fd_ = -1;
     }
-    if (!committed_ && !tempPath_.isEmpty()) {
+    if (ownsTemp_) {
         fileOps().remove(tempPath_);
-        committed_ = true; // nothing left to remove
+        ownsTemp_ = false; // nothing left to remove
     }
 }
 
@@ -133,7 +172,7 @@ void SaveFileRebuild::commit() {
             throw staleSaveError(ref_.path);
         }
         if (err == FileError::SwapBackFailed) {
-            committed_ = true; // the game's save is under the temporary name: it stays
+            ownsTemp_ = false; // the game's save is under the temporary name: it stays
             throw SaveError(
                 SaveError::Kind::File,
                 QStringLiteral("セーブファイル「%1」は置き換えの直前にゲームが書き換えていたため、"
@@ -152,9 +191,9 @@ void SaveFileRebuild::commit() {
         }
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
-    committed_ = true;
-    // After a swap the old save is under the temporary name; a leftover is removed by the
-    // next rebuild when this fails.
+    // After a swap the old save, the one just replaced, is under the temporary name; when
+    // it cannot be removed, the next rebuild keeps it aside and says so.
+    ownsTemp_ = false;
     fileOps().remove(tempPath_);
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());

@@ -22,7 +22,9 @@ namespace yk {
 class SaveFileRebuild {
 public:
     // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the folder
-    // of the save's final target; a leftover file of that name is replaced.
+    // of the save's final target. A file found under that name (or under the name a
+    // replace sets the old save aside under) is never removed: it is moved to a name of
+    // its own, and the save's notices say where.
     SaveFileRebuild(const SaveRef& save, const QString& tempName);
     ~SaveFileRebuild(); // removes the temporary file unless commit() succeeded
     SaveFileRebuild(const SaveFileRebuild&) = delete;
@@ -41,6 +43,7 @@ private:
     [[noreturn]] void failSave(const QString& what, int err);
     int isBasis(const QString& path) const;
     void discard() noexcept;
+    void keepLeftover(const QString& path);
     SaveRef ref_;        // the save as the session knows it (a link, perhaps)
     QString targetPath_; // the file it finally names
     QString tempPath_;
@@ -48,7 +51,7 @@ private:
     std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    bool committed_ = false;
+    bool ownsTemp_ = false; // the temporary name holds this rebuild's own file
 };
 
 // The whole rebuild in one call: bytes become the new save.

@@ -443,6 +443,40 @@ TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
     EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
 }
 
+// After that double failure the game's save is under the temporary name, and the user was
+// told so: no later write of any kind loses it. Each one keeps it under a name of its own
+// and says which.
+TEST(OddFiles, TheGamesSaveLeftUnderTheTemporaryNameOutlivesEveryLaterWrite) {
+    for (const WritePath& later : WritePaths) {
+        SCOPED_TRACE(later.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing,
+                         true);
+        ops.failSwapBack = 1;
+        {
+            ScopedFileOps scoped(ops);
+            failureOf(WritePaths[1], slot);
+        }
+        ASSERT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+        // The save under the slot's name is the program's; the user walks it anew.
+        LayoutWalk(slot.ref());
+        session().notices.clear();
+        EXPECT_EQ(failureOf(later, slot), QString());
+
+        QStringList holding;
+        for (const QString& name : slot.entries())
+            if (name != slotFileName(1) && readFile(slot.file(name)) == ops.game)
+                holding << name;
+        if (QString(later.name) == QStringLiteral("an apply in place")) {
+            EXPECT_EQ(holding, QStringList{TempSaveName}); // an apply in place touches nothing else
+            continue;
+        }
+        ASSERT_EQ(holding.size(), 1) << slot.entries().join(u' ').toStdString();
+        ASSERT_EQ(session().notices.size(), 1);
+        EXPECT_TRUE(session().notices[0].contains(holding[0])) << session().notices[0].toStdString();
+    }
+}
+
 // Where the replace keeps the old save aside: when neither the replace itself nor the
 // editor can bring it back under its name, it stays aside, and the message says where.
 TEST(OddFiles, ASaveLeftAsideIsNamedAndKept) {

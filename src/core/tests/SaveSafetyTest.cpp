@@ -29,7 +29,7 @@ QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
-        {FileCall::Unlink, 1, Fault::Error, EACCES}, // removing a leftover temporary file
+        {FileCall::Rename, 1, Fault::Error, EACCES}, // moving a leftover out of the way
         {FileCall::Open, 1, Fault::Error, EACCES},   // opening the save
         {FileCall::Create, 1, Fault::Error, EACCES}, // creating the temporary file
         {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
@@ -41,7 +41,7 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         {FileCall::Fstat, 1, Fault::Error, EIO, 1, Temp},
         {FileCall::Fstat, 1, Fault::Short, 0, 1, Temp}, // the disk holds less than was written
         {FileCall::Close, 1, Fault::Error, EIO, 1, Temp},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, {}, true},
+        {FileCall::Rename, 2, Fault::Error, EACCES, 1, {}, true}, // the rename into the save's place
     };
     for (const FileFault& c : cases) {
         SCOPED_TRACE(describe(c));
@@ -81,38 +81,60 @@ TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 }
 
-TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
+// A file under a temporary name may be the game's only copy of its newest save: the rebuild
+// moves it to a name of its own, keeps its bytes (or a link as a link) and says where; a
+// link there never redirects the write.
+TEST(SaveFileRebuild, ALeftoverIsKeptUnderANameOfItsOwnAndALinkIsNotFollowed) {
     enum class Leftover { File, Link, DanglingLink };
     const struct {
         const char* name;
+        const char* temp;
         Leftover kind;
     } cases[] = {
-        {"TMP.DDS", Leftover::File}, {"tmp.dds", Leftover::File},         {"Tmp.Dds", Leftover::File},
-        {"TMP.DDS", Leftover::Link}, {"tmp.dds", Leftover::DanglingLink},
+        {"TMP.DDS", "TMP.DDS", Leftover::File}, {"tmp.dds", "TMP.DDS", Leftover::File},
+        {"Tmp.Dds", "TMP.DDS", Leftover::File}, {"FileTMP.DDS", "FileTMP.DDS", Leftover::File},
+#ifndef _WIN32
+        {"TMP.DDS", "TMP.DDS", Leftover::Link}, {"tmp.dds", "TMP.DDS", Leftover::DanglingLink},
+#endif
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.kind == Leftover::File ? "" : " (link)"));
         SlotSave slot;
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.filePath("victim");
-        const QByteArray victimBytes = SaveBuilder().mag(1).build();
+        const QByteArray game = SaveBuilder().mag(1).build();
         if (c.kind == Leftover::Link)
-            writeFile(victim, victimBytes);
+            writeFile(victim, game);
         if (c.kind == Leftover::File)
-            writeFile(slot.file(c.name), victimBytes);
+            writeFile(slot.file(c.name), game);
         else
             ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
 
-        rebuildSave(slot.ref(), Temp, newSave());
+        rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
 
         EXPECT_EQ(slot.bytes(), newSave());
-        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
-        if (c.kind == Leftover::Link) {
-            EXPECT_EQ(readFile(victim), victimBytes);
+        const QStringList names = slot.entries();
+        ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
+        const QString kept = names[0] == slotFileName(1) ? names[1] : names[0];
+        EXPECT_TRUE(kept.startsWith(QFileInfo(QString::fromLatin1(c.name)).completeBaseName() + "-kept-"))
+            << kept.toStdString();
+        ASSERT_EQ(session().notices.size(), 1);
+        EXPECT_TRUE(session().notices[0].contains(kept)) << session().notices[0].toStdString();
+        EXPECT_TRUE(session().notices[0].contains(QString::fromLatin1(c.name)));
+        if (c.kind == Leftover::File) {
+            EXPECT_EQ(readFile(slot.file(kept)), game);
+        } else {
+            EXPECT_EQ(QFileInfo(slot.file(kept)).symLinkTarget(), QFileInfo(victim).absoluteFilePath());
+            EXPECT_EQ(QFile::exists(victim), c.kind == Leftover::Link);
+            if (c.kind == Leftover::Link) {
+                EXPECT_EQ(readFile(victim), game);
+            }
         }
-        if (c.kind == Leftover::DanglingLink) {
-            EXPECT_FALSE(QFile::exists(victim));
-        }
+        // A second leftover of the same moment gets a name of its own too.
+        writeFile(slot.file(c.name), game + "2");
+        rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
+        EXPECT_EQ(slot.entries().size(), 3);
+        session().notices.clear();
     }
 }
 

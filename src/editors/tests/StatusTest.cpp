@@ -514,7 +514,7 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
 
 TEST(StatusSafety, AnyFailedFileCallOfACountChangeLeavesTheSaveAsItWas) {
     const FileFault faults[] = {
-        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Unlink, 1},
+        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
         {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
         {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
         {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
