@@ -194,7 +194,13 @@ void SaveFileRebuild::commit() {
     // After a swap the old save, the one just replaced, is under the temporary name; when
     // it cannot be removed, the next rebuild keeps it aside and says so.
     ownsTemp_ = false;
-    fileOps().remove(tempPath_);
+    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT && ref_.notices) {
+        const QString why = reasonText(errno);
+        ref_.notices->append(
+            QStringLiteral("セーブファイル「%1」は置き換えましたが、置き換える前のセーブファイルが"
+                           "「%2」として残っています（%3）。")
+                .arg(displayName(ref_.path), displayName(tempPath_), why));
+    }
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.

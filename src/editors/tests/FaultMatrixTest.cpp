@@ -254,8 +254,10 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                     EXPECT_EQ(firstDifference(now, complete), -1); // a failure the path rightly shrugged off
                 }
                 // The one leftover allowed: the old save a finished swap could not remove,
-                // which the next rebuild removes.
-                if (!(now == complete && ops.lastFailed() == FileCall::Remove)) {
+                // which the user is told of (and the next rebuild keeps aside).
+                if (now == complete && ops.lastFailed() == FileCall::Remove) {
+                    EXPECT_EQ(session().notices.size(), 1);
+                } else {
                     EXPECT_FALSE(run.slot.tempLeft());
                 }
                 if (k > 2000) {
