@@ -95,6 +95,16 @@ void SaveFileRebuild::discard() noexcept {
     }
 }
 
+void SaveFileRebuild::tellOldSaveLeft(const QString& path, int err) {
+    if (!ref_.notices)
+        return;
+    const QString why = err == 0 ? QString() : QStringLiteral("（%1）").arg(reasonText(err));
+    ref_.notices->append(
+        QStringLiteral("セーブファイル「%1」は置き換えましたが、置き換える前のセーブファイルが「%"
+                       "2」として残っています%3。")
+            .arg(displayName(ref_.path), displayName(path), why));
+}
+
 void SaveFileRebuild::failSave(const QString& what, int err) {
     throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
                     QStringLiteral("セーブファイル「%1」%2（%3）。\nセーブファイルは元のままです。")
@@ -194,13 +204,13 @@ void SaveFileRebuild::commit() {
     // After a swap the old save, the one just replaced, is under the temporary name; when
     // it cannot be removed, the next rebuild keeps it aside and says so.
     ownsTemp_ = false;
-    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT && ref_.notices) {
-        const QString why = reasonText(errno);
-        ref_.notices->append(
-            QStringLiteral("セーブファイル「%1」は置き換えましたが、置き換える前のセーブファイルが"
-                           "「%2」として残っています（%3）。")
-                .arg(displayName(ref_.path), displayName(tempPath_), why));
-    }
+    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
+        tellOldSaveLeft(tempPath_, errno);
+    // Where the replace set the old save aside, it removed it again; when it could not,
+    // the old save is still there.
+    FileInfo aside;
+    if (fileOps().setsSaveAside() && fileOps().infoOfPath(asidePath(tempPath_), aside) == 0)
+        tellOldSaveLeft(asidePath(tempPath_), 0);
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.

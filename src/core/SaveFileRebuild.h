@@ -44,6 +44,7 @@ private:
     int isBasis(const QString& path) const;
     void discard() noexcept;
     void keepLeftover(const QString& path);
+    void tellOldSaveLeft(const QString& path, int err);
     SaveRef ref_;        // the save as the session knows it (a link, perhaps)
     QString targetPath_; // the file it finally names
     QString tempPath_;

@@ -250,8 +250,8 @@ public:
             errno = ENOSYS;
             return -1;
         }
-        if (!DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-            return failed();
+        // Nothing is removed to make room for the old save: the rebuild has moved whatever
+        // had the aside name out of the way before it began.
         if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return 0;

@@ -171,12 +171,17 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
     for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(log.size()); ++i) {
         if (log[i].call == FileCall::Write && log[i].path.endsWith(save, Qt::CaseInsensitive))
             writes.push_back(i);
-        if ((log[i].call == FileCall::Exchange || log[i].call == FileCall::Rename) &&
+        if ((log[i].call == FileCall::Exchange || log[i].call == FileCall::Rename) && log[i].done &&
             log[i].to.endsWith(save, Qt::CaseInsensitive))
             replaces.push_back(i);
     }
+    std::string moves;
+    for (const LoggedCall& l : log)
+        moves += " " + std::string(callName(l.call)) + (l.done ? "" : "(failed)") + " " +
+                 QFileInfo(l.path).fileName().toStdString() + ">" + QFileInfo(l.to).fileName().toStdString() +
+                 ";";
     ASSERT_EQ(writes.size() + replaces.size(), 1u)
-        << writes.size() << " writes, " << replaces.size() << " replaces";
+        << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
     if (!writes.empty()) {
         EXPECT_GT(indexOf(log, FileCall::Sync, save, writes[0]), writes[0]);
         return;
