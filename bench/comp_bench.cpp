@@ -15,6 +15,7 @@ namespace {
 
 // The largest save as the session's slot, walked as the edit menu walks it.
 struct LargestSlot {
+    yk::SaveRef ref() const { return yk::session().save(); }
     QTemporaryDir dir;
     QString folder = yk::withSeparator(dir.path());
     QString path = folder + yk::slotFileName(2);
@@ -25,7 +26,7 @@ struct LargestSlot {
         yk::session().SaveFolder = folder;
         yk::session().SaveName = yk::slotFileName(2);
         yk::session().SavePath = path;
-        yk::LayoutWalk(path);
+        yk::LayoutWalk(yk::session().save());
     }
 };
 
@@ -37,7 +38,7 @@ void BM_ReorderFullComp(benchmark::State& state) {
         reversed[i] = 31 - i;
     for (auto _ : state) {
         try {
-            yk::reorderComp(slot.path, yk::session().layout, reversed);
+            yk::reorderComp(slot.ref(), yk::session().layout, reversed);
         } catch (const yk::SaveError& e) {
             state.SkipWithError(qPrintable(e.message()));
             break;
@@ -65,7 +66,7 @@ void BM_ImportIntoSlot0LargestSave(benchmark::State& state) {
     const yk::SpellTransfer transfer{yk::SpellTransfer::Mode::Import, layout.CompSlotBase[0], 0, {}};
     int turn = 0;
     for (auto _ : state) {
-        const yk::SpellOutcome out = yk::importSpell(slot.path, layout, transfer, slot.folder, spells[turn]);
+        const yk::SpellOutcome out = yk::importSpell(slot.ref(), layout, transfer, slot.folder, spells[turn]);
         if (out.status != yk::SpellOutcome::Status::Done) {
             state.SkipWithError(qPrintable(out.message));
             break;

@@ -42,7 +42,7 @@ void BM_LayoutWalkLargestSave(benchmark::State& state) {
     yk::session().SavePath = path;
     const auto expected = f.save.positions();
     for (auto _ : state) {
-        yk::MenuSummary summary = yk::LayoutWalk(path);
+        yk::MenuSummary summary = yk::LayoutWalk(yk::session().save());
         benchmark::DoNotOptimize(summary);
     }
     if (yk::session().layout.CompListEnd != expected.compListEnd)
@@ -68,7 +68,7 @@ void BM_RebuildLargestSave(benchmark::State& state) {
     const QString path = f.slot(1);
     for (auto _ : state) {
         try {
-            yk::rebuildSave(path, QStringLiteral("TMP.DDS"), f.bytes);
+            yk::rebuildSave(yk::SaveRef{path}, QStringLiteral("TMP.DDS"), f.bytes);
         } catch (const yk::SaveError& e) {
             state.SkipWithError(qPrintable(e.message()));
             break;

@@ -19,6 +19,7 @@ using yk::fixture::SaveBuilder;
 
 // Every record and demon with 255 magic entries; the session's slot is this save.
 struct LargestSlot {
+    yk::SaveRef ref() const { return yk::session().save(); }
     QTemporaryDir dir;
     QString folder = yk::withSeparator(dir.path());
     QString path = folder + yk::slotFileName(2);
@@ -39,7 +40,7 @@ struct LargestSlot {
         s.SaveFolder = folder;
         s.SaveName = yk::slotFileName(2);
         s.SavePath = path;
-        yk::LayoutWalk(path);
+        yk::LayoutWalk(s.save());
     }
 };
 
@@ -82,7 +83,7 @@ void BM_StatusLoadStepLargestRecord(benchmark::State& state) {
     for (auto _ : state) {
         yk::StatusEditor editor;
         yk::EditTarget target = LastDemon;
-        if (editor.load(slot().path, yk::session().layout, target)) {
+        if (editor.load(slot().ref(), yk::session().layout, target)) {
             state.SkipWithError("the status editor could not load the record");
             break;
         }
@@ -99,10 +100,10 @@ void BM_StatusApplyMagicCountChangeLargestSave(benchmark::State& state) {
         slot().reset();
         yk::StatusEditor editor;
         yk::EditTarget target{0, 1};
-        const bool loaded = !editor.load(slot().path, yk::session().layout, target);
+        const bool loaded = !editor.load(slot().ref(), yk::session().layout, target);
         editor.mahou().fewer();
         state.ResumeTiming();
-        if (!loaded || editor.apply(slot().path).result.status != yk::ApplyResult::Status::Done) {
+        if (!loaded || editor.apply(slot().ref()).result.status != yk::ApplyResult::Status::Done) {
             state.SkipWithError("the apply failed");
             break;
         }

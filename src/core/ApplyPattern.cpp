@@ -1,6 +1,5 @@
 #include "ApplyPattern.h"
 
-#include "SaveAccess.h"
 #include "SaveImage.h"
 
 #include <cmath>
@@ -11,20 +10,6 @@ namespace yk {
 namespace {
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-// Writes the fields in order through write(offset, bytes), stopping at the first bad value.
-// result.written counts the fields that reached the target, also when write throws.
-template <typename Write>
-void writeInOrder(ApplyResult& result, std::span<const FieldEntry> fields, Write&& write) {
-    for (const FieldEntry& f : fields) {
-        const auto bytes = entryBytes(f);
-        if (!bytes) {
-            result.status = ApplyResult::Status::BadValue;
-            break;
-        }
-        write(f.offset, *bytes);
-        ++result.written;
-    }
-}
 } // namespace
 
 FieldEntry decimalField(std::int64_t offset, Width width, const QString& text) {
@@ -59,39 +44,30 @@ std::optional<QByteArray> entryBytes(const FieldEntry& f) {
     return toLittleEndian(f.adjust ? f.adjust(*v) : *v, f.width);
 }
 
-ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fields) {
+ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields) {
     ApplyResult result;
-    try {
-        SaveScope file(savePath);
-        writeInOrder(result, fields, [&](std::int64_t at, const QByteArray& b) { file->writeBytes(at, b); });
-        file->close();
-    } catch (const SaveError& e) {
-        result.status = ApplyResult::Status::Failed;
-        // The user is told how far the save is no longer as it was.
-        std::int64_t whole = 0;
-        for (int i = 0; i < result.written; ++i)
-            whole += fields[i].isBytes ? fields[i].bytes.size() : int(fields[i].width);
-        result.partlyWritten = saveAccess().bytesWritten() > whole;
-        QString note;
-        if (saveAccess().bytesWritten() == 0)
-            note = QStringLiteral("何も書き込んでいません。セーブファイルは元のままです。");
-        else if (result.written == int(fields.size()))
-            note = QStringLiteral("%1 項目はすべて書き込み済みです。").arg(result.written);
-        else
-            note = QStringLiteral("%1 項目のうち、先頭から %2 項目は書き込み済みです%3。")
-                       .arg(fields.size())
-                       .arg(result.written)
-                       .arg(result.partlyWritten ? QStringLiteral("（%1 項目めは一部だけ書き込まれています）")
-                                                       .arg(result.written + 1)
-                                                 : QString());
-        result.error = SaveError(e.kind(), e.message() + u'\n' + note);
+    for (const FieldEntry& f : fields) {
+        const auto bytes = entryBytes(f);
+        if (!bytes) {
+            result.status = ApplyResult::Status::BadValue;
+            break;
+        }
+        image.put(f.offset, *bytes);
+        ++result.written;
     }
     return result;
 }
 
-ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields) {
+ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
     ApplyResult result;
-    writeInOrder(result, fields, [&](std::int64_t at, const QByteArray& b) { image.put(at, b); });
+    try {
+        SaveImage image(save);
+        result = applyFieldsTo(image, fields);
+        image.commit();
+    } catch (const SaveError& e) {
+        result.status = ApplyResult::Status::Failed;
+        result.error = e;
+    }
     return result;
 }
 

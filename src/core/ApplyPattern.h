@@ -15,6 +15,7 @@
 namespace yk {
 
 class SaveImage;
+struct SaveRef;
 
 struct FieldEntry {
     std::int64_t offset = 0;
@@ -47,18 +48,18 @@ struct ApplyResult {
     enum class Status {
         Done,     // every field written
         BadValue, // stopped at a field whose value does not fit; the ones before it are written
-        Failed    // the file could not be opened or written; error holds the message
+        Failed    // the save could not be read or written; error holds the message
     };
     Status status = Status::Done;
-    int written = 0;                // how many fields reached the file whole
-    bool partlyWritten = false;     // a failed write left part of the next field in the file
-    std::optional<SaveError> error; // its message ends saying how many fields were written
+    int written = 0;                // how many fields went into the save
+    std::optional<SaveError> error; // its message says what reached the file
 };
 
-// Opens the save, writes the fields in order and closes it again.
-ApplyResult applyFields(const QString& savePath, std::span<const FieldEntry> fields);
-// The same into the image of the save in memory, for the caller to commit; a field
-// outside the image throws SaveError.
+// Puts the fields in order into the image of the save in memory, for the caller to
+// commit; a field outside the image throws SaveError.
 ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
+// Reads the save into an image, puts the fields into it in order and commits the image
+// once: the fields before a bad value are written, all in one write.
+ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields);
 
 } // namespace yk

@@ -60,10 +60,10 @@ QByteArray readMapData(const QString& folder) {
     return data;
 }
 
-void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout) {
-    SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-    requireFillable(savePath, layout, file->length());
-    file->close();
+void checkAutoMapFillable(const SaveRef& save, const SaveLayout& layout) {
+    SaveAccess file(save);
+    requireFillable(save.path, layout, file.length());
+    file.close();
 }
 
 void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData) {
@@ -76,15 +76,15 @@ void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& 
     save.splice(head, save.size() - head - TrailerSize, mapData.left(AutoMapSize));
 }
 
-void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData) {
-    SaveImage save(savePath);
+void fillAutoMapIn(const SaveRef& ref, const SaveLayout& layout, const QByteArray& mapData) {
+    SaveImage save(ref);
     fillAutoMapIn(save, layout, mapData);
     save.commit(TempSaveName);
 }
 
 void AutoMapFill() {
-    const Session& s = session();
-    fillAutoMapIn(s.SavePath, s.layout, readMapData(QDir::currentPath()));
+    Session& s = session();
+    fillAutoMapIn(s.save(), s.layout, readMapData(QDir::currentPath()));
 }
 
 } // namespace yk

@@ -83,6 +83,12 @@ public:
     virtual int replaceAside(const QString& from, const QString& to, const QString& aside);
     // Moves from over to in one step.
     virtual int rename(const QString& from, const QString& to) = 0;
+    // Gives the file (or link, or folder) at from the name to, failing with EEXIST when
+    // anything already has that name: nothing is ever replaced.
+    virtual int renameNoReplace(const QString& from, const QString& to) = 0;
+    // Whether replaceSave keeps the old save under asidePath(temp) for a moment (where the
+    // system can replace a file keeping the old one aside, but cannot swap two).
+    virtual bool setsSaveAside() const { return false; }
     virtual int remove(const QString& path) = 0;
     // Makes the latest changes of the names in folder durable.
     virtual int syncFolder(const QString& folder) = 0;

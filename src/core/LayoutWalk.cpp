@@ -56,16 +56,17 @@ MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout) {
     return summary;
 }
 
-MenuSummary LayoutWalk(const QString& savePath) {
-    SaveScope file(savePath, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+MenuSummary LayoutWalk(const SaveRef& save) {
+    // The walk is what sets the stamp, so it is held to none itself.
+    SaveAccess file(SaveRef{save.path});
     // The stamp is the file's before the first read: a save that lands during the walk
     // then counts as a change, and the next write is refused.
-    const auto stamp = file->stamp();
-    requireSaveSize(savePath, file->length()); // a longer file is no save of this game
-    const MenuSummary summary = walkOpenSave(*file, session().layout);
-    file->close();
-    if (savePath == session().SavePath)
-        session().walked = stamp;
+    const auto stamp = file.stamp();
+    requireSaveSize(save.path, file.length()); // a longer file is no save of this game
+    const MenuSummary summary = walkOpenSave(file, session().layout);
+    file.close();
+    if (save.stamp)
+        *save.stamp = stamp;
     return summary;
 }
 

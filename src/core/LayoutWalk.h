@@ -2,6 +2,7 @@
 // The walk over the variable part of a save: it finds every record and block behind the
 // fixed head and reads the few values the edit menu shows.
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,8 +24,8 @@ struct MenuSummary {
 // left as it was.
 MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout);
 
-// Opens the save at savePath, walks it into the session's layout, records the file's
-// stamp and closes it again.
-MenuSummary LayoutWalk(const QString& savePath);
+// Opens the save, walks it into the session's layout, records the file's stamp as the
+// one the save is held to (where save has a place for it) and closes it again.
+MenuSummary LayoutWalk(const SaveRef& save);
 
 } // namespace yk

@@ -10,5 +10,8 @@ inline const QString ErrorTitle = QStringLiteral("えら～");
 inline const QString BadValue = QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
 inline const QString Apply = QStringLiteral("改変の反映");
 inline const QString Discard = QStringLiteral("破棄");
+// What a failed write adds when nothing reached the save.
+inline const QString NothingWritten = QStringLiteral("何も書き込んでいません。");
+inline const QString SaveUnchanged = QStringLiteral("セーブファイルは元のままです。");
 
 } // namespace yk::Text

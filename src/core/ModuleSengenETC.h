@@ -2,6 +2,7 @@
 // The program's shared routines of the flag editor: flag bytes as strings of bits, the
 // second-cycle reset and the auto-map fill.
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,13 +26,13 @@ void ByteToBits(); // BitString from BitByte; BitByte is 0 afterwards
 void BitsToByte(); // BitByte from BitString
 } // namespace ModuleSengenETC
 
-// Rewrites the save at savePath for the start of a second cycle: the flag block and the
+// Rewrites the save for the start of a second cycle: the flag block and the
 // blocks behind it, the items and gem counts, fields of the first human record, the party
 // position and re-summon list, and the experience and equipment of the thirteen human
 // records and of every demon in the COMP. The trailing records, empty COMP slots and
 // references to humans are left alone. The changed file replaces the save in one rebuild
 // through TempSaveName, so a failure leaves the save as it was. Throws SaveError.
-void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout);
+void resetSecondCycleIn(const SaveRef& save, const SaveLayout& layout);
 // The same on an image of the save, in memory only (SaveError when the image is too short
 // for the layout; the image is then unchanged).
 class SaveImage;
@@ -50,12 +51,12 @@ inline const QString TempSaveName = QStringLiteral("TMP.DDS");
 QByteArray readMapData(const QString& folder);
 // Refuses (throws SaveError) a save too short to hold a tail block, an auto-map and a
 // trailer behind its COMP list, where its trailer would overlap its head.
-void checkAutoMapFillable(const QString& savePath, const SaveLayout& layout);
+void checkAutoMapFillable(const SaveRef& save, const SaveLayout& layout);
 // Replaces the save's auto-map with mapData: the head up to the end of the tail block,
 // then mapData, then the save's last trailer's worth of bytes, rebuilt through
 // "TMP.DDS" in the save's folder. On any failure the save is as it was and no temporary
 // file is left. Throws SaveError.
-void fillAutoMapIn(const QString& savePath, const SaveLayout& layout, const QByteArray& mapData);
+void fillAutoMapIn(const SaveRef& save, const SaveLayout& layout, const QByteArray& mapData);
 // The same on an image of the save, in memory only (SaveError when the image is too short
 // or mapData is; the image is then unchanged).
 void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData);

@@ -56,10 +56,6 @@ std::optional<FileStamp> stampOf(int fd) {
     return stampOf(st);
 }
 
-bool isSessionSave(const QString& path) {
-    return !session().SavePath.isEmpty() && path == session().SavePath;
-}
-
 } // namespace
 
 SaveError staleSaveError(const QString& path) {
@@ -86,8 +82,8 @@ void requireSaveSize(const QString& path, std::int64_t size) {
         throw foreignSaveError(path, size);
 }
 
-bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now) {
-    return isSessionSave(path) && session().walked && (!now || *now != *session().walked);
+bool changedSinceWalk(const SaveRef& save, const std::optional<FileStamp>& now) {
+    return save.stamp && *save.stamp && (!now || *now != **save.stamp);
 }
 
 std::optional<FileStamp> stampOfPath(const QString& path) {
@@ -97,13 +93,13 @@ std::optional<FileStamp> stampOfPath(const QString& path) {
     return stampOf(st);
 }
 
-void recordOwnStamp(const QString& path, const FileInfo& written) {
-    if (!isSessionSave(path))
+void recordOwnStamp(const SaveRef& save, const FileInfo& written) {
+    if (!save.stamp)
         return;
     FileInfo now;
-    const bool same = fileOps().infoOfPath(path, now) == 0 && now.device == written.device &&
+    const bool same = fileOps().infoOfPath(save.path, now) == 0 && now.device == written.device &&
                       now.id == written.id && now.size == written.size && now.mtimeNs == written.mtimeNs;
-    session().walked = stampOf(same ? now : written);
+    *save.stamp = stampOf(same ? now : written);
 }
 
 std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullopt : stampOf(fd_); }
@@ -115,7 +111,7 @@ std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullo
 // the stamp was taken (or nothing was written), ChangedMeanwhile, or the error that kept
 // the check from being made.
 int SaveAccess::keepOwnStamp() noexcept {
-    if (!written_ || !isSessionSave(path_))
+    if (!written_ || !save_.stamp)
         return 0;
     if (!expected_)
         return FileError::ChangedMeanwhile;
@@ -139,72 +135,70 @@ int SaveAccess::keepOwnStamp() noexcept {
         return errno;
     if (stampOf(after) != stampOf(before))
         return FileError::ChangedMeanwhile;
-    if (fileOps().infoOfPath(path_, named) != 0)
+    if (fileOps().infoOfPath(save_.path, named) != 0)
         return errno == ENOENT ? FileError::ChangedMeanwhile : errno;
     if (named.device != after.device || named.id != after.id)
         return FileError::ChangedMeanwhile;
-    session().walked = stampOf(after);
+    *save_.stamp = stampOf(after);
     return 0;
 }
 
-// Before the first write into the session's save: what it holds, read whole while its
-// stamp stays the one the open checked, so that the writes can be checked against it.
-void SaveAccess::expectContent() {
-    if (expected_ || !opened_ || !isSessionSave(path_))
-        return;
+// What the save holds, read whole while its stamp stays the one the open checked.
+QByteArray SaveAccess::contentNow() {
     const auto still = [&] {
         FileInfo st;
         if (fileOps().info(fd_, st) != 0)
             fail(QStringLiteral("の大きさを調べられませんでした"), errno);
         if (stampOf(st) != *opened_) {
-            const QString path = path_;
             closeQuietly();
-            throw staleSaveError(path);
+            throw staleSaveError(save_.path);
         }
         return st.size;
     };
     const std::int64_t size = still();
     if (size > LargestSaveSize) {
-        const QString path = path_;
         closeQuietly();
-        throw foreignSaveError(path, size);
+        throw foreignSaveError(save_.path, size);
     }
     QByteArray bytes(size, '\0');
     const std::int64_t got = readFully(fd_, bytes.data(), size, 0);
     if (got != size)
         fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
     still();
-    expected_ = bytes;
+    return bytes;
+}
+
+void SaveAccess::expect(const QByteArray& content) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        fail(QStringLiteral("を読めませんでした"), errno);
+    }
+    if (contentNow() != content) {
+        closeQuietly();
+        throw staleSaveError(save_.path);
+    }
+    expected_ = content;
 }
 
 void SaveAccess::fail(const QString& what, int err) {
-    const QString name = displayName(path_);
+    const QString name = displayName(save_.path);
     closeQuietly();
     throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
                     QStringLiteral("セーブファイル「%1」%2（%3）").arg(name, what, reasonText(err)));
 }
 
-void SaveAccess::open(const QString& path, Check check, Mode mode) {
-    closeQuietly();
-    landed_ = 0;
-    const int fd = fileOps().openSave(path, mode == Mode::ReadOnly ? OpenMode::Read : OpenMode::ReadWrite);
-    if (fd < 0) {
-        path_ = path;
+SaveAccess::SaveAccess(const SaveRef& save, Mode mode) : save_(save) {
+    const int fd =
+        fileOps().openSave(save_.path, mode == Mode::ReadOnly ? OpenMode::Read : OpenMode::ReadWrite);
+    if (fd < 0)
         fail(QStringLiteral("を開けませんでした"), errno);
-    }
     fd_ = fd;
-    path_ = path;
-    pos_ = 0;
-    written_ = false;
-    landed_ = 0;
-    opened_.reset();
-    expected_.reset();
     opened_ = stampOf(fd_);
     if (!opened_)
         fail(QStringLiteral("の大きさを調べられませんでした"), errno);
-    if (check == Check::Stamp && changedSinceWalk(path, opened_)) {
+    if (changedSinceWalk(save_, opened_)) {
         closeQuietly();
-        throw staleSaveError(path);
+        throw staleSaveError(save_.path);
     }
 }
 
@@ -214,30 +208,24 @@ void SaveAccess::close() {
     if (written_ && fileOps().sync(fd_) != 0)
         fail(QStringLiteral("に書き込みましたが、ディスクへの書き出しを確かめられませんでした"), errno);
     if (const int kept = keepOwnStamp(); kept != 0) {
-        const QString path = path_;
-        closeQuietly();
-        if (kept != FileError::ChangedMeanwhile) {
-            path_ = path;
+        if (kept != FileError::ChangedMeanwhile)
             fail(QStringLiteral("に書き込みましたが、書き込んだ内容を確かめられませんでした"), kept);
-        }
+        closeQuietly();
         throw SaveError(
             SaveError::Kind::Stale,
             QStringLiteral("セーブファイル「%1」が、書き込みの間にこのプログラムの外で変更されました"
                            "（ゲームがセーブした可能性があります）。\n"
                            "古い位置のまま読み書きしないよう、ファイルを読み直します。")
-                .arg(displayName(path)));
+                .arg(displayName(save_.path)));
     }
     const bool wrote = written_;
-    const QString path = path_;
     const int fd = fd_;
     fd_ = -1;
     written_ = false;
-    if (fileOps().close(fd) != 0 && wrote) {
-        path_ = path;
+    if (fileOps().close(fd) != 0 && wrote)
         fail(QStringLiteral("に書き込みましたが、閉じるときにエラーが起きました。書き込んだ内容が保存されたか"
                             "確かめられません"),
              errno);
-    }
 }
 
 void SaveAccess::closeQuietly() noexcept {
@@ -264,7 +252,6 @@ QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
     const std::int64_t got = at < 0 ? -1 : readFully(fd_, out.data(), n, at);
     if (got < n) // a short read: the file ends before the field
         fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
-    pos_ = at + n;
     return out;
 }
 
@@ -282,7 +269,8 @@ void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
         errno = EBADF;
         fail(QStringLiteral("に書き込めませんでした"), errno);
     }
-    expectContent();
+    if (!expected_ && save_.stamp)
+        expected_ = contentNow(); // what the writes are checked against
     const std::int64_t done = writeFully(fd_, bytes.constData(), bytes.size(), at);
     landed_ += done;
     if (done > 0) {
@@ -295,20 +283,6 @@ void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
     }
     if (done < bytes.size())
         fail(QStringLiteral("に書き込めませんでした"), errno);
-    pos_ = at + bytes.size();
-}
-
-void SaveAccess::write(std::int64_t at, Width width, std::int64_t value) {
-    writeBytes(at, toLittleEndian(value, width));
-}
-
-void SaveAccess::writeByte(std::int64_t at, std::uint8_t v) { write(at, Width::Byte, v); }
-void SaveAccess::writeWord(std::int64_t at, std::int16_t v) { write(at, Width::Word, v); }
-void SaveAccess::writeLong(std::int64_t at, std::int32_t v) { write(at, Width::Long, v); }
-
-SaveAccess& saveAccess() {
-    static SaveAccess handle;
-    return handle;
 }
 
 } // namespace yk

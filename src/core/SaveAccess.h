@@ -1,7 +1,8 @@
 #pragma once
-// The one handle on the save file. Each user action opens it, reads or writes fields at
-// absolute offsets or at the running position, and closes it before the action ends.
-// Every failure throws SaveError with the text the user is to see; nothing is retried.
+// A handle on the save file, local to one user action: it opens the file, reads fields at
+// absolute offsets or puts one range of bytes into it, and closes it before the action
+// ends. Every failure throws SaveError with the text the user is to see; nothing is
+// retried.
 #include "Convert.h"
 #include "FileLayer.h"
 #include "SaveError.h"
@@ -16,17 +17,18 @@ namespace yk {
 
 class SaveAccess {
 public:
-    enum class Check {
-        Stamp, // refuse a save that changed on disk since the edit menu walked it
-        None   // the walk itself, and files that are not the open save
-    };
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode { ReadOnly, ReadWrite };
 
-    // Opens for reading and writing without truncating; a new open starts at offset 0.
-    // Closes whatever was open before.
-    void open(const QString& path, Check check = Check::Stamp, Mode mode = Mode::ReadWrite);
+    // Opens the save for one action, without truncating it; the handle is the action's own
+    // and is closed when it goes out of scope. When save carries a stamp, a save that no
+    // longer matches it (the game saved meanwhile) is refused (SaveError, Stale).
+    explicit SaveAccess(const SaveRef& save, Mode mode = Mode::ReadOnly);
+    ~SaveAccess() { closeQuietly(); }
+    SaveAccess(const SaveAccess&) = delete;
+    SaveAccess& operator=(const SaveAccess&) = delete;
+
     bool isOpen() const { return fd_ >= 0; }
-    const QString& path() const { return path_; }
+    const QString& path() const { return save_.path; }
     // Flushes what was written to the disk and closes; does nothing when nothing is open.
     // The program's own writes update the stamp, so they never count as outside changes;
     // the stamp is taken only after the file was found to hold exactly what the program
@@ -40,10 +42,8 @@ public:
     std::int64_t length();
     // The open file's stamp (size, times, identity); nothing when it cannot be read.
     std::optional<FileStamp> stamp() const;
-    std::int64_t position() const { return pos_; }
     // How many bytes the writes since the open put into the file, a failed one's included.
     std::int64_t bytesWritten() const { return landed_; }
-    void setPosition(std::int64_t at) { pos_ = at; }
 
     // A read that would run past the end of the file is a failure: the file is not a
     // whole save.
@@ -55,60 +55,32 @@ public:
     QString readText(std::int64_t at, std::int64_t n);
     std::int64_t read(std::int64_t at, Width width); // byte unsigned, word and long signed
 
-    std::uint8_t readByte() { return readByte(pos_); }
-    std::int16_t readWord() { return readWord(pos_); }
-    std::int32_t readLong() { return readLong(pos_); }
-    QByteArray readBytes(std::int64_t n) { return readBytes(pos_, n); }
-
-    void writeByte(std::int64_t at, std::uint8_t v);
-    void writeWord(std::int64_t at, std::int16_t v);
-    void writeLong(std::int64_t at, std::int32_t v);
+    // Refuses (Stale) a save that does not hold exactly content, read whole while its stamp
+    // stays the one the open checked: nothing is written into a save that is no longer
+    // what the action read. The writes after it are checked against content.
+    void expect(const QByteArray& content);
     void writeBytes(std::int64_t at, const QByteArray& bytes);
-    void write(std::int64_t at, Width width, std::int64_t value); // low bytes of value
-
-    void writeByte(std::uint8_t v) { writeByte(pos_, v); }
-    void writeWord(std::int16_t v) { writeWord(pos_, v); }
-    void writeLong(std::int32_t v) { writeLong(pos_, v); }
-    void writeBytes(const QByteArray& bytes) { writeBytes(pos_, bytes); }
 
 private:
     [[noreturn]] void fail(const QString& what, int err);
-    void expectContent();
+    QByteArray contentNow();
     int keepOwnStamp() noexcept;
+    SaveRef save_;
     int fd_ = -1;
-    QString path_;
-    std::int64_t pos_ = 0;
     bool written_ = false;
     std::int64_t landed_ = 0;
-    std::optional<FileStamp> opened_;    // the session save's stamp as the open found it
-    std::optional<QByteArray> expected_; // what the session save is to hold after the writes
-};
-
-// The module-wide handle.
-SaveAccess& saveAccess();
-
-// Opens the module handle for one action and closes it, quietly, when the action leaves
-// by an exception; the action itself calls close() on its good path.
-class SaveScope {
-public:
-    explicit SaveScope(const QString& path, SaveAccess::Check check = SaveAccess::Check::Stamp,
-                       SaveAccess::Mode mode = SaveAccess::Mode::ReadWrite) {
-        saveAccess().open(path, check, mode);
-    }
-    ~SaveScope() { saveAccess().closeQuietly(); }
-    SaveAccess* operator->() const { return &saveAccess(); }
-    SaveAccess& operator*() const { return saveAccess(); }
-    SaveScope(const SaveScope&) = delete;
-    SaveScope& operator=(const SaveScope&) = delete;
+    std::optional<FileStamp> opened_;    // the save's stamp as the open found it
+    std::optional<QByteArray> expected_; // what the save is to hold after the writes
 };
 
 // Texts of the file failures, shared by the save handle and the rebuild.
 QString reasonText(int err);
 QString displayName(const QString& path); // the file name the user recognises
 
-// The stale-file guard. A save of the session that no longer matches the stamp the walk
-// recorded (or the program's own last write) has changed on disk.
-bool changedSinceWalk(const QString& path, const std::optional<FileStamp>& now);
+// The stale-file guard. A save whose stamp no longer matches the one it is held to (the
+// walk's, or the program's own last write) has changed on disk; a save held to no stamp
+// never counts as changed.
+bool changedSinceWalk(const SaveRef& save, const std::optional<FileStamp>& now);
 std::optional<FileStamp> stampOfPath(const QString& path);
 SaveError staleSaveError(const QString& path);
 // A file longer than the largest save there can be (a foreign file): refused before
@@ -116,10 +88,9 @@ SaveError staleSaveError(const QString& path);
 SaveError foreignSaveError(const QString& path, std::int64_t size);
 // Throws foreignSaveError when size is beyond the largest save.
 void requireSaveSize(const QString& path, std::int64_t size);
-// After the program replaced the save at path by the file `written` (as that file was
-// before the replace): records the save's stamp only when the path still names that very
-// file, unchanged; otherwise the stamp of `written`, so that the next write finds the
-// change.
-void recordOwnStamp(const QString& path, const FileInfo& written);
+// After the program replaced the save by the file `written` (as that file was before the
+// replace): records the save's stamp only when its path still names that very file,
+// unchanged; otherwise the stamp of `written`, so that the next write finds the change.
+void recordOwnStamp(const SaveRef& save, const FileInfo& written);
 
 } // namespace yk

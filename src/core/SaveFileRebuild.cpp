@@ -4,19 +4,28 @@
 #include "SaveError.h"
 #include "SlotFiles.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 
 namespace yk {
 
 namespace {
+QString leftoverKeptNotice(const QString& name, const QString& kept, const QString& folder) {
+    return QStringLiteral("フォルダ「%1」に一時ファイルの名前「%2」のファイルが残っていました。"
+                          "前の書き込みが途中で終わったときのものか、ゲームが書いたセーブの可能性があるため、"
+                          "消さずに「%3」という名前で残しました。")
+        .arg(QDir::toNativeSeparators(folder), name, kept);
+}
+
 bool sameFile(const FileInfo& a, const FileInfo& b) {
     return a.device == b.device && a.id == b.id && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 } // namespace
 
-SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempName)
-    : savePath_(savePath), targetPath_(fileOps().finalPath(savePath)) {
+SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
+    : ref_(save), targetPath_(fileOps().finalPath(save.path)) {
     // The save is opened as an in-place write opens it, so that a rebuild refuses what
     // such a write refuses (a read-only file, a folder or pipe under the name).
     const int fd = fileOps().openSave(targetPath_, OpenMode::ReadWrite);
@@ -30,17 +39,47 @@ SaveFileRebuild::SaveFileRebuild(const QString& savePath, const QString& tempNam
         failSave(QStringLiteral("の大きさを調べられませんでした"), err);
     if (!closed)
         failSave(QStringLiteral("を閉じられませんでした"), errno);
-    requireSaveSize(savePath_, save_.size);
+    requireSaveSize(ref_.path, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
     tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
-    // A leftover of that name is removed rather than opened, so that a link planted under
-    // the temporary name cannot redirect the write.
-    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
-        fail(QStringLiteral("を作れませんでした"), errno);
+    // Whatever has a name the rebuild is about to use is moved out of the way, never opened
+    // (a link planted there cannot redirect the write) and never removed.
+    keepLeftover(tempPath_);
+    if (fileOps().setsSaveAside())
+        keepLeftover(asidePath(tempPath_));
     fd_ = fileOps().createExclusive(tempPath_);
     if (fd_ < 0)
         fail(QStringLiteral("を作れませんでした"), errno);
+    ownsTemp_ = true;
+}
+
+// A file under a name of the rebuild may be the game's newest save, left there by an
+// earlier replace that could not put it back, or the unfinished file of a rebuild that was
+// cut short: it keeps its bytes under a name of its own that no later action uses, and the
+// user is told where.
+void SaveFileRebuild::keepLeftover(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    const QString name = QFileInfo(path).fileName();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int err = EEXIST;
+    for (int n = 1; n < 100 && err == EEXIST; ++n) {
+        const QString kept = withSeparator(folder) + keptLeftoverName(name, time, n);
+        if (fileOps().renameNoReplace(path, kept) == 0) {
+            fileOps().syncFolder(folder);
+            if (ref_.notices)
+                ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder));
+            return;
+        }
+        err = errno;
+    }
+    if (err == ENOENT) // nothing under the name: the usual case
+        return;
+    throw SaveError(SaveError::Kind::File,
+                    QStringLiteral("ファイル「%1」（前の書き込みが残したもの、またはゲームが書いたセーブの"
+                                   "可能性があります）を別の名前に移せませんでした（%2）。\n"
+                                   "セーブファイル「%3」は元のままです。")
+                        .arg(name, reasonText(err), displayName(ref_.path)));
 }
 
 SaveFileRebuild::~SaveFileRebuild() { discard(); }
@@ -50,21 +89,31 @@ void SaveFileRebuild::discard() noexcept {
         fileOps().close(fd_);
         fd_ = -1;
     }
-    if (!committed_ && !tempPath_.isEmpty()) {
+    if (ownsTemp_) {
         fileOps().remove(tempPath_);
-        committed_ = true; // nothing left to remove
+        ownsTemp_ = false; // nothing left to remove
     }
+}
+
+void SaveFileRebuild::tellOldSaveLeft(const QString& path, int err) {
+    if (!ref_.notices)
+        return;
+    const QString why = err == 0 ? QString() : QStringLiteral("（%1）").arg(reasonText(err));
+    ref_.notices->append(
+        QStringLiteral("セーブファイル「%1」は置き換えましたが、置き換える前のセーブファイルが「%"
+                       "2」として残っています%3。")
+            .arg(displayName(ref_.path), displayName(path), why));
 }
 
 void SaveFileRebuild::failSave(const QString& what, int err) {
     throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
                     QStringLiteral("セーブファイル「%1」%2（%3）。\nセーブファイルは元のままです。")
-                        .arg(displayName(savePath_), what, reasonText(err)));
+                        .arg(displayName(ref_.path), what, reasonText(err)));
 }
 
 void SaveFileRebuild::fail(const QString& what, int err) {
     const QString temp = displayName(tempPath_);
-    const QString save = displayName(savePath_);
+    const QString save = displayName(ref_.path);
     discard();
     throw SaveError(SaveError::Kind::File,
                     QStringLiteral("一時ファイル「%1」%2（%3）。\nセーブファイル「%4」は元のままです。")
@@ -98,8 +147,6 @@ int SaveFileRebuild::isBasis(const QString& path) const {
 }
 
 void SaveFileRebuild::commit() {
-    // Nothing may still hold the old save open when the new one takes its place.
-    saveAccess().closeQuietly();
     const QString written = QStringLiteral("に書き込めませんでした");
     if (const int r = fileOps().keepAttributes(fd_, save_); r != 0)
         fail(errno == FileError::OwnerNotKept
@@ -121,27 +168,27 @@ void SaveFileRebuild::commit() {
     if (fileOps().close(fd) != 0)
         fail(written, errno);
     // The game may have saved while the new file was being written: it is not replaced.
-    const auto now = stampOfPath(savePath_);
+    const auto now = stampOfPath(ref_.path);
     if (!now)
         fail(QStringLiteral("で置き換えるセーブファイルを調べられませんでした"), errno);
-    if (changedSinceWalk(savePath_, now)) {
+    if (changedSinceWalk(ref_, now)) {
         discard();
-        throw staleSaveError(savePath_);
+        throw staleSaveError(ref_.path);
     }
     if (fileOps().replaceSave(tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) != 0) {
         const int err = errno;
         if (err == FileError::ChangedMeanwhile) {
             discard();
-            throw staleSaveError(savePath_);
+            throw staleSaveError(ref_.path);
         }
         if (err == FileError::SwapBackFailed) {
-            committed_ = true; // the game's save is under the temporary name: it stays
+            ownsTemp_ = false; // the game's save is under the temporary name: it stays
             throw SaveError(
                 SaveError::Kind::File,
                 QStringLiteral("セーブファイル「%1」は置き換えの直前にゲームが書き換えていたため、"
                                "元に戻そうとしましたが、戻せませんでした。\n"
                                "ゲームが書いたセーブは「%2」にあります。")
-                    .arg(displayName(savePath_), displayName(tempPath_)));
+                    .arg(displayName(ref_.path), displayName(tempPath_)));
         }
         if (err == FileError::LeftAside) {
             discard(); // the temporary name holds nothing but the new file, if anything
@@ -150,22 +197,28 @@ void SaveFileRebuild::commit() {
                 QStringLiteral("セーブファイル「%1」を置き換える途中で、元のセーブファイルを元の名前に"
                                "戻せませんでした。\n"
                                "元のセーブファイル（ゲームが最後に書いたもの）は「%2」にあります。")
-                    .arg(displayName(savePath_), displayName(asidePath(tempPath_))));
+                    .arg(displayName(ref_.path), displayName(asidePath(tempPath_))));
         }
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
-    committed_ = true;
-    // After a swap the old save is under the temporary name; a leftover is removed by the
-    // next rebuild when this fails.
-    fileOps().remove(tempPath_);
+    // After a swap the old save, the one just replaced, is under the temporary name; when
+    // it cannot be removed, the next rebuild keeps it aside and says so.
+    ownsTemp_ = false;
+    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
+        tellOldSaveLeft(tempPath_, errno);
+    // Where the replace set the old save aside, it removed it again; when it could not,
+    // the old save is still there.
+    FileInfo aside;
+    if (fileOps().setsSaveAside() && fileOps().infoOfPath(asidePath(tempPath_), aside) == 0)
+        tellOldSaveLeft(asidePath(tempPath_), 0);
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.
-    recordOwnStamp(savePath_, temp);
+    recordOwnStamp(ref_, temp);
 }
 
-void rebuildSave(const QString& savePath, const QString& tempName, const QByteArray& bytes) {
-    SaveFileRebuild rebuild(savePath, tempName);
+void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes) {
+    SaveFileRebuild rebuild(save, tempName);
     rebuild.append(bytes);
     rebuild.commit();
 }

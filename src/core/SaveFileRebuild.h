@@ -15,14 +15,17 @@
 #include <optional>
 
 #include "FileLayer.h"
+#include "Session.h"
 
 namespace yk {
 
 class SaveFileRebuild {
 public:
     // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the folder
-    // of the save's final target; a leftover file of that name is replaced.
-    SaveFileRebuild(const QString& savePath, const QString& tempName);
+    // of the save's final target. A file found under that name (or under the name a
+    // replace sets the old save aside under) is never removed: it is moved to a name of
+    // its own, and the save's notices say where.
+    SaveFileRebuild(const SaveRef& save, const QString& tempName);
     ~SaveFileRebuild(); // removes the temporary file unless commit() succeeded
     SaveFileRebuild(const SaveFileRebuild&) = delete;
     SaveFileRebuild& operator=(const SaveFileRebuild&) = delete;
@@ -40,17 +43,19 @@ private:
     [[noreturn]] void failSave(const QString& what, int err);
     int isBasis(const QString& path) const;
     void discard() noexcept;
-    QString savePath_;   // as the session knows it (a link, perhaps)
+    void keepLeftover(const QString& path);
+    void tellOldSaveLeft(const QString& path, int err);
+    SaveRef ref_;        // the save as the session knows it (a link, perhaps)
     QString targetPath_; // the file it finally names
     QString tempPath_;
     FileInfo save_; // the save as the rebuild found it
     std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    bool committed_ = false;
+    bool ownsTemp_ = false; // the temporary name holds this rebuild's own file
 };
 
 // The whole rebuild in one call: bytes become the new save.
-void rebuildSave(const QString& savePath, const QString& tempName, const QByteArray& bytes);
+void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes);
 
 } // namespace yk

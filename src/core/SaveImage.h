@@ -5,23 +5,24 @@
 // writes nothing at all.
 #include "Convert.h"
 #include "ModuleSengenETC.h"
+#include "Session.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace yk {
 
 class SaveImage {
 public:
-    // Reads the save at savePath from one open: the stale-file guard applies, a file that
-    // is no regular file is refused without waiting on it, and one longer than the largest
-    // save is refused as a foreign file before anything is read. Throws SaveError.
-    explicit SaveImage(const QString& savePath);
+    // Reads the save from one open: the stale-file guard applies, a file that is no
+    // regular file is refused without waiting on it, and one longer than the largest save
+    // is refused as a foreign file before anything is read. Throws SaveError, whose
+    // message says that the save is as it was.
+    explicit SaveImage(const SaveRef& save);
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return save_.path; }
+    const SaveRef& save() const { return save_; }
     std::int64_t size() const { return bytes_.size(); }
     const QByteArray& bytes() const { return bytes_; }
     const QByteArray& original() const { return original_; } // as it was read
@@ -45,12 +46,12 @@ public:
     void splice(std::int64_t at, std::int64_t removed, const QByteArray& inserted);
 
     // Writes the changes back, once: nothing when there are none; in place when the
-    // length stayed and the changes lie in one short range (a few fields: one write call
-    // puts them down, into a save that must still hold what was read, and the program's
-    // own stamp is taken only when the file then holds exactly the new image); otherwise
-    // by one rebuild through tempName in the save's folder, which replaces the save only
-    // while it still holds what was read. Throws SaveError, whose message after a failure
-    // in place says what reached the file.
+    // length stayed and the changes lie within one short range (a few fields: one write
+    // puts the range down right after the file was found to hold exactly what was read,
+    // and the program's own stamp is taken only when the file then holds exactly the new
+    // image); otherwise by one rebuild through tempName in the save's folder, which
+    // replaces the save only while it still holds what was read. Throws SaveError, whose
+    // message after a failure in place says what reached the file.
     void commit(const QString& tempName = TempSaveName);
     // The same, always by the rebuild: for the changes that move whole slots or records
     // (the COMP reordering, a summon-spell import), where even a short write in place that
@@ -60,8 +61,8 @@ public:
 private:
     void require(std::int64_t at, std::int64_t n) const;
     void commitRebuild(const QString& tempName);
-    void commitInPlace(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges);
-    QString path_;
+    void commitInPlace(std::int64_t begin, std::int64_t end);
+    SaveRef save_;
     QByteArray original_;
     QByteArray bytes_;
 };

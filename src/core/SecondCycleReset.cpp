@@ -137,14 +137,14 @@ void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout) {
         save.put(p.offset, p.bytes);
 }
 
-void resetSecondCycleIn(const QString& savePath, const SaveLayout& layout) {
-    SaveImage save(savePath);
+void resetSecondCycleIn(const SaveRef& ref, const SaveLayout& layout) {
+    SaveImage save(ref);
     resetSecondCycleIn(save, layout);
     // The reset changes the whole file or nothing: the changed image is written in one
     // commit.
     save.commit(TempSaveName);
 }
 
-void SecondCycleReset() { resetSecondCycleIn(session().SavePath, session().layout); }
+void SecondCycleReset() { resetSecondCycleIn(session().save(), session().layout); }
 
 } // namespace yk

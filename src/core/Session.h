@@ -4,6 +4,7 @@
 #include "SaveLayout.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,17 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The save an action works on, and what the action is held to and leaves behind: the stamp
+// the stale-file guard compares the file with (the walk's, refreshed by the program's own
+// writes), and where it puts what the user is to be told once it is over (a leftover file
+// it kept). Either may be null: a file that is not the session's save (the slot list, the
+// walk itself) is compared with nothing, and a caller that tells nobody gets no notices.
+struct SaveRef {
+    QString path;
+    std::optional<FileStamp>* stamp = nullptr;
+    QStringList* notices = nullptr;
+};
+
 struct EditTarget {
     int index = 0;
     int source = 0; // 1 the human table, 2 a COMP slot
@@ -31,7 +43,11 @@ struct Session {
     QString SavePath;   // SaveFolder + SaveName
     SaveLayout layout;
     std::optional<FileStamp> walked; // set by the walk, refreshed by the program's own writes
+    QStringList notices;             // told to the user at the end of the action that left them
     EditTarget editTarget;
+
+    // The chosen save, held to the walk's stamp.
+    SaveRef save() { return SaveRef{SavePath, &walked, &notices}; }
 };
 
 Session& session();

@@ -32,6 +32,14 @@ QString pathNoCase(const QString& folder, const QString& name) {
     return withSeparator(folder) + (onDisk.isEmpty() ? name : onDisk);
 }
 
+QString keptLeftoverName(const QString& name, const QString& time, int n) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    return stem + QStringLiteral("-kept-") + time + (n > 1 ? u'-' + QString::number(n) : QString()) +
+           extension;
+}
+
 bool folderHasSaves(const QString& folder) {
     static const QRegularExpression pattern(QStringLiteral("^save000.*\\.dds$"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -21,6 +21,11 @@ QString pathNoCase(const QString& folder, const QString& name);
 // Where a replace that keeps the old save aside (on Windows) holds it until the new save is
 // known to have replaced the file the edit was made from.
 inline const QString ReplacedSaveName = QStringLiteral("OLD.DDS");
+// The name a file found under one of the program's temporary names is kept under: the
+// name with "-kept-", the time (yyyyMMdd-HHmmss) and, from the second on, "-n" before its
+// extension ("TMP.DDS" becomes "TMP-kept-20261225-134501.DDS"). No action of the program
+// writes or removes a file of such a name.
+QString keptLeftoverName(const QString& name, const QString& time, int n);
 // Whether folder holds a file whose name matches "save000*.dds".
 bool folderHasSaves(const QString& folder);
 

@@ -63,26 +63,26 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuLoad loadChaSentaku(const QString& savePath, const SaveLayout& layout) {
+ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
     ChaSentakuLoad load;
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         for (int r = 0; r < HumanRows; ++r)
-            load.humans[r] = readRow(*file, layout.HumanBase[r]);
+            load.humans[r] = readRow(file, layout.HumanBase[r]);
         for (int i = 0; i < SlotRows; ++i) {
             SlotChoice& choice = load.choices[i];
             choice.kind = layout.CompSlotKind[i];
             if (choice.kind == SlotDemon) {
-                load.slots[i] = readRow(*file, compRecordBase(layout, i));
+                load.slots[i] = readRow(file, compRecordBase(layout, i));
             } else if (choice.kind == SlotHumanRef) {
-                choice.humanId = file->readWord(layout.CompSlotBase[i] + CompSlot::Id.offset);
+                choice.humanId = file.readWord(layout.CompSlotBase[i] + CompSlot::Id.offset);
                 const auto r = humanIndexOfId(choice.humanId);
-                load.slots[i] = r ? readRow(*file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+                load.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
             } else {
                 load.slots[i] = EmptyRow;
             }
         }
-        file->close();
+        file.close();
     } catch (const SaveError& e) {
         load = ChaSentakuLoad{};
         load.error = e;

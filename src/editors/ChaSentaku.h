@@ -59,7 +59,7 @@ struct ChaSentakuLoad {
 };
 // Reads every row within one open of the save; a save that changed since the edit menu
 // walked it is refused.
-ChaSentakuLoad loadChaSentaku(const QString& savePath, const SaveLayout& layout);
+ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout);
 
 // The state of the form: mode, page and the one selected row, with the rules of the mode
 // and page buttons and of "選択OK".

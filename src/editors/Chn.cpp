@@ -46,19 +46,19 @@ void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& ord
     save.splice(start, layout.CompListEnd - start, list);
 }
 
-void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOrder& order) {
-    SaveImage save(savePath);
-    reorderComp(save, layout, order);
-    save.commitWhole(ReorderTempName);
+void reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order) {
+    SaveImage image(save);
+    reorderComp(image, layout, order);
+    image.commitWhole(ReorderTempName);
 }
 
-std::optional<SaveError> ChnEditor::load(const QString& savePath, const SaveLayout& layout) {
+std::optional<SaveError> ChnEditor::load(const SaveRef& save, const SaveLayout& layout) {
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         ChnLists lists;
-        lists.before = slotEntries(*file, layout);
+        lists.before = slotEntries(file, layout);
         lists.beforeSelected = 0;
-        file->close();
+        file.close();
         lists_ = lists;
     } catch (const SaveError& e) {
         return e;
@@ -98,7 +98,7 @@ void ChnEditor::moveToBefore() {
         l.toBeforeEnabled = false;
 }
 
-ChnEditor::Applied ChnEditor::apply(const QString& savePath, const SaveLayout& layout) const {
+ChnEditor::Applied ChnEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     if (!lists_.before.isEmpty())
         return {Applied::Status::Unfinished, std::nullopt};
     try {
@@ -106,7 +106,7 @@ ChnEditor::Applied ChnEditor::apply(const QString& savePath, const SaveLayout& l
         order.fill(-1); // what the after-list does not name makes no permutation
         for (int k = 0; k < CompSlot::Count && k < lists_.after.size(); ++k)
             order[k] = slotOfEntry(lists_.after[k]);
-        reorderComp(savePath, layout, order);
+        reorderComp(save, layout, order);
     } catch (const SaveError& e) {
         return {Applied::Status::Failed, e};
     }

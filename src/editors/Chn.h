@@ -4,6 +4,7 @@
 // slots, each whole, in the order of the after-list.
 #include "SaveError.h"
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,14 +40,14 @@ using CompOrder = std::array<int, 32>;
 void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& order);
 // Reads the save once, reorders it and puts the new file in its place through
 // "FileTMP.DDS". On any failure the save is as it was. Throws SaveError.
-void reorderComp(const QString& savePath, const SaveLayout& layout, const CompOrder& order);
+void reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order);
 
 class ChnEditor {
 public:
     // Starts from lists given as they are (for the move rules on their own).
     explicit ChnEditor(ChnLists lists = {}) : lists_(std::move(lists)) {}
     // Fills the before-list with the 32 slot entries, the first one selected.
-    std::optional<SaveError> load(const QString& savePath, const SaveLayout& layout);
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
 
     const ChnLists& lists() const { return lists_; }
     // A click on an entry: it becomes the selection and its list's move button is enabled.
@@ -65,7 +66,7 @@ public:
     };
     // Refuses while the before-list holds an entry; otherwise rebuilds the save in the
     // after-list's order.
-    Applied apply(const QString& savePath, const SaveLayout& layout) const;
+    Applied apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:
     ChnLists lists_;

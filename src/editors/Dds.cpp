@@ -42,24 +42,24 @@ const std::array<BoxField, ReSummonCount> ReSummonBoxes{
 };
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-DdsLoad loadDds(const QString& savePath, const SaveLayout& layout) {
+DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
     DdsLoad load;
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-        load.entries = slotEntries(*file, layout);
+        SaveAccess file(save);
+        load.entries = slotEntries(file, layout);
         for (int k = 0; k < ReSummonCount; ++k)
-            load.reSummon[k] = boxText(*file, ReSummonBoxes[k], layout);
+            load.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
         for (int k = 0; k < EditableHumans; ++k)
-            load.humanIds[k] = file->readWord(layout.HumanBase[k] + CharacterRecord::Id.offset);
-        file->close();
+            load.humanIds[k] = file.readWord(layout.HumanBase[k] + CharacterRecord::Id.offset);
+        file.close();
     } catch (const SaveError& e) {
         return {{}, {}, {}, e};
     }
     return load;
 }
 
-DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const HumanSpellIds& humanIds,
-                    int slot, int combo, const ReSummonTexts& reSummon) {
+DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                    int combo, const ReSummonTexts& reSummon) {
     DdsApplied applied;
     std::vector<FieldEntry> fields;
     if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
@@ -73,32 +73,32 @@ DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const Hum
     }
     for (int k = 0; k < ReSummonCount; ++k)
         fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
-    applied.result = applyFields(savePath, fields);
+    applied.result = applyFields(save, fields);
     return applied;
 }
 
-DdsPrepared prepareExport(const QString& savePath, const SaveLayout& layout, int slot) {
+DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
         return {std::nullopt, EmptyNoExportMessage, std::nullopt};
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         SpellTransfer t;
         t.mode = SpellTransfer::Mode::Export;
         if (layout.CompSlotKind[slot] == SlotDemon) {
             t.SpellTransferPos = compRecordBase(layout, slot);
             t.SpellTransferByte = layout.CompMagicCount[slot];
         } else {
-            const auto k = humanIndexOfId(file->readWord(layout.CompSlotBase[slot]));
+            const auto k = humanIndexOfId(file.readWord(layout.CompSlotBase[slot]));
             if (!k) {
-                const QString name = slotName(*file, layout, slot);
-                file->close();
+                const QString name = slotName(file, layout, slot);
+                file.close();
                 return {std::nullopt, NoRecordMessage.arg(name), std::nullopt};
             }
             t.SpellTransferPos = layout.HumanBase[*k];
             t.SpellTransferByte = layout.HumanMagicCount[*k];
         }
-        t.fileName = proposedSpellName(familyNameAt(*file, t.SpellTransferPos));
-        file->close();
+        t.fileName = proposedSpellName(familyNameAt(file, t.SpellTransferPos));
+        file.close();
         return {t, QString(), std::nullopt};
     } catch (const SaveError& e) {
         return {std::nullopt, QString(), e};

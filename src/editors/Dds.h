@@ -6,6 +6,7 @@
 #include "FieldBoxes.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,7 @@ struct DdsLoad {
     HumanSpellIds humanIds{};
     std::optional<SaveError> error;
 };
-DdsLoad loadDds(const QString& savePath, const SaveLayout& layout);
+DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout);
 
 struct DdsApplied {
     QString refusal; // the slot held a demon: the message, shown first; empty otherwise
@@ -50,8 +51,8 @@ struct DdsApplied {
 // The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
 // chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
 // first bad value. The ids are those the load read; a save changed since is refused.
-DdsApplied applyDds(const QString& savePath, const SaveLayout& layout, const HumanSpellIds& humanIds,
-                    int slot, int combo, const ReSummonTexts& reSummon);
+DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                    int combo, const ReSummonTexts& reSummon);
 
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open
@@ -60,7 +61,7 @@ struct DdsPrepared {
 };
 // "書き出す": the record of a demon, or of the human a reference points to, with its family
 // name as the proposed file name.
-DdsPrepared prepareExport(const QString& savePath, const SaveLayout& layout, int slot);
+DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot);
 // "置き換え": slot is replaced whole by what the dialog reads; the name box starts empty.
 SpellTransfer prepareImport(const SaveLayout& layout, int slot);
 

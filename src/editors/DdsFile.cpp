@@ -88,16 +88,16 @@ void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByte
     save.splice(layout.HumanBase[k], humanRecordEnd(layout, k) - layout.HumanBase[k], spell);
 }
 
-SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer, const QString& folder,
+SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
                          const QString& name) {
     if (name.isEmpty())
         return stayOpen(BadFileNameMessage);
     QByteArray record;
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         record =
-            file->readBytes(transfer.SpellTransferPos, CharacterRecord::length(transfer.SpellTransferByte));
-        file->close();
+            file.readBytes(transfer.SpellTransferPos, CharacterRecord::length(transfer.SpellTransferByte));
+        file.close();
     } catch (const SaveError& e) {
         return saveFailure(e);
     }
@@ -109,7 +109,7 @@ SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer,
     return {};
 }
 
-SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, const SpellTransfer& transfer,
+SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
                          const QString& folder, const QString& name) {
     if (name.isEmpty())
         return stayOpen(BadFileNameMessage);
@@ -122,9 +122,9 @@ SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, cons
     if (!spell || !isImportableSpell(*spell))
         return stayOpen(NotASpellMessage);
     try {
-        SaveImage save(savePath);
-        importInto(save, layout, transfer.SpellTransferByte, *spell);
-        save.commitWhole(TempSaveName);
+        SaveImage image(save);
+        importInto(image, layout, transfer.SpellTransferByte, *spell);
+        image.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
         return saveFailure(e);
     }

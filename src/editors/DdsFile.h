@@ -3,6 +3,7 @@
 // file, and the import of such a file into a COMP slot, which rebuilds the save.
 #include "SaveError.h"
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,11 +65,11 @@ struct SpellOutcome {
 
 // Writes the record the transfer names into the file; the caller has asked before
 // replacing an existing file.
-SpellOutcome exportSpell(const QString& savePath, const SpellTransfer& transfer, const QString& folder,
+SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
                          const QString& name);
 // Reads the file and puts it into the transfer's slot, rebuilding the save through
 // "TMP.DDS".
-SpellOutcome importSpell(const QString& savePath, const SaveLayout& layout, const SpellTransfer& transfer,
+SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
                          const QString& folder, const QString& name);
 
 } // namespace yk

@@ -14,10 +14,10 @@ EditListTexts editListTexts(const MenuSummary& s) {
     return t;
 }
 
-EditListLoad loadEditList(const QString& savePath) {
+EditListLoad loadEditList(const SaveRef& save) {
     EditListLoad load;
     try {
-        load.texts = editListTexts(LayoutWalk(savePath));
+        load.texts = editListTexts(LayoutWalk(save));
     } catch (const SaveError& e) {
         load.error = e;
     }

@@ -2,6 +2,7 @@
 // The edit menu: it walks the save each time it opens and shows a summary of it.
 #include "LayoutWalk.h"
 #include "SaveError.h"
+#include "Session.h"
 
 #include <QString>
 #include <Qt>
@@ -24,8 +25,8 @@ struct EditListLoad {
     EditListTexts texts;
     std::optional<SaveError> error; // the save could not be walked
 };
-// Walks the save at savePath (refreshing the session's layout) and builds the texts.
-EditListLoad loadEditList(const QString& savePath);
+// Walks the save (refreshing the session's layout) and builds the texts.
+EditListLoad loadEditList(const SaveRef& save);
 
 // What the menu's buttons open.
 enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem, Refile };

@@ -38,13 +38,13 @@ FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QStri
     return e;
 }
 
-BoxLoad loadBoxes(const QString& savePath, const SaveLayout& layout, std::span<const BoxField> fields) {
+BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields) {
     BoxLoad load;
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         for (const BoxField& f : fields)
-            load.texts.push_back(boxText(*file, f, layout));
-        file->close();
+            load.texts.push_back(boxText(file, f, layout));
+        file.close();
     } catch (const SaveError& e) {
         load.texts.clear();
         load.error = e;
@@ -52,12 +52,12 @@ BoxLoad loadBoxes(const QString& savePath, const SaveLayout& layout, std::span<c
     return load;
 }
 
-ApplyResult applyBoxes(const QString& savePath, const SaveLayout& layout, std::span<const BoxField> fields,
+ApplyResult applyBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields,
                        std::span<const QString> texts) {
     std::vector<FieldEntry> entries;
     for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i)
         entries.push_back(boxEntry(fields[i], layout, texts[i]));
-    return applyFields(savePath, entries);
+    return applyFields(save, entries);
 }
 
 } // namespace yk

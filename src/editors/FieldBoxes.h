@@ -5,6 +5,7 @@
 #include "ApplyPattern.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QString>
 #include <cstdint>
@@ -42,9 +43,9 @@ struct BoxLoad {
     std::optional<SaveError> error;
 };
 // Reads every field of the table within one open of the save.
-BoxLoad loadBoxes(const QString& savePath, const SaveLayout& layout, std::span<const BoxField> fields);
+BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields);
 // Writes texts[i] into fields[i] in table order, stopping at the first bad value.
-ApplyResult applyBoxes(const QString& savePath, const SaveLayout& layout, std::span<const BoxField> fields,
+ApplyResult applyBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields,
                        std::span<const QString> texts);
 
 } // namespace yk

@@ -78,16 +78,16 @@ QString itemCountPart(const QString& line) {
     return at < 0 ? QString() : line.mid(at + ItemLineSeparator.size());
 }
 
-std::optional<SaveError> ItemEditor::load(const QString& savePath) {
+std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         Lines lines;
         GemTexts gems;
         for (int i = 0; i < ItemEntry::Count; ++i)
-            lines[i] = itemLine(file->readWord(idOffset(i)), DecimalText(file->readByte(countOffset(i))));
+            lines[i] = itemLine(file.readWord(idOffset(i)), DecimalText(file.readByte(countOffset(i))));
         for (int g = 0; g < GemEntry::Count; ++g)
-            gems[g] = DecimalText(file->readByte(gemOffset(g)));
-        file->close();
+            gems[g] = DecimalText(file.readByte(gemOffset(g)));
+        file.close();
         lines_ = lines;
         gems_ = gems;
     } catch (const SaveError& e) {
@@ -115,7 +115,7 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
     return Replace::Done;
 }
 
-ApplyResult ItemEditor::apply(const QString& savePath) const {
+ApplyResult ItemEditor::apply(const SaveRef& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
     for (int i = 0; i < ItemEntry::Count; ++i) {
@@ -124,7 +124,7 @@ ApplyResult ItemEditor::apply(const QString& savePath) const {
     }
     for (int g = 0; g < GemEntry::Count; ++g)
         fields.push_back(decimalField(gemOffset(g), Width::Byte, gems_[g]));
-    return applyFields(savePath, fields);
+    return applyFields(save, fields);
 }
 
 } // namespace yk

@@ -4,6 +4,7 @@
 #include "ApplyPattern.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
+#include "Session.h"
 
 #include <QString>
 #include <array>
@@ -44,7 +45,7 @@ public:
     using GemTexts = std::array<QString, GemEntry::Count>;
 
     // Reads the item slots and gem counts of the save.
-    std::optional<SaveError> load(const QString& savePath);
+    std::optional<SaveError> load(const SaveRef& save);
 
     const Lines& lines() const { return lines_; }
     const GemTexts& gems() const { return gems_; }
@@ -63,7 +64,7 @@ public:
 
     // Writes every slot's id and count, then every gem count, stopping at the first bad
     // value. Byte 3 of a slot and bytes 0, 1 and 3 of a gem are never written.
-    ApplyResult apply(const QString& savePath) const;
+    ApplyResult apply(const SaveRef& save) const;
 
 private:
     Lines lines_;

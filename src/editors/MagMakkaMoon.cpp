@@ -33,8 +33,8 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-OneValueLoad loadOneValue(OneValue which, const QString& savePath, const SaveLayout& layout) {
-    BoxLoad load = loadBoxes(savePath, layout, fieldOf(which));
+OneValueLoad loadOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
+    BoxLoad load = loadBoxes(save, layout, fieldOf(which));
     if (load.error)
         return {QString(), load.error};
     return {load.texts.front(), std::nullopt};
@@ -44,9 +44,9 @@ QString oneValueEntry(OneValue which, const QString& text) {
     return entryText(oneValueForm(which).field, text);
 }
 
-ApplyResult applyOneValue(OneValue which, const QString& savePath, const SaveLayout& layout,
+ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
                           const QString& text) {
-    return applyBoxes(savePath, layout, fieldOf(which), {&text, 1});
+    return applyBoxes(save, layout, fieldOf(which), {&text, 1});
 }
 
 } // namespace yk

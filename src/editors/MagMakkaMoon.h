@@ -2,6 +2,7 @@
 // The three editors of one value each: the party's MAG, its money (Makka) and the moon
 // phase. They share one table; each entry names its form, caption and field.
 #include "FieldBoxes.h"
+#include "Session.h"
 
 #include <QString>
 
@@ -24,12 +25,11 @@ struct OneValueLoad {
     QString text; // for Text1
     std::optional<SaveError> error;
 };
-OneValueLoad loadOneValue(OneValue which, const QString& savePath, const SaveLayout& layout);
+OneValueLoad loadOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout);
 
 // What Text1 shows when the apply takes it: the moon's box shows "1" for an entry of 0.
 QString oneValueEntry(OneValue which, const QString& text);
 // Writes the value of text into the field; a bad value writes nothing.
-ApplyResult applyOneValue(OneValue which, const QString& savePath, const SaveLayout& layout,
-                          const QString& text);
+ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout, const QString& text);
 
 } // namespace yk

@@ -29,9 +29,9 @@ QString mapLabel(int box) {
     return {};
 }
 
-MapLoad loadMap(const QString& savePath, const SaveLayout& layout) {
+MapLoad loadMap(const SaveRef& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
-    BoxLoad load = loadBoxes(savePath, layout, fields);
+    BoxLoad load = loadBoxes(save, layout, fields);
     MapLoad result;
     result.error = load.error;
     if (!load.error)
@@ -40,12 +40,12 @@ MapLoad loadMap(const QString& savePath, const SaveLayout& layout) {
     return result;
 }
 
-ApplyResult applyMap(const QString& savePath, const SaveLayout& layout, const MapTexts& texts) {
+ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts) {
     const auto fields = fieldTable();
     std::array<QString, MapBoxCount> inOrder;
     for (int i = 0; i < MapBoxCount; ++i)
         inOrder[i] = texts[MapBoxes[i].box];
-    return applyBoxes(savePath, layout, fields, inOrder);
+    return applyBoxes(save, layout, fields, inOrder);
 }
 
 } // namespace yk

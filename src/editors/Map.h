@@ -2,6 +2,7 @@
 // The party position editor: map number, floor and the X and Y coordinates of the map
 // block, all shown and entered in hexadecimal.
 #include "FieldBoxes.h"
+#include "Session.h"
 
 #include <QString>
 #include <array>
@@ -26,8 +27,8 @@ struct MapLoad {
     MapTexts texts;
     std::optional<SaveError> error;
 };
-MapLoad loadMap(const QString& savePath, const SaveLayout& layout);
+MapLoad loadMap(const SaveRef& save, const SaveLayout& layout);
 // Writes X, Y, map number and floor in that order, stopping at the first bad value.
-ApplyResult applyMap(const QString& savePath, const SaveLayout& layout, const MapTexts& texts);
+ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts);
 
 } // namespace yk

@@ -67,11 +67,11 @@ std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
         if (onDisk.isEmpty())
             continue;
         try {
-            SaveScope file(saveFolder + onDisk, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
-            entries[i].name = file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
-            entries[i].level = DecimalText(file->readByte(SaveHeader::Level.offset));
-            entries[i].place = file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);
-            file->close();
+            SaveAccess file(SaveRef{saveFolder + onDisk});
+            entries[i].name = file.readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
+            entries[i].level = DecimalText(file.readByte(SaveHeader::Level.offset));
+            entries[i].place = file.readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);
+            file.close();
         } catch (const SaveError&) {
             // Unreadable or too short to be a save: shown like a missing slot.
             entries[i] = unknown;

@@ -237,11 +237,11 @@ bool StatusEditor::enabled(int row) const {
     return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon_;
 }
 
-std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveLayout& layout,
+std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
                                             EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         int index = target.index;
         bool demon = false, viaComp = false;
         std::int64_t base = 0, slotBase = 0, end = 0;
@@ -252,7 +252,7 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
             end = humanRecordEnd(layout, index);
         } else if (target.source == 2 && index >= 0 && index < CompSlot::Count) {
             slotBase = layout.CompSlotBase[index];
-            const std::int16_t id = file->readWord(slotBase);
+            const std::int16_t id = file.readWord(slotBase);
             if (id > CompSlot::LastHumanId) {
                 demon = true;
                 base = compRecordBase(layout, index);
@@ -273,8 +273,8 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
         } else {
             return refused(QStringLiteral("編集するキャラクターが選ばれていません。"));
         }
-        const QByteArray record = file->readBytes(base, length(n));
-        file->close();
+        const QByteArray record = file.readBytes(base, length(n));
+        file.close();
 
         const auto& controls = statusControls();
         std::vector<Value> values(controls.size());
@@ -439,7 +439,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
     return entries;
 }
 
-StatusApply StatusEditor::apply(const QString& savePath) const {
+StatusApply StatusEditor::apply(const SaveRef& save) const {
     StatusApply out;
     std::vector<std::pair<int, QString>> notes;
     std::vector<FieldEntry> entries = fieldEntries(&notes);
@@ -450,16 +450,16 @@ StatusApply StatusEditor::apply(const QString& savePath) const {
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.
-        SaveImage save(savePath);
+        SaveImage image(save);
         const std::int64_t oldEnd = base_ + length(before);
-        if (oldEnd != recordEnd_ || save.size() < oldEnd)
+        if (oldEnd != recordEnd_ || image.size() < oldEnd)
             throw SaveError(SaveError::Kind::Format,
                             QStringLiteral("セーブファイル「%1」の記録の長さが読み込んだときと違います。")
-                                .arg(displayName(savePath)));
-        out.result = applyFieldsTo(save, entries);
+                                .arg(displayName(save.path)));
+        out.result = applyFieldsTo(image, entries);
         if (out.result.status == ApplyResult::Status::Done && after != before)
-            save.splice(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
-        save.commit(TempSaveName);
+            image.splice(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
+        image.commit(TempSaveName);
     } catch (const SaveError& e) {
         out.result.status = ApplyResult::Status::Failed;
         out.result.written = 0;

@@ -116,7 +116,7 @@ public:
     // Reads the record that target names: a human record, a demon in a COMP slot, or the
     // human record a COMP slot refers to, in which case target.index becomes that record's
     // index. A slot that is empty or refers to no editable human is refused.
-    std::optional<SaveError> load(const QString& savePath, const SaveLayout& layout, EditTarget& target);
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout, EditTarget& target);
 
     // The controls' values, by table row.
     const QString& text(int row) const { return values_.at(row).text; }
@@ -141,7 +141,7 @@ public:
     // Writes every field, then the magic count and entries. With the count unchanged the
     // fields are written in place; a changed count makes the whole new file in memory and
     // replaces the save with it in one step.
-    StatusApply apply(const QString& savePath) const;
+    StatusApply apply(const SaveRef& save) const;
 
 private:
     struct Value {

@@ -131,13 +131,13 @@ const QString StepSoftware = QStringLiteral("インストールソフトの改�
 
 } // namespace
 
-std::optional<SaveError> SysEditor::load(const QString& savePath) {
+std::optional<SaveError> SysEditor::load(const SaveRef& save) {
     std::array<QString, 5> read;
     try {
-        SaveScope file(savePath, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
+        SaveAccess file(save);
         for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            read[i] = bitsOf(file->readByte(FlagByte::Software[i]));
-        file->close();
+            read[i] = bitsOf(file.readByte(FlagByte::Software[i]));
+        file.close();
     } catch (const SaveError& e) {
         return e;
     }
@@ -176,7 +176,7 @@ void SysEditor::updateStrings() {
     }
 }
 
-std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLayout& layout,
+std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout& layout,
                                           const QString& mapFolder) {
     updateStrings();
 
@@ -196,27 +196,27 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
             mapData = readMapData(mapFolder);
         }
         step = StepSoftware;
-        SaveImage save(savePath);
+        SaveImage image(save);
         for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            save.writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
+            image.writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
         // The reset sets every flag off, the software just set among them.
         if (controls.newCycle) {
             step = SysActionTexts[0].caption;
-            resetSecondCycleIn(save, layout);
+            resetSecondCycleIn(image, layout);
         }
         if (controls.yuuka) {
             step = SysActionTexts[1].caption;
-            const QString bits = bitsOf(save.readByte(FlagByte::Story));
-            save.writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
+            const QString bits = bitsOf(image.readByte(FlagByte::Story));
+            image.writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
         }
         // The fill copies the head as the steps before it left it.
         if (controls.maping) {
             step = SysActionTexts[2].caption;
-            fillAutoMapIn(save, layout, mapData);
+            fillAutoMapIn(image, layout, mapData);
         }
         step = Text::Apply;
         try {
-            save.commit(TempSaveName);
+            image.commit(TempSaveName);
         } catch (const SaveError& e) {
             return failed(e.kind(), e.message(), false);
         }
@@ -234,7 +234,7 @@ std::optional<SaveError> SysEditor::apply(const QString& savePath, const SaveLay
 }
 
 std::optional<SaveError> SysEditor::apply() {
-    return apply(session().SavePath, session().layout, QDir::currentPath());
+    return apply(session().save(), session().layout, QDir::currentPath());
 }
 
 } // namespace yk

@@ -3,6 +3,7 @@
 // five flag bytes and written back, and three one-shot actions that run after them.
 #include "SaveError.h"
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QString>
 #include <array>
@@ -77,7 +78,7 @@ class SysEditor {
 public:
     // Reads the five software bytes into the form strings and the controls; the action
     // boxes start unchecked.
-    std::optional<SaveError> load(const QString& savePath);
+    std::optional<SaveError> load(const SaveRef& save);
     // Selecting a version checks its group's box.
     void clickOption(SysOption option);
     // Sets the positions of the form strings from the controls; the bits no control
@@ -88,8 +89,7 @@ public:
     // of the save read once, and written back by one commit (in place when only the flag
     // bytes changed, by one rebuild otherwise). A failure leaves the save wholly as it was
     // and its message says so; no failure of any kind leaves this function.
-    std::optional<SaveError> apply(const QString& savePath, const SaveLayout& layout,
-                                   const QString& mapFolder);
+    std::optional<SaveError> apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
     // The same on the session's save and layout, "Mapdata.ams" from the working directory.
     std::optional<SaveError> apply();
 

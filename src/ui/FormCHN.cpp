@@ -96,7 +96,7 @@ FormCHN::FormCHN() {
 }
 
 std::optional<SaveError> FormCHN::load() {
-    if (auto error = editor_.load(session().SavePath, session().layout))
+    if (auto error = editor_.load(session().save(), session().layout))
         return error;
     showLists();
     return std::nullopt;
@@ -117,7 +117,7 @@ void FormCHN::showLists() {
 }
 
 void FormCHN::apply() {
-    const ChnEditor::Applied applied = editor_.apply(session().SavePath, session().layout);
+    const ChnEditor::Applied applied = editor_.apply(session().save(), session().layout);
     if (applied.status == ChnEditor::Applied::Status::Unfinished) {
         showMessage(this, ChnUnfinishedMessage, Text::AppTitle);
         return;

@@ -222,7 +222,7 @@ QGridLayout* FormChaSentaku::buildTable() {
 }
 
 std::optional<SaveError> FormChaSentaku::load() {
-    const ChaSentakuLoad load = loadChaSentaku(session().SavePath, session().layout);
+    const ChaSentakuLoad load = loadChaSentaku(session().save(), session().layout);
     if (load.error)
         return load.error;
     auto fill = [this](List list, auto rows) {

@@ -90,7 +90,7 @@ FormDDS::FormDDS() {
 }
 
 std::optional<SaveError> FormDDS::load() {
-    const DdsLoad load = loadDds(session().SavePath, session().layout);
+    const DdsLoad load = loadDds(session().save(), session().layout);
     if (load.error)
         return load.error;
     list_->clear();
@@ -121,7 +121,7 @@ void FormDDS::apply() {
     ReSummonTexts texts;
     for (int k = 0; k < ReSummonCount; ++k)
         texts[k] = reSummon_[k]->text();
-    const DdsApplied applied = applyDds(session().SavePath, session().layout, humanIds_, selectedSlot(),
+    const DdsApplied applied = applyDds(session().save(), session().layout, humanIds_, selectedSlot(),
                                         combo_->currentIndex(), texts);
     if (!applied.refusal.isEmpty())
         showMessage(this, applied.refusal, Text::ErrorTitle);
@@ -129,7 +129,7 @@ void FormDDS::apply() {
 }
 
 void FormDDS::exportSlot() {
-    const DdsPrepared prepared = prepareExport(session().SavePath, session().layout, selectedSlot());
+    const DdsPrepared prepared = prepareExport(session().save(), session().layout, selectedSlot());
     if (prepared.error) {
         finishAction(this, prepared.error);
         return;

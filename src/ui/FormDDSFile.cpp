@@ -97,8 +97,8 @@ void FormDDSFile::act() {
         !askYesNo(this, OverwriteQuestion.arg(name), Text::AppTitle))
         return;
     const SpellOutcome out = exporting
-                                 ? exportSpell(session().SavePath, transfer_, folder, name)
-                                 : importSpell(session().SavePath, session().layout, transfer_, folder, name);
+                                 ? exportSpell(session().save(), transfer_, folder, name)
+                                 : importSpell(session().save(), session().layout, transfer_, folder, name);
     if (!out.message.isEmpty())
         showMessage(this, out.message, out.error ? Text::ErrorTitle : Text::AppTitle);
     switch (out.status) {

@@ -96,7 +96,7 @@ FormItem::FormItem() {
 }
 
 std::optional<SaveError> FormItem::load() {
-    if (auto error = editor_.load(session().SavePath))
+    if (auto error = editor_.load(session().save()))
         return error;
     for (int i = 0; i < ItemEntry::Count; ++i)
         list_->item(i)->setText(editor_.lines()[i]);
@@ -133,7 +133,7 @@ void FormItem::replace() {
 void FormItem::apply() {
     for (int g = 0; g < GemEntry::Count; ++g)
         editor_.setGem(g, gems_[g]->text());
-    finishApply(this, editor_.apply(session().SavePath));
+    finishApply(this, editor_.apply(session().save()));
 }
 
 } // namespace yk::ui

@@ -36,7 +36,7 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
 }
 
 std::optional<SaveError> FormOneValue::load() {
-    const OneValueLoad load = loadOneValue(which_, session().SavePath, session().layout);
+    const OneValueLoad load = loadOneValue(which_, session().save(), session().layout);
     if (!load.error)
         text1_->setText(load.text);
     return load.error;
@@ -44,7 +44,7 @@ std::optional<SaveError> FormOneValue::load() {
 
 void FormOneValue::apply() {
     text1_->setText(oneValueEntry(which_, text1_->text()));
-    finishApply(this, applyOneValue(which_, session().SavePath, session().layout, text1_->text()));
+    finishApply(this, applyOneValue(which_, session().save(), session().layout, text1_->text()));
 }
 
 } // namespace yk::ui

@@ -35,7 +35,7 @@ FormMap::FormMap() {
 }
 
 std::optional<SaveError> FormMap::load() {
-    const MapLoad load = loadMap(session().SavePath, session().layout);
+    const MapLoad load = loadMap(session().save(), session().layout);
     if (!load.error)
         for (int k = 0; k < MapBoxCount; ++k)
             boxes_[k]->setText(load.texts[k]);
@@ -46,7 +46,7 @@ void FormMap::apply() {
     MapTexts texts;
     for (int k = 0; k < MapBoxCount; ++k)
         texts[k] = boxes_[k]->text();
-    finishApply(this, applyMap(session().SavePath, session().layout, texts));
+    finishApply(this, applyMap(session().save(), session().layout, texts));
 }
 
 } // namespace yk::ui

@@ -95,7 +95,7 @@ FormSYS::FormSYS() {
 }
 
 std::optional<SaveError> FormSYS::load() {
-    if (auto error = editor_.load(session().SavePath))
+    if (auto error = editor_.load(session().save()))
         return error;
     showControls();
     return std::nullopt;

@@ -222,7 +222,7 @@ QGridLayout* FormStatus::gridOf(StatusPart part) {
 
 std::optional<SaveError> FormStatus::load() {
     message_->setText(StatusText::Hint);
-    if (auto error = editor_.load(session().SavePath, session().layout, session().editTarget))
+    if (auto error = editor_.load(session().save(), session().layout, session().editTarget))
         return error;
     showValues();
     return std::nullopt;
@@ -256,7 +256,7 @@ void FormStatus::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FormStatus::apply() {
-    const StatusApply a = editor_.apply(session().SavePath);
+    const StatusApply a = editor_.apply(session().save());
     for (const QString& note : a.notes)
         showMessage(this, note, Text::AppTitle);
     finishApply(this, a.result);

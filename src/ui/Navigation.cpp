@@ -41,9 +41,20 @@ namespace {
 const QString BackToMenu = QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。");
 } // namespace
 
+void tellNotices(QWidget* parent) {
+    QStringList& notices = session().notices;
+    if (notices.isEmpty())
+        return;
+    const QString text = notices.join(u'\n');
+    notices.clear();
+    showMessage(parent, text, Text::AppTitle);
+}
+
 bool showEditList(QWidget* from) {
+    // What the action that ends here left for the user (a file it kept) comes first.
+    tellNotices(from);
     EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(session().SavePath); }))
+    if (const auto why = failureOf([&] { load = loadEditList(session().save()); }))
         load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();

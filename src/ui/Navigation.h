@@ -50,6 +50,9 @@ struct ApplyDiscard {
 };
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
                                  std::function<void()> onApply);
+// Shows what the last action left for the user to be told (a leftover file it kept under
+// a name of its own), once.
+void tellNotices(QWidget* parent);
 // Shows a failure of the save file in the program's style.
 void showSaveError(QWidget* parent, const SaveError& error);
 // Runs action at a form's boundary: no exception of any kind leaves it. The text to show

@@ -49,12 +49,12 @@ TEST(DemoFolder, RewritesThirteenSavesAndTheAutoMap) {
     for (const QString& name : files.filter(QStringLiteral(".dds"), Qt::CaseInsensitive)) {
         const QString path = folder + name;
         yk::session().SavePath = path;
-        ASSERT_NO_THROW(yk::LayoutWalk(path)) << name.toStdString();
+        ASSERT_NO_THROW(yk::LayoutWalk(yk::session().save())) << name.toStdString();
         EXPECT_EQ(yk::session().layout.CompListEnd + 82 + 10408 + 1312, QFileInfo(path).size())
             << name.toStdString();
     }
     yk::session().SavePath = folder + "save0006.dds";
-    const yk::MenuSummary s = yk::LayoutWalk(yk::session().SavePath);
+    const yk::MenuSummary s = yk::LayoutWalk(yk::session().save());
     EXPECT_EQ(s.mag, 7800);
     EXPECT_EQ(s.makka, 230000);
     EXPECT_EQ(s.mapNumber, 6);
@@ -71,12 +71,12 @@ TEST(DemoFolder, CharactersWorthEditing) {
     // Slot 1: a companion, two demons, a reference to human id 3, an empty slot, a demon
     // without magic, another demon; the rest empty.
     session.SavePath = folder + "save0001.dds";
-    yk::LayoutWalk(session.SavePath);
+    yk::LayoutWalk(session.save());
     const std::uint8_t kinds[] = {1, 2, 2, 1, 0, 2, 2, 0};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
-    const yk::ChaSentakuLoad load = yk::loadChaSentaku(session.SavePath, session.layout);
+    const yk::ChaSentakuLoad load = yk::loadChaSentaku(session.save(), session.layout);
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.slots[0].name, QStringLiteral("鳴海"));
     EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
@@ -94,7 +94,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
 
     // Slot 4 holds demons of 0 and 255 magics.
     session.SavePath = folder + "save0004.dds";
-    yk::LayoutWalk(session.SavePath);
+    yk::LayoutWalk(session.save());
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
@@ -110,7 +110,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
     yk::Session& session = yk::session();
     for (const char* slot : {"save0001.dds", "save0004.dds", "save000F.dds"}) {
         session.SavePath = folder + slot;
-        yk::LayoutWalk(session.SavePath);
+        yk::LayoutWalk(session.save());
         std::vector<yk::EditTarget> targets;
         for (int k = 0; k < 13; ++k)
             targets.push_back({k, 1});
@@ -122,8 +122,8 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
             SCOPED_TRACE(::testing::Message()
                          << slot << " source " << int(target.source) << " index " << int(target.index));
             yk::StatusEditor editor;
-            ASSERT_FALSE(editor.load(session.SavePath, session.layout, target));
-            const yk::StatusApply applied = editor.apply(session.SavePath);
+            ASSERT_FALSE(editor.load(session.save(), session.layout, target));
+            const yk::StatusApply applied = editor.apply(session.save());
             EXPECT_EQ(applied.result.status, yk::ApplyResult::Status::Done);
             EXPECT_TRUE(applied.notes.isEmpty());
             const QByteArray after = yk::fixture::readFile(session.SavePath);
@@ -132,7 +132,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
                 if (after[b] != before[b]) {
                     ADD_FAILURE() << "byte " << b - editor.recordBase() << " of the record changed";
                     yk::fixture::writeFile(session.SavePath, before);
-                    yk::LayoutWalk(session.SavePath);
+                    yk::LayoutWalk(session.save());
                     break;
                 }
         }

@@ -33,7 +33,6 @@ Scratch::Scratch()
 }
 
 void Scratch::put(const QByteArray& save) {
-    saveAccess().closeQuietly();
     QDir folder(folder_);
     for (const QString& name : entries())
         folder.remove(name);
@@ -59,7 +58,7 @@ void Scratch::writeFile(const QString& name, const QByteArray& bytes) const {
 std::optional<Walked> walkScratch() {
     const SaveLayout before = session().layout;
     try {
-        const MenuSummary s = LayoutWalk(Scratch::get().path());
+        const MenuSummary s = LayoutWalk(session().save());
         return Walked{session().layout, s.makka, s.mag, s.mapNumber, s.floor, s.moonPhase};
     } catch (const SaveError& e) {
         YK_FUZZ_CHECK(e.kind() == SaveError::Kind::Format);

@@ -4,6 +4,7 @@
 // (so that a change of their interfaces is met here once, not in every target), and a
 // check that ends the run when a property does not hold.
 #include "SaveLayout.h"
+#include "Session.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,8 @@ public:
 
     const QString& folder() const { return folder_; }
     const QString& path() const { return path_; }
+    // The save as the editors get it: the session's, held to its stamp.
+    SaveRef ref() const { return session().save(); }
 
 private:
     Scratch();

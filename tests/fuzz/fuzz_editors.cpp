@@ -28,29 +28,29 @@ namespace {
 // One editor: load, then apply exactly what the load showed. Nothing when the load fails.
 struct Editor {
     const char* name;
-    std::function<std::optional<ApplyResult>(const QString& path, const SaveLayout& layout)> unchangedApply;
+    std::function<std::optional<ApplyResult>(const SaveRef& save, const SaveLayout& layout)> unchangedApply;
 };
 
-std::optional<ApplyResult> oneValue(OneValue which, const QString& path, const SaveLayout& layout) {
-    const OneValueLoad load = loadOneValue(which, path, layout);
+std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
+    const OneValueLoad load = loadOneValue(which, save, layout);
     if (load.error)
         return std::nullopt;
-    return applyOneValue(which, path, layout, load.text);
+    return applyOneValue(which, save, layout, load.text);
 }
 
 const Editor Editors[] = {
-    {"MAG", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Mag, p, l); }},
-    {"Makka", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Makka, p, l); }},
-    {"moon", [](const QString& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
+    {"MAG", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Mag, p, l); }},
+    {"Makka", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Makka, p, l); }},
+    {"moon", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
     {"position",
-     [](const QString& p, const SaveLayout& l) -> std::optional<ApplyResult> {
+     [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
          const MapLoad load = loadMap(p, l);
          if (load.error)
              return std::nullopt;
          return applyMap(p, l, load.texts);
      }},
     {"items",
-     [](const QString& p, const SaveLayout&) -> std::optional<ApplyResult> {
+     [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
          ItemEditor editor;
          if (editor.load(p))
              return std::nullopt;
@@ -75,9 +75,9 @@ QByteArray expectedAfterApplies(QByteArray save, const SaveLayout& layout) {
 void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     Scratch& scratch = Scratch::get();
     SysEditor editor;
-    YK_FUZZ_CHECK(!editor.load(scratch.path()));
+    YK_FUZZ_CHECK(!editor.load(scratch.ref()));
     const SysControls shown = editor.controls;
-    YK_FUZZ_CHECK(!editor.apply(scratch.path(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()));
     const QByteArray after = scratch.bytes();
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -85,14 +85,14 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
                       std::count(FlagByte::Software.begin(), FlagByte::Software.end(), std::int32_t(i)) == 1);
 
     SysEditor again;
-    YK_FUZZ_CHECK(!again.load(scratch.path()));
+    YK_FUZZ_CHECK(!again.load(scratch.ref()));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
-    YK_FUZZ_CHECK(!again.apply(scratch.path(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()));
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
-    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().path(), layout);
+    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().ref(), layout);
     YK_FUZZ_CHECK(!load.error);
     for (int i = 0; i < SlotRows; ++i) {
         YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray expected = expectedAfterApplies(save, layout);
     bool moonWritten = false;
     for (const Editor& e : Editors) {
-        const auto result = e.unchangedApply(scratch.path(), layout);
+        const auto result = e.unchangedApply(scratch.ref(), layout);
         YK_FUZZ_CHECK(result.has_value());
         YK_FUZZ_CHECK(result->status == ApplyResult::Status::Done && !result->error);
         moonWritten = moonWritten || e.name == std::string_view("moon");

@@ -147,6 +147,26 @@ public:
     int rename(const QString& from, const QString& to) override {
         return ::rename(native(from).constData(), native(to).constData());
     }
+    int renameNoReplace(const QString& from, const QString& to) override {
+        const QByteArray f = native(from), t = native(to);
+#if defined(__linux__) && defined(SYS_renameat2)
+        constexpr unsigned RenameNoReplace = 1u << 0; // RENAME_NOREPLACE
+        const int r =
+            int(::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RenameNoReplace));
+        if (r == 0 || (errno != ENOSYS && errno != EINVAL))
+            return r;
+#endif
+        // A second name that cannot be made over an existing one, then the first one goes.
+        if (::link(f.constData(), t.constData()) != 0)
+            return -1;
+        if (::unlink(f.constData()) != 0) {
+            const int err = errno;
+            ::unlink(t.constData());
+            errno = err;
+            return -1;
+        }
+        return 0;
+    }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {
         const QByteArray p = native(folder.isEmpty() ? QStringLiteral(".") : folder);

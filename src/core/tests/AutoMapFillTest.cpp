@@ -61,7 +61,7 @@ TEST(AutoMapFill, RebuildsTheSaveWhateverItsLength) {
         const QByteArray map = mapData(c.mapSize, 0xC3);
         save.writeMapData(map);
 
-        fillAutoMapIn(save.path, session().layout, readMapData(save.folder));
+        fillAutoMapIn(save.ref(), session().layout, readMapData(save.folder));
 
         const QByteArray actual = save.bytes();
         EXPECT_EQ(actual.size(), p.compListEnd + 11802);
@@ -95,12 +95,12 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
     save.writeMapData(mapData());
 
     try {
-        checkAutoMapFillable(save.path, session().layout);
+        checkAutoMapFillable(save.ref(), session().layout);
         ADD_FAILURE() << "a save too short was accepted";
     } catch (const SaveError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("短すぎる"))) << e.message().toStdString();
     }
-    EXPECT_THROW(fillAutoMapIn(save.path, session().layout, readMapData(save.folder)), SaveError);
+    EXPECT_THROW(fillAutoMapIn(save.ref(), session().layout, readMapData(save.folder)), SaveError);
     EXPECT_EQ(save.bytes(), original);
     EXPECT_FALSE(save.tempLeft());
 }

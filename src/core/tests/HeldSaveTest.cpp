@@ -31,11 +31,11 @@ TEST(HeldSave, ASaveTheGameHoldsOpenIsNamedAsInUseAndKept) {
          [](const SlotSave& s) {
              const FieldEntry level =
                  decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
-             const ApplyResult r = applyFields(s.path, std::span(&level, 1));
+             const ApplyResult r = applyFields(s.ref(), std::span(&level, 1));
              if (r.error)
                  throw *r.error;
          }},
-        {"a rebuild", [](const SlotSave& s) { rebuildSave(s.path, TempSaveName, s.original + "x"); }},
+        {"a rebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.name);
@@ -100,7 +100,7 @@ TEST(HeldSave, AReplaceWhileTheGameHoldsTheSaveOpenIsNamedAsInUseAndKeepsTheSave
         GameOpensBeforeTheReplace ops(slot.path);
         ScopedFileOps scoped(ops);
         try {
-            rebuildSave(slot.path, TempSaveName, slot.original + "x");
+            rebuildSave(slot.ref(), TempSaveName, slot.original + "x");
         } catch (const SaveError& e) {
             message = e.message();
         }

@@ -123,11 +123,12 @@ TEST(LayoutWalk, FindsEveryRecordAndSlot) {
         SaveBuilder save;
         c.build(save);
         SlotSave slot(save);
-        LayoutWalk(slot.path);
+        const qsizetype files = openFileCount();
+        LayoutWalk(slot.ref());
         expectLayoutOf(save, c.comp, session().layout);
         if (c.check)
             c.check(session().layout);
-        EXPECT_FALSE(saveAccess().isOpen());
+        EXPECT_EQ(openFileCount(), files);
     }
 }
 
@@ -142,7 +143,7 @@ TEST(LayoutWalk, TheLargestSaveWalksToItsLastByte) {
     }
     save.moon(TailBlock::LastPhase);
     SlotSave slot(save);
-    const MenuSummary summary = LayoutWalk(slot.path);
+    const MenuSummary summary = LayoutWalk(slot.ref());
     expectLayoutOf(save, comp, session().layout);
     EXPECT_EQ(session().layout.CompListEnd + TailBlock::MoonPhase.offset, 52069);
     EXPECT_EQ(summary.moonPhase, TailBlock::LastPhase);
@@ -155,7 +156,7 @@ TEST(LayoutWalk, ReadsTheMenuSummary) {
     save.compDemon(3, 0x140, 9);
     save.makka(123456789).mag(-2).position(0x10, 0x20, 0x21, 4).moon(27);
     SlotSave slot(save);
-    const MenuSummary s = LayoutWalk(slot.path);
+    const MenuSummary s = LayoutWalk(slot.ref());
     EXPECT_EQ(s.makka, 123456789);
     EXPECT_EQ(s.mag, -2);
     EXPECT_EQ(s.mapNumber, 0x21);
@@ -182,17 +183,18 @@ TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
         truncated.truncateTo(cut);
         SlotSave whole(save);
         SlotSave slot(truncated); // the session's save
-        LayoutWalk(whole.path);
+        LayoutWalk(whole.ref());
         const SaveLayout before = session().layout;
+        const qsizetype files = openFileCount();
         try {
-            LayoutWalk(slot.path);
+            LayoutWalk(slot.ref());
             ADD_FAILURE() << "a truncated save walked";
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Format);
             EXPECT_FALSE(e.message().isEmpty());
         }
         EXPECT_EQ(session().layout, before);
-        EXPECT_FALSE(saveAccess().isOpen());
+        EXPECT_EQ(openFileCount(), files);
         EXPECT_EQ(slot.bytes().size(), cut);
     }
 }
@@ -200,7 +202,7 @@ TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
 TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
     SlotSave slot;
     try {
-        LayoutWalk(slot.file(slotFileName(5)));
+        LayoutWalk(SaveRef{slot.file(slotFileName(5))});
         ADD_FAILURE() << "a missing save walked";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::File);
@@ -215,7 +217,7 @@ TEST(LayoutWalk, AnswersWhereRecordsAndSlotsEnd) {
     save.compHuman(1, 4);
     save.compDemon(31, 0x130, 1);
     SlotSave slot(save);
-    LayoutWalk(slot.path);
+    LayoutWalk(slot.ref());
     const SaveLayout& l = session().layout;
     EXPECT_EQ(humanRecordEnd(l, 2), 1424 + 3 * 543);
     EXPECT_EQ(humanRecordEnd(l, 3), 1424 + 4 * 543 + 4);

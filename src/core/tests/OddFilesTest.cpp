@@ -46,7 +46,7 @@ struct stat statOf(const QString& path) {
 
 // Walks the save as the edit menu does, after the test made it what it is.
 void walk(SlotSave& slot) {
-    LayoutWalk(slot.path);
+    LayoutWalk(slot.ref());
     slot.layout = session().layout;
 }
 
@@ -56,18 +56,18 @@ struct WritePath {
     std::function<void(const SlotSave&)> run; // throws SaveError
 };
 
-void applyLevel(const QString& path) {
+void applyLevel(const SaveRef& save) {
     const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
-    const ApplyResult r = applyFields(path, std::span(&level, 1));
+    const ApplyResult r = applyFields(save, std::span(&level, 1));
     if (r.error)
         throw *r.error;
 }
 
 const WritePath WritePaths[] = {
-    {"an apply in place", [](const SlotSave& s) { applyLevel(s.path); }},
-    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.path, s.layout); }},
-    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.path, s.layout, mapData()); }},
-    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.path, TempSaveName, s.original + "x"); }},
+    {"an apply in place", [](const SlotSave& s) { applyLevel(s.ref()); }},
+    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.ref(), s.layout); }},
+    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.ref(), s.layout, mapData()); }},
+    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
 };
 
 // The message a write path fails with; empty when it succeeded.
@@ -123,7 +123,7 @@ TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
                 << message.toStdString();
         };
         try {
-            LayoutWalk(slot.path);
+            LayoutWalk(slot.ref());
             ADD_FAILURE() << "the walk took a " << k.name;
         } catch (const SaveError& e) {
             expectRefused(e.message());
@@ -156,7 +156,7 @@ TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
         FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         ScopedFileOps scoped(counting);
         try {
-            LayoutWalk(slot.path);
+            LayoutWalk(slot.ref());
             ADD_FAILURE() << "the walk took a foreign file";
         } catch (const SaveError& e) {
             EXPECT_EQ(e.kind(), SaveError::Kind::Format);
@@ -441,6 +441,40 @@ TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
     EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
     EXPECT_TRUE(message.contains(TempSaveName)) << message.toStdString();
     EXPECT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+}
+
+// After that double failure the game's save is under the temporary name, and the user was
+// told so: no later write of any kind loses it. Each one keeps it under a name of its own
+// and says which.
+TEST(OddFiles, TheGamesSaveLeftUnderTheTemporaryNameOutlivesEveryLaterWrite) {
+    for (const WritePath& later : WritePaths) {
+        SCOPED_TRACE(later.name);
+        SlotSave slot(SaveBuilder(), Walk::Yes);
+        GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing,
+                         true);
+        ops.failSwapBack = 1;
+        {
+            ScopedFileOps scoped(ops);
+            failureOf(WritePaths[1], slot);
+        }
+        ASSERT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+        // The save under the slot's name is the program's; the user walks it anew.
+        LayoutWalk(slot.ref());
+        session().notices.clear();
+        EXPECT_EQ(failureOf(later, slot), QString());
+
+        QStringList holding;
+        for (const QString& name : slot.entries())
+            if (name != slotFileName(1) && readFile(slot.file(name)) == ops.game)
+                holding << name;
+        if (QString(later.name) == QStringLiteral("an apply in place")) {
+            EXPECT_EQ(holding, QStringList{TempSaveName}); // an apply in place touches nothing else
+            continue;
+        }
+        ASSERT_EQ(holding.size(), 1) << slot.entries().join(u' ').toStdString();
+        ASSERT_EQ(session().notices.size(), 1);
+        EXPECT_TRUE(session().notices[0].contains(holding[0])) << session().notices[0].toStdString();
+    }
 }
 
 // Where the replace keeps the old save aside: when neither the replace itself nor the

@@ -1,4 +1,5 @@
-// The save handle: running position, failures, and the code page 932 text fields.
+// The save handle: fields at offsets, one range written, failures, and the code page 932
+// text fields.
 #include "SaveAccess.h"
 #include "Cp932.h"
 #include "FailingFileOps.h"
@@ -18,36 +19,42 @@ namespace {
 
 QByteArray cp932(const QString& text) { return encodeCp932(text).value(); }
 
-TEST(SaveAccess, ReadsAndWritesFollowTheRunningPosition) {
+TEST(SaveAccess, WritesOneRangeAndReadsFieldsAtTheirOffsets) {
     SlotSave slot;
     const QByteArray before = slot.bytes();
     const std::int64_t p = ItemEntry::at(3);
+    const QByteArray range = le16(0x1234) + QByteArray(1, '\x56') + le32(-2);
     {
-        SaveScope file(slot.path);
-        EXPECT_EQ(file->position(), 0);
-        file->writeWord(p, 0x1234);
-        EXPECT_EQ(file->position(), p + 2);
-        file->writeByte(0x56);
-        file->writeLong(-2);
-        EXPECT_EQ(file->position(), p + 7);
-        file->setPosition(p);
-        EXPECT_EQ(file->readWord(), 0x1234);
-        EXPECT_EQ(file->readByte(), 0x56);
-        EXPECT_EQ(file->readLong(), -2);
-        EXPECT_EQ(file->position(), p + 7);
-        file->close();
+        SaveAccess file(slot.ref(), SaveAccess::Mode::ReadWrite);
+        file.expect(before);
+        file.writeBytes(p, range);
+        file.close();
     }
-    QByteArray expected = before;
-    expected.replace(p, 7, le16(0x1234) + QByteArray(1, '\x56') + le32(-2));
-    EXPECT_EQ(slot.bytes(), expected);
+    EXPECT_EQ(slot.bytes(), slot.with({{p, range}}));
 
-    // A new open starts at offset 0; a read at an offset moves the position behind the field.
-    SaveScope file(slot.path);
-    EXPECT_EQ(file->position(), 0);
-    EXPECT_EQ(file->readByte(), std::uint8_t(before[0]));
-    EXPECT_EQ(file->readWord(p), 0x1234);
-    EXPECT_EQ(file->position(), p + 2);
-    EXPECT_EQ(file->read(p, Width::Long), std::int32_t(0xFE561234u)); // 34 12 56 FE, signed
+    SaveAccess file(slot.ref());
+    EXPECT_EQ(file.readByte(0), std::uint8_t(before[0]));
+    EXPECT_EQ(file.readWord(p), 0x1234);
+    EXPECT_EQ(file.readByte(p + 2), 0x56);
+    EXPECT_EQ(file.readLong(p + 3), -2);
+    EXPECT_EQ(file.read(p, Width::Long), std::int32_t(0xFE561234u)); // 34 12 56 FE, signed
+}
+
+TEST(SaveAccess, AnExpectedContentThatDiffersRefusesTheWrite) {
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    QByteArray other = slot.original;
+    other[0] = char(other[0] ^ 1);
+    const qsizetype files = openFileCount();
+    try {
+        SaveAccess file(slot.ref(), SaveAccess::Mode::ReadWrite);
+        file.expect(other);
+        file.writeBytes(0, QByteArray(4, '\x7F'));
+        ADD_FAILURE() << "a write into a save that holds something else succeeded";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
+    }
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_EQ(openFileCount(), files);
 }
 
 TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
@@ -60,8 +67,7 @@ TEST(SaveAccess, ReadPastTheEndIsAFormatErrorAndClosesTheHandle) {
         [&](SaveAccess& f) { f.readBytes(size - 10, 11); },
     };
     for (const auto& read : reads) {
-        SaveAccess& f = saveAccess();
-        f.open(slot.path);
+        SaveAccess f(slot.ref());
         EXPECT_EQ(f.length(), size);
         try {
             read(f);
@@ -82,26 +88,27 @@ TEST(SaveAccess, AFailedReadIsAFileErrorAndAShortOneIsCarriedOn) {
     const auto stored = qFromLittleEndian<std::int32_t>(bytes.constData() + p);
     EXPECT_EQ(failingDuring({.call = FileCall::Pread, .fault = Fault::Short},
                             [&] {
-                                SaveScope file(slot.path);
-                                EXPECT_EQ(file->readLong(p), stored); // read in two halves
+                                SaveAccess file(slot.ref());
+                                EXPECT_EQ(file.readLong(p), stored); // read in two halves
                             }),
               1);
 
     FailingFileOps failedRead({.call = FileCall::Pread});
     ScopedFileOps scoped(failedRead);
-    saveAccess().open(slot.path);
+    SaveAccess file(slot.ref());
     try {
-        saveAccess().readLong(p);
+        file.readLong(p);
         ADD_FAILURE() << "a failed read succeeded";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::File);
         EXPECT_TRUE(e.message().contains(slotFileName(1)));
     }
-    EXPECT_FALSE(saveAccess().isOpen());
+    EXPECT_FALSE(file.isOpen());
 }
 
-TEST(SaveAccess, CloseWithNothingOpenDoesNothing) {
-    SaveAccess& f = saveAccess();
+TEST(SaveAccess, CloseTwiceDoesNothingMore) {
+    SlotSave slot;
+    SaveAccess f(slot.ref());
     f.closeQuietly();
     EXPECT_NO_THROW(f.close());
     EXPECT_NO_THROW(f.close());
@@ -110,16 +117,15 @@ TEST(SaveAccess, CloseWithNothingOpenDoesNothing) {
 
 TEST(SaveAccess, OpeningAMissingFileNamesIt) {
     SlotSave slot;
-    SaveAccess& f = saveAccess();
-    f.open(slot.path);
+    const qsizetype files = openFileCount();
     try {
-        f.open(slot.file(slotFileName(9)));
+        SaveAccess f(SaveRef{slot.file(slotFileName(9))});
         ADD_FAILURE() << "a missing file opened";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::File);
         EXPECT_TRUE(e.message().contains(slotFileName(9))) << e.message().toStdString();
     }
-    EXPECT_FALSE(f.isOpen()); // the file open before is closed too
+    EXPECT_EQ(openFileCount(), files);
 }
 
 TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
@@ -130,10 +136,9 @@ TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
     ASSERT_EQ(place.size(), SaveHeader::SavePlace.size);
     save.header(SaveHeader::SavePlace.offset, place);
     SlotSave slot(save);
-    SaveScope file(slot.path);
-    EXPECT_EQ(file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size), u"ヨミ"_s);
-    EXPECT_EQ(file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size), u"ヨミカドの里A"_s);
-    EXPECT_EQ(file->position(), SaveHeader::SavePlace.end());
+    SaveAccess file(slot.ref());
+    EXPECT_EQ(file.readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size), u"ヨミ"_s);
+    EXPECT_EQ(file.readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size), u"ヨミカドの里A"_s);
 }
 
 TEST(Cp932, RoundTripsTheNecAndIbmRows) {

@@ -24,7 +24,7 @@ std::uint64_t idOf(const QString& path) {
 
 TEST(SaveImage, ReadsAndWritesFieldsAndRefusesWhatLiesPastTheEnd) {
     SlotSave slot;
-    SaveImage image(slot.path);
+    SaveImage image(slot.ref());
     EXPECT_EQ(image.bytes(), slot.original);
     const std::int64_t p = ItemEntry::at(2);
     image.writeWord(p, -2);
@@ -87,7 +87,7 @@ TEST(SaveImage, CommitsInPlaceOrByOneRebuild) {
         SCOPED_TRACE(c.name);
         SlotSave slot(SaveBuilder(), Walk::Yes);
         const std::uint64_t before = idOf(slot.path);
-        SaveImage image(slot.path);
+        SaveImage image(slot.ref());
         c.change(image);
         FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
         {
@@ -100,7 +100,7 @@ TEST(SaveImage, CommitsInPlaceOrByOneRebuild) {
         EXPECT_FALSE(slot.tempLeft());
         EXPECT_FALSE(image.changed()); // committed: the image is the file's again
         // The program's own commit does not trip the stale-file guard.
-        EXPECT_NO_THROW(SaveImage{slot.path});
+        EXPECT_NO_THROW(SaveImage{slot.ref()});
     }
 }
 
@@ -116,7 +116,7 @@ TEST(SaveImage, NeverCommitsOverASaveThatChangedSinceItWasRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave slot(SaveBuilder(), Walk::Yes);
-        SaveImage image(slot.path);
+        SaveImage image(slot.ref());
         c.change(image);
         const QByteArray game = SaveBuilder().makka(1).build();
         writeFile(slot.path, game);

@@ -29,7 +29,7 @@ QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 
 TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
     const FileFault cases[] = {
-        {FileCall::Unlink, 1, Fault::Error, EACCES}, // removing a leftover temporary file
+        {FileCall::Rename, 1, Fault::Error, EACCES}, // moving a leftover out of the way
         {FileCall::Open, 1, Fault::Error, EACCES},   // opening the save
         {FileCall::Create, 1, Fault::Error, EACCES}, // creating the temporary file
         {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
@@ -41,7 +41,7 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         {FileCall::Fstat, 1, Fault::Error, EIO, 1, Temp},
         {FileCall::Fstat, 1, Fault::Short, 0, 1, Temp}, // the disk holds less than was written
         {FileCall::Close, 1, Fault::Error, EIO, 1, Temp},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, {}, true},
+        {FileCall::Rename, 2, Fault::Error, EACCES, 1, {}, true}, // the rename into the save's place
     };
     for (const FileFault& c : cases) {
         SCOPED_TRACE(describe(c));
@@ -49,7 +49,7 @@ TEST(SaveFileRebuild, EveryFailedStepLeavesTheSaveAsItWas) {
         const QByteArray before = slot.bytes();
         const int failures = failingDuring(c, [&] {
             try {
-                rebuildSave(slot.path, Temp, newSave());
+                rebuildSave(slot.ref(), Temp, newSave());
                 ADD_FAILURE() << "the rebuild succeeded";
             } catch (const SaveError& e) {
                 EXPECT_EQ(e.kind(), SaveError::Kind::File);
@@ -74,45 +74,67 @@ TEST(SaveFileRebuild, ReplacesTheSaveAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(QFile::encodeName(slot.path).constData(), 0640), 0);
     // A write that moves only part of its bytes is carried on, not taken for the whole.
     EXPECT_EQ(failingDuring({.call = FileCall::Pwrite, .fault = Fault::Short},
-                            [&] { rebuildSave(slot.path, Temp, newSave()); }),
+                            [&] { rebuildSave(slot.ref(), Temp, newSave()); }),
               1);
     EXPECT_EQ(slot.bytes(), newSave());
     EXPECT_EQ(modeOf(slot.path), mode_t(0640));
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 }
 
-TEST(SaveFileRebuild, ALeftoverTemporaryFileIsReplacedAndALinkIsNotFollowed) {
+// A file under a temporary name may be the game's only copy of its newest save: the rebuild
+// moves it to a name of its own, keeps its bytes (or a link as a link) and says where; a
+// link there never redirects the write.
+TEST(SaveFileRebuild, ALeftoverIsKeptUnderANameOfItsOwnAndALinkIsNotFollowed) {
     enum class Leftover { File, Link, DanglingLink };
     const struct {
         const char* name;
+        const char* temp;
         Leftover kind;
     } cases[] = {
-        {"TMP.DDS", Leftover::File}, {"tmp.dds", Leftover::File},         {"Tmp.Dds", Leftover::File},
-        {"TMP.DDS", Leftover::Link}, {"tmp.dds", Leftover::DanglingLink},
+        {"TMP.DDS", "TMP.DDS", Leftover::File}, {"tmp.dds", "TMP.DDS", Leftover::File},
+        {"Tmp.Dds", "TMP.DDS", Leftover::File}, {"FileTMP.DDS", "FileTMP.DDS", Leftover::File},
+#ifndef _WIN32
+        {"TMP.DDS", "TMP.DDS", Leftover::Link}, {"tmp.dds", "TMP.DDS", Leftover::DanglingLink},
+#endif
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.kind == Leftover::File ? "" : " (link)"));
         SlotSave slot;
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.filePath("victim");
-        const QByteArray victimBytes = SaveBuilder().mag(1).build();
+        const QByteArray game = SaveBuilder().mag(1).build();
         if (c.kind == Leftover::Link)
-            writeFile(victim, victimBytes);
+            writeFile(victim, game);
         if (c.kind == Leftover::File)
-            writeFile(slot.file(c.name), victimBytes);
+            writeFile(slot.file(c.name), game);
         else
             ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
 
-        rebuildSave(slot.path, Temp, newSave());
+        rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
 
         EXPECT_EQ(slot.bytes(), newSave());
-        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
-        if (c.kind == Leftover::Link) {
-            EXPECT_EQ(readFile(victim), victimBytes);
+        const QStringList names = slot.entries();
+        ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
+        const QString kept = names[0] == slotFileName(1) ? names[1] : names[0];
+        EXPECT_TRUE(kept.startsWith(QFileInfo(QString::fromLatin1(c.name)).completeBaseName() + "-kept-"))
+            << kept.toStdString();
+        ASSERT_EQ(session().notices.size(), 1);
+        EXPECT_TRUE(session().notices[0].contains(kept)) << session().notices[0].toStdString();
+        EXPECT_TRUE(session().notices[0].contains(QString::fromLatin1(c.name)));
+        if (c.kind == Leftover::File) {
+            EXPECT_EQ(readFile(slot.file(kept)), game);
+        } else {
+            EXPECT_EQ(QFileInfo(slot.file(kept)).symLinkTarget(), QFileInfo(victim).absoluteFilePath());
+            EXPECT_EQ(QFile::exists(victim), c.kind == Leftover::Link);
+            if (c.kind == Leftover::Link) {
+                EXPECT_EQ(readFile(victim), game);
+            }
         }
-        if (c.kind == Leftover::DanglingLink) {
-            EXPECT_FALSE(QFile::exists(victim));
-        }
+        // A second leftover of the same moment gets a name of its own too.
+        writeFile(slot.file(c.name), game + "2");
+        rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
+        EXPECT_EQ(slot.entries().size(), 3);
+        session().notices.clear();
     }
 }
 
@@ -121,14 +143,14 @@ TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
     const QByteArray before = slot.bytes();
     const QByteArray next = newSave();
     {
-        SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
+        SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
         rebuild.append(next.left(100));
         EXPECT_TRUE(QFile::exists(rebuild.tempPath()));
     }
     EXPECT_EQ(slot.bytes(), before);
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 
-    SaveFileRebuild rebuild(slot.path, QStringLiteral("FileTMP.DDS"));
+    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
     rebuild.append(next.left(100));
     rebuild.append(next.mid(100));
     rebuild.commit();
@@ -148,51 +170,50 @@ TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
     QByteArray expected = slot.bytes();
     expected[SaveHeader::Level.offset] = char(42);
 
-    ApplyResult r = applyFields(slot.path, headFields(QStringLiteral("10000")));
+    ApplyResult r = applyFields(slot.ref(), headFields(QStringLiteral("10000")));
     EXPECT_EQ(r.status, ApplyResult::Status::BadValue);
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(slot.bytes(), expected);
 
-    r = applyFields(slot.path, headFields(QStringLiteral("FFFF")));
+    r = applyFields(slot.ref(), headFields(QStringLiteral("FFFF")));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     EXPECT_EQ(r.written, 3);
     expected.replace(ItemEntry::at(0), 2, le16(-1));
     expected[GemEntry::at(0) + GemEntry::Number.offset] = char(7);
     EXPECT_EQ(slot.bytes(), expected);
-    EXPECT_FALSE(saveAccess().isOpen());
 }
 
 // A failure says what it was and how far the save is no longer as it was: nothing
-// written, the fields before the failed one, or every field with the flush or the close
-// failing after them.
+// written, or every field with the flush or the close failing after them. The fields go
+// into the save in one write, so no failure leaves some of them behind.
 TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
     const struct {
         FileFault fault;
-        int written;
+        bool landed;
         QStringList says;
     } cases[] = {
-        {{FileCall::Open, 1, Fault::Error, EACCES}, 0, {"開けませんでした", "何も書き込んでいません"}},
+        {{FileCall::Open, 1, Fault::Error, EACCES},
+         false,
+         {"開けませんでした", "何も書き込んでいません", "セーブファイルは元のままです"}},
         {{FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-         0,
-         {"ディスクの空きが足りません", "何も書き込んでいません"}},
-        {{FileCall::Pwrite, 2, Fault::Error, EIO},
-         1,
-         {"読み書きのエラー", "3 項目のうち、先頭から 1 項目は書き込み済みです"}},
+         false,
+         {"ディスクの空きが足りません", "何も書き込んでいません", "セーブファイルは元のままです"}},
         {{FileCall::Fsync, 1, Fault::Error, EIO},
-         3,
-         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした",
-          "3 項目はすべて書き込み済みです"}},
-        {{FileCall::Close, 1, Fault::Error, EIO, 1, slotFileName(1)},
-         3,
-         {"閉じるときにエラーが起きました", "3 項目はすべて書き込み済みです"}},
+         true,
+         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした", "変更はすべて書き込み済みです"}},
+        // The first close is the read's, whose failure changes nothing.
+        {{FileCall::Close, 2, Fault::Error, EIO, 1, slotFileName(1)},
+         true,
+         {"閉じるときにエラーが起きました", "変更はすべて書き込み済みです"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.fault));
         SlotSave slot;
         const QByteArray before = slot.bytes();
+        const qsizetype files = openFileCount();
         ApplyResult r;
         EXPECT_EQ(
-            failingDuring(c.fault, [&] { r = applyFields(slot.path, headFields(QStringLiteral("7FF"))); }),
+            failingDuring(c.fault, [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("7FF"))); }),
             1);
         EXPECT_EQ(r.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(r.error);
@@ -200,30 +221,29 @@ TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
         EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
         for (const QString& text : c.says)
             EXPECT_TRUE(r.error->message().contains(text)) << r.error->message().toStdString();
-        EXPECT_FALSE(saveAccess().isOpen());
-        EXPECT_EQ(r.written, c.written);
-        EXPECT_FALSE(r.partlyWritten);
-        if (c.written == 0) {
+        EXPECT_EQ(openFileCount(), files);
+        if (c.landed) {
+            EXPECT_EQ(slot.bytes(), slot.with({{SaveHeader::Level.offset, byteOf(42)},
+                                               {ItemEntry::at(0), le16(0x7FF)},
+                                               {GemEntry::at(0) + GemEntry::Number.offset, byteOf(7)}}));
+        } else {
             EXPECT_EQ(slot.bytes(), before);
         }
     }
 }
 
-// A write that moves only part of a field before the disk gives up: the message says that
-// field is partly written.
-TEST(ApplyPattern, AFieldWrittenInPartIsNamed) {
+// A disk that gives up part way through the one write: the message says that the save is
+// no longer as it was.
+TEST(ApplyPattern, AWriteThatStopsPartWaySaysSo) {
     SlotSave slot;
     ApplyResult r;
-    failingDuring({.call = FileCall::Write, .nth = 2, .fault = Fault::Short, .err = EIO, .times = 0},
-                  [&] { r = applyFields(slot.path, headFields(QStringLiteral("1234"))); });
-    EXPECT_EQ(r.written, 1);
-    EXPECT_TRUE(r.partlyWritten);
+    failingDuring({.call = FileCall::Write, .nth = 1, .fault = Fault::Short, .err = EIO, .times = 0},
+                  [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("1234"))); });
+    EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
-    EXPECT_TRUE(
-        r.error->message().contains(QStringLiteral("先頭から 1 項目は書き込み済みです（2 項目めは一部だけ")))
+    EXPECT_TRUE(r.error->message().contains(QStringLiteral("セーブファイルは元のままではありません")))
         << r.error->message().toStdString();
-    EXPECT_EQ(slot.bytes().mid(ItemEntry::at(0), 2),
-              le16(0x1234).left(1) + slot.original.mid(ItemEntry::at(0) + 1, 1));
+    EXPECT_NE(slot.bytes(), slot.original);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
     EXPECT_EQ(readLe32(actual, p.compSlotBase[5] + 2 + 110), 70000);
     EXPECT_EQ(readLe32(actual, p.compSlotBase[9] + 2 + 110), 0);
     // No record changed its length: the layout still holds.
-    LayoutWalk(save.path);
+    LayoutWalk(save.ref());
     EXPECT_EQ(session().layout, before);
 }
 
@@ -83,7 +83,7 @@ TEST(SecondCycleReset, RefusesATruncatedFileUntouched) {
     writeFile(save.path, cut);
     session().walked.reset();
 
-    EXPECT_THROW(resetSecondCycleIn(save.path, layout), SaveError);
+    EXPECT_THROW(resetSecondCycleIn(save.ref(), layout), SaveError);
     EXPECT_EQ(save.bytes(), cut);
 }
 

@@ -48,15 +48,16 @@ std::vector<FieldEntry> levelField(const char* level) {
 }
 
 void expectStale(const SlotSave& slot) {
+    const qsizetype files = openFileCount();
     try {
-        saveAccess().open(slot.path);
+        SaveAccess file(slot.ref(), SaveAccess::Mode::ReadWrite);
         ADD_FAILURE() << "a save changed from outside was opened for writing";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Stale);
         EXPECT_TRUE(e.message().contains(slotFileName(1))) << e.message().toStdString();
     }
-    EXPECT_FALSE(saveAccess().isOpen());
-    const ApplyResult r = applyFields(slot.path, levelField("9"));
+    EXPECT_EQ(openFileCount(), files);
+    const ApplyResult r = applyFields(slot.ref(), levelField("9"));
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->kind(), SaveError::Kind::Stale);
@@ -87,7 +88,7 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave slot;
-        LayoutWalk(slot.path);
+        LayoutWalk(slot.ref());
         ASSERT_TRUE(session().walked);
         c.change(slot, session().walked->mtimeNs);
         const QByteArray outside = slot.bytes();
@@ -95,15 +96,15 @@ TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
         EXPECT_EQ(slot.bytes(), outside);
 
         // The next walk takes the file as it now is.
-        LayoutWalk(slot.path);
-        EXPECT_EQ(applyFields(slot.path, levelField("9")).status, ApplyResult::Status::Done);
+        LayoutWalk(slot.ref());
+        EXPECT_EQ(applyFields(slot.ref(), levelField("9")).status, ApplyResult::Status::Done);
     }
 }
 
 TEST(StaleGuard, ARebuildDoesNotReplaceASaveTheGameWroteMeanwhile) {
     SlotSave slot;
-    LayoutWalk(slot.path);
-    SaveFileRebuild rebuild(slot.path, QStringLiteral("TMP.DDS"));
+    LayoutWalk(slot.ref());
+    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("TMP.DDS"));
     rebuild.append(SaveBuilder().moon(5).build());
     const QByteArray game = slot.bytes() + "x";
     writeFile(slot.path, game);
@@ -121,21 +122,22 @@ TEST(StaleGuard, TheProgramsOwnWritesDoNotTripIt) {
     SlotSave slot;
     // A walked time far in the past: every write of the program gives the file a new one.
     setMtime(slot.path, 946684800 * Second);
-    LayoutWalk(slot.path);
+    LayoutWalk(slot.ref());
 
-    EXPECT_EQ(applyFields(slot.path, levelField("1")).status, ApplyResult::Status::Done);
-    EXPECT_EQ(applyFields(slot.path, levelField("2")).status, ApplyResult::Status::Done);
-    rebuildSave(slot.path, QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build());
-    const ApplyResult r = applyFields(slot.path, levelField("3"));
+    EXPECT_EQ(applyFields(slot.ref(), levelField("1")).status, ApplyResult::Status::Done);
+    EXPECT_EQ(applyFields(slot.ref(), levelField("2")).status, ApplyResult::Status::Done);
+    rebuildSave(slot.ref(), QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build());
+    const ApplyResult r = applyFields(slot.ref(), levelField("3"));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     {
-        SaveScope file(slot.path);
-        file->writeByte(SaveHeader::Level.offset, 4);
-        file->close();
+        SaveAccess file(slot.ref(), SaveAccess::Mode::ReadWrite);
+        file.writeBytes(SaveHeader::Level.offset, byteOf(4));
+        file.close();
     }
-    EXPECT_NO_THROW(saveAccess().open(slot.path));
-    EXPECT_EQ(saveAccess().readByte(SaveHeader::Level.offset), 4);
-    saveAccess().close();
+    {
+        SaveAccess file(slot.ref());
+        EXPECT_EQ(file.readByte(SaveHeader::Level.offset), 4);
+    }
 
     // The guard still works after all that.
     setMtime(slot.path, session().walked->mtimeNs + Second);

@@ -250,8 +250,8 @@ public:
             errno = ENOSYS;
             return -1;
         }
-        if (!DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-            return failed();
+        // Nothing is removed to make room for the old save: the rebuild has moved whatever
+        // had the aside name out of the way before it began.
         if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return 0;
@@ -286,6 +286,11 @@ public:
         errno = error == ERROR_ACCESS_DENIED && heldOpen(to) ? FileError::InUse : errnoOf(error);
         return -1;
     }
+    int renameNoReplace(const QString& from, const QString& to) override {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+        return MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : failed();
+    }
+    bool setsSaveAside() const override { return true; }
     int remove(const QString& path) override { return DeleteFileW(native(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
     QString finalPath(const QString& path) override {

@@ -85,7 +85,7 @@ const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
 TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.path, save.layout);
+    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
     ASSERT_FALSE(load.error) << load.error->message().toStdString();
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
@@ -129,7 +129,7 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const ChaSentakuLoad load = loadChaSentaku(save.path, save.layout);
+        const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
         ASSERT_TRUE(load.error);
         EXPECT_EQ(load.error->kind(), SaveError::Kind::Stale);
     }
@@ -138,7 +138,7 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
         writeFile(save.path, save.original.left(save.at.compSlotBase[16] + 100));
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
-        const ChaSentakuLoad load = loadChaSentaku(save.path, layout);
+        const ChaSentakuLoad load = loadChaSentaku(save.ref(), layout);
         ASSERT_TRUE(load.error);
         EXPECT_EQ(load.error->kind(), SaveError::Kind::Format);
         EXPECT_EQ(load.slots[0], CharacterRow{});
@@ -232,7 +232,7 @@ struct ChoiceCase {
 
 TEST(ChaSentakuRules, ChoiceSetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.path, save.layout);
+    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
     const QString refused =
         QStringLiteral("この枠は人間（ID 03）を指していますが、その人物のデータは編集できません");

@@ -28,8 +28,8 @@ SaveBuilder entrySave() {
 
 TEST(SlotEntry, NumberNameAndEveryKind) {
     SlotSave save(entrySave(), Walk::Yes);
-    SaveScope file(save.path, SaveAccess::Check::Stamp, SaveAccess::Mode::ReadOnly);
-    const QStringList entries = slotEntries(*file, save.layout);
+    SaveAccess file(save.ref());
+    const QStringList entries = slotEntries(file, save.layout);
     ASSERT_EQ(entries.size(), 32);
     const std::pair<int, QString> expected[] = {
         {0, QStringLiteral("1  : ジャックフロスト")},
@@ -159,7 +159,7 @@ enum class Pick { Top, Last };
 // its last one: the top each time keeps the order, the last each time reverses it.
 ChnEditor movedAll(const SlotSave& save, Pick pick) {
     ChnEditor editor;
-    EXPECT_FALSE(editor.load(save.path, save.layout));
+    EXPECT_FALSE(editor.load(save.ref(), save.layout));
     while (!editor.lists().before.isEmpty()) {
         if (pick == Pick::Last)
             editor.selectBefore(int(editor.lists().before.size()) - 1);
@@ -168,7 +168,7 @@ ChnEditor movedAll(const SlotSave& save, Pick pick) {
     return editor;
 }
 ChnEditor::Applied moveAllAndApply(const SlotSave& save, Pick pick) {
-    return movedAll(save, pick).apply(save.path, save.layout);
+    return movedAll(save, pick).apply(save.ref(), save.layout);
 }
 
 TEST(ChnApply, TheOldOrderGivesIdenticalBytes) {
@@ -187,7 +187,7 @@ TEST(ChnApply, AReversedOrderMovesEverySlotWhole) {
     EXPECT_EQ(firstDifference(save.bytes(), inOrder(save, reversed)), -1);
     EXPECT_EQ(save.bytes().size(), save.original.size());
     EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    LayoutWalk(save.path);
+    LayoutWalk(save.ref());
     const SaveLayout& walked = session().layout;
     EXPECT_EQ(walked.CompSlotKind[0], SlotDemon);
     EXPECT_EQ(walked.CompMagicCount[0], 7);
@@ -199,7 +199,7 @@ TEST(ChnApply, AReversedOrderMovesEverySlotWhole) {
 TEST(ChnApply, DemonsOfNoneAndAllMagicEntriesMoveWithTheirBytes) {
     const CompOrder order = orderOf({{0, 31}, {1, 2}});
     SlotSave save(mixedComp(), Walk::Yes);
-    reorderComp(save.path, save.layout, order);
+    reorderComp(save.ref(), save.layout, order);
     EXPECT_EQ(firstDifference(save.bytes(), inOrder(save, order)), -1);
     // The 255-entry demon now ends the list: 1055 bytes before the tail block.
     EXPECT_EQ(save.bytes().mid(save.at.compListEnd - 1055, 1055),
@@ -209,10 +209,10 @@ TEST(ChnApply, DemonsOfNoneAndAllMagicEntriesMoveWithTheirBytes) {
 TEST(ChnApply, AnUnfinishedReorderWritesNothing) {
     SlotSave save(mixedComp(), Walk::Yes);
     ChnEditor editor;
-    ASSERT_FALSE(editor.load(save.path, save.layout));
+    ASSERT_FALSE(editor.load(save.ref(), save.layout));
     for (int k = 0; k < 31; ++k)
         editor.moveToAfter();
-    EXPECT_EQ(editor.apply(save.path, save.layout).status, ChnEditor::Applied::Status::Unfinished);
+    EXPECT_EQ(editor.apply(save.ref(), save.layout).status, ChnEditor::Applied::Status::Unfinished);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -230,7 +230,7 @@ TEST(ChnApply, EveryFailedStepLeavesTheSaveAsItWasAndSaysWhich) {
         SlotSave save(mixedComp(), Walk::Yes);
         const ChnEditor editor = movedAll(save, Pick::Last);
         ChnEditor::Applied applied;
-        EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.path, save.layout); }), 1);
+        EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
         EXPECT_EQ(applied.status, ChnEditor::Applied::Status::Failed);
         ASSERT_TRUE(applied.error);
         EXPECT_FALSE(applied.error->message().isEmpty());
@@ -242,12 +242,12 @@ TEST(ChnApply, EveryFailedStepLeavesTheSaveAsItWasAndSaysWhich) {
 TEST(ChnApply, ASaveChangedOnDiskIsNotReordered) {
     SlotSave save(mixedComp(), Walk::Yes);
     ChnEditor editor;
-    ASSERT_FALSE(editor.load(save.path, save.layout));
+    ASSERT_FALSE(editor.load(save.ref(), save.layout));
     const QByteArray changed = SaveBuilder().moon(9).build();
     writeFile(save.path, changed);
     for (int k = 0; k < 32; ++k)
         editor.moveToAfter();
-    const auto applied = editor.apply(save.path, save.layout);
+    const auto applied = editor.apply(save.ref(), save.layout);
     ASSERT_TRUE(applied.error);
     EXPECT_EQ(applied.error->kind(), SaveError::Kind::Stale);
     EXPECT_EQ(save.bytes(), changed);

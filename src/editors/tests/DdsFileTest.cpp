@@ -36,11 +36,11 @@ QByteArray spellOf(std::uint16_t id, int magic, std::uint8_t seed = 0x99) {
 }
 
 SpellTransfer exportOf(const SlotSave& save, int slot) {
-    return *prepareExport(save.path, save.layout, slot).transfer;
+    return *prepareExport(save.ref(), save.layout, slot).transfer;
 }
 
 SpellOutcome importInto(const SlotSave& save, int slot, const QString& name = Spell) {
-    return importSpell(save.path, save.layout, prepareImport(save.layout, slot), save.folder, name);
+    return importSpell(save.ref(), save.layout, prepareImport(save.layout, slot), save.folder, name);
 }
 
 TEST(SpellExport, WritesTheRecordAndNothingElse) {
@@ -56,7 +56,7 @@ TEST(SpellExport, WritesTheRecordAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        const SpellOutcome out = exportSpell(save.path, exportOf(save, c.slot), save.folder, Spell);
+        const SpellOutcome out = exportSpell(save.ref(), exportOf(save, c.slot), save.folder, Spell);
         EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
         EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from, c.length));
     }
@@ -67,7 +67,7 @@ TEST(SpellExport, WritesTheRecordAndNothingElse) {
 TEST(SpellExport, ALongerFileIsReplacedWhole) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), QByteArray(2000, 'x'));
-    ASSERT_EQ(exportSpell(save.path, exportOf(save, 0), save.folder, Spell).status, Status::Done);
+    ASSERT_EQ(exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell).status, Status::Done);
     EXPECT_EQ(readFile(save.file(Spell)).size(), 549);
 }
 
@@ -80,8 +80,8 @@ TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
     writeFile(save.file(kept), QByteArray(10, 'x'));
     ASSERT_EQ(::chmod(QFile::encodeName(save.file(kept)).constData(), 0640), 0);
     const mode_t old = ::umask(022);
-    const SpellOutcome fresh = exportSpell(save.path, exportOf(save, 0), save.folder, Spell);
-    const SpellOutcome over = exportSpell(save.path, exportOf(save, 0), save.folder, kept);
+    const SpellOutcome fresh = exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell);
+    const SpellOutcome over = exportSpell(save.ref(), exportOf(save, 0), save.folder, kept);
     ::umask(old);
     ASSERT_EQ(fresh.status, Status::Done) << fresh.message.toStdString();
     ASSERT_EQ(over.status, Status::Done) << over.message.toStdString();
@@ -97,11 +97,12 @@ TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
 
 TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
     SlotSave save(spellSave(), Walk::Yes);
-    const SpellOutcome empty = exportSpell(save.path, exportOf(save, 0), save.folder, QString());
+    const SpellOutcome empty = exportSpell(save.ref(), exportOf(save, 0), save.folder, QString());
     EXPECT_EQ(empty.status, Status::StayOpen);
     EXPECT_EQ(empty.message, QStringLiteral("ファイル名がダメっぽいです"));
     ASSERT_TRUE(QDir(save.folder).mkdir(QStringLiteral("sub")));
-    const SpellOutcome folder = exportSpell(save.path, exportOf(save, 0), save.folder, QStringLiteral("sub"));
+    const SpellOutcome folder =
+        exportSpell(save.ref(), exportOf(save, 0), save.folder, QStringLiteral("sub"));
     EXPECT_EQ(folder.status, Status::StayOpen);
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
 }
@@ -121,7 +122,7 @@ TEST(SpellExport, AFailedWriteLeavesAnExistingFileAsItWas) {
         writeFile(save.file(Spell), old);
         const SpellTransfer t = exportOf(save, 0);
         SpellOutcome out;
-        EXPECT_GE(failingDuring(c, [&] { out = exportSpell(save.path, t, save.folder, Spell); }), 1);
+        EXPECT_GE(failingDuring(c, [&] { out = exportSpell(save.ref(), t, save.folder, Spell); }), 1);
         EXPECT_EQ(out.status, Status::StayOpen);
         EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま")))
             << out.message.toStdString();
@@ -203,7 +204,7 @@ TEST(SpellImport, ADemonReplacesTheSlotWhole) {
         EXPECT_EQ(firstDifference(now, withSlot(save, c.slot, le16(0x160) + spell)), -1);
         EXPECT_FALSE(save.tempLeft());
         // The edit menu's walk finds the new slot and the moon where they belong.
-        const MenuSummary summary = LayoutWalk(save.path);
+        const MenuSummary summary = LayoutWalk(save.ref());
         EXPECT_EQ(session().layout.CompSlotKind[c.slot], SlotDemon);
         EXPECT_EQ(session().layout.CompMagicCount[c.slot], c.magic);
         EXPECT_EQ(summary.moonPhase, 6);
@@ -223,7 +224,7 @@ TEST(SpellImport, AHumanReplacesItsRecordAndTheSlotRefersToIt) {
                                 save.original.mid(at.humanBase[3], at.compSlotBase[4] - at.humanBase[3]) +
                                 le16(4) + save.original.mid(slotEnd);
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
-    const MenuSummary summary = LayoutWalk(save.path);
+    const MenuSummary summary = LayoutWalk(save.ref());
     const SaveLayout& walked = session().layout;
     EXPECT_EQ(walked.HumanMagicCount[2], 9);
     EXPECT_EQ(walked.HumanBase[3], at.humanBase[3] + 18); // every later byte moved
@@ -238,13 +239,13 @@ TEST(SpellImport, HumanRecordZeroBringsItsMakka) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), Record(0, 2).longValue(114, 777).build(0x44));
     ASSERT_EQ(importInto(save, 5).status, Status::Done);
-    EXPECT_EQ(LayoutWalk(save.path).makka, 777);
+    EXPECT_EQ(LayoutWalk(save.ref()).makka, 777);
     EXPECT_EQ(session().layout.CompSlotKind[5], SlotHumanRef);
 }
 
 TEST(SpellImport, AnExportReadsBackAsTheSameSlot) {
     SlotSave save(spellSave(), Walk::Yes);
-    ASSERT_EQ(exportSpell(save.path, exportOf(save, 4), save.folder, Spell).status, Status::Done);
+    ASSERT_EQ(exportSpell(save.ref(), exportOf(save, 4), save.folder, Spell).status, Status::Done);
     ASSERT_EQ(importInto(save, 4).status, Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
 }

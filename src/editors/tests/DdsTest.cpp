@@ -32,7 +32,7 @@ QByteArray words(std::initializer_list<std::int16_t> values) {
 
 TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsLoad load = loadDds(save.path, save.layout);
+    const DdsLoad load = loadDds(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
     ASSERT_EQ(load.entries.size(), 32);
     EXPECT_EQ(load.entries[0], QStringLiteral("1  : ケルベロス"));
@@ -65,8 +65,8 @@ TEST(DdsApply, ReSummonEntriesLessOneHalvesToEvenStoppingAtABadValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied = applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds,
-                                            -1, ComboNoChange, c.texts);
+        const DdsApplied applied = applyDds(
+            save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, -1, ComboNoChange, c.texts);
         EXPECT_TRUE(applied.refusal.isEmpty());
         EXPECT_EQ(applied.result.status, c.status);
         EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
@@ -98,8 +98,8 @@ TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied =
-            applyDds(save.path, save.layout, loadDds(save.path, save.layout).humanIds, c.slot, c.combo, list);
+        const DdsApplied applied = applyDds(save.ref(), save.layout,
+                                            loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
         EXPECT_EQ(applied.refusal, c.refusal);
         EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
         std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
@@ -112,23 +112,23 @@ TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
 
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsPrepared demon = prepareExport(save.path, save.layout, 0);
+    const DdsPrepared demon = prepareExport(save.ref(), save.layout, 0);
     ASSERT_TRUE(demon.transfer);
     EXPECT_EQ(demon.transfer->mode, SpellTransfer::Mode::Export);
     EXPECT_EQ(demon.transfer->SpellTransferPos, save.at.compSlotBase[0] + 2);
     EXPECT_EQ(demon.transfer->SpellTransferByte, 3);
     EXPECT_EQ(demon.transfer->fileName, QStringLiteral("ケルベロス.bin"));
 
-    const DdsPrepared human = prepareExport(save.path, save.layout, 1);
+    const DdsPrepared human = prepareExport(save.ref(), save.layout, 1);
     ASSERT_TRUE(human.transfer);
     EXPECT_EQ(human.transfer->SpellTransferPos, save.at.humanBase[1]);
     EXPECT_EQ(human.transfer->SpellTransferByte, 4);
     EXPECT_EQ(human.transfer->fileName, QStringLiteral("ユウカ.bin"));
 
-    const DdsPrepared noRecord = prepareExport(save.path, save.layout, 2);
+    const DdsPrepared noRecord = prepareExport(save.ref(), save.layout, 2);
     EXPECT_FALSE(noRecord.transfer);
     EXPECT_TRUE(noRecord.refusal.contains(QStringLiteral("ID 03"))) << noRecord.refusal.toStdString();
-    const DdsPrepared empty = prepareExport(save.path, save.layout, 3);
+    const DdsPrepared empty = prepareExport(save.ref(), save.layout, 3);
     EXPECT_FALSE(empty.transfer);
     EXPECT_EQ(empty.refusal, QStringLiteral("空欄はファイル化できません"));
 
@@ -160,8 +160,8 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
     b.compDemon(0, 0x140).bytes(2, QByteArray("\x83\x52\x83\x5f\x83\x7d", 6) + QByteArray(11, '\0'));
     b.compDemon(1, 0x141).names(QStringLiteral("ア/イ"));
     SlotSave save(b, Walk::Yes);
-    EXPECT_EQ(prepareExport(save.path, save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
-    EXPECT_EQ(prepareExport(save.path, save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
+    EXPECT_EQ(prepareExport(save.ref(), save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
+    EXPECT_EQ(prepareExport(save.ref(), save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
 }
 
 } // namespace
@@ -177,17 +177,17 @@ TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
     using Step = std::function<QString(const SlotSave&)>;
     const auto message = [](const std::optional<SaveError>& e) { return e ? e->message() : QString(); };
     const std::pair<const char*, Step> steps[] = {
-        {"load", [&](const SlotSave& s) { return message(loadDds(s.path, s.layout).error); }},
+        {"load", [&](const SlotSave& s) { return message(loadDds(s.ref(), s.layout).error); }},
         {"apply",
          [&](const SlotSave& s) {
              return message(
-                 applyDds(s.path, s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
+                 applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
          }},
-        {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.path, s.layout, 0).error); }},
+        {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.ref(), s.layout, 0).error); }},
         {"書き出し",
          [](const SlotSave& s) {
              const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
-             return exportSpell(s.path, t, s.folder, QStringLiteral("x.bin")).message;
+             return exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).message;
          }},
     };
     for (const auto& [name, step] : steps) {

@@ -1,8 +1,8 @@
 // The fault matrix: every path that writes the save runs with its k-th file call failing,
 // for k = 1, 2, … until the path makes fewer calls than k. Each time the save is either
-// byte for byte the old one or the complete new one (for an apply of fields: the old
-// bytes with exactly the fields the message names), no temporary file is left, and a
-// failure that was shown names its real cause. A new write path joins with one row.
+// byte for byte the old one or the complete new one, no temporary file is left, and a
+// failure that was shown names its real cause. A clean run reaches the save in one write
+// or one replace, each made durable in order. A new write path joins with one row.
 #include "Chn.h"
 #include "Dds.h"
 #include "DdsFile.h"
@@ -28,26 +28,16 @@ namespace {
 
 using namespace fixture;
 
-// What a path reports: the message it failed with, and for an apply of fields how many
-// of its fields reached the file.
-struct Outcome {
-    std::optional<QString> failure;
-    std::optional<int> fieldsWritten;
-};
+// What a path reports: the message it failed with, if any.
+using Outcome = std::optional<QString>;
 
-// inPlace: the fields went into the file one by one (else into an image committed once).
-Outcome ofApply(const ApplyResult& r, bool inPlace = true) {
-    return {r.error ? std::optional(r.error->message()) : std::nullopt,
-            inPlace ? std::optional(r.written) : std::nullopt};
-}
-Outcome ofAction(const std::optional<SaveError>& e) {
-    return {e ? std::optional(e->message()) : std::nullopt, std::nullopt};
-}
+Outcome ofApply(const ApplyResult& r) { return r.error ? std::optional(r.error->message()) : std::nullopt; }
+Outcome ofAction(const std::optional<SaveError>& e) { return e ? std::optional(e->message()) : std::nullopt; }
 Outcome ofThrowing(const std::function<void()>& step) {
     try {
         step();
     } catch (const SaveError& e) {
-        return {e.message(), std::nullopt};
+        return e.message();
     }
     return {};
 }
@@ -71,109 +61,90 @@ const WritePath WritePaths[] = {
     {"MAG",
      [](const SlotSave& s) {
          return [&s] {
-             return ofApply(applyOneValue(OneValue::Mag, s.path, s.layout, QStringLiteral("99999")));
+             return ofApply(applyOneValue(OneValue::Mag, s.ref(), s.layout, QStringLiteral("99999")));
          };
      }},
     {"position",
      [](const SlotSave& s) {
          return [&s] {
              return ofApply(applyMap(
-                 s.path, s.layout,
+                 s.ref(), s.layout,
                  {QStringLiteral("21"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("20")}));
          };
      }},
     {"items",
      [](const SlotSave& s) {
          auto editor = std::make_shared<ItemEditor>();
-         EXPECT_FALSE(editor->load(s.path));
+         EXPECT_FALSE(editor->load(s.ref()));
          editor->replace(0, QStringLiteral("123"), QStringLiteral("5"));
          editor->replace(63, QStringLiteral("7FF"), QStringLiteral("0"));
          editor->setGem(2, QStringLiteral("9"));
-         return [&s, editor] { return ofApply(editor->apply(s.path)); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
     {"flags in place",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.path));
+         EXPECT_FALSE(editor->load(s.ref()));
          editor->clickOption(SysOption::DCS10);
          editor->controls.yuuka = true;
-         return [&s, editor] { return ofAction(editor->apply(s.path, s.layout, s.folder)); };
+         return [&s, editor] { return ofAction(editor->apply(s.ref(), s.layout, s.folder)); };
      }},
     {"flags with the reset and the fill",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.path));
+         EXPECT_FALSE(editor->load(s.ref()));
          editor->clickOption(SysOption::ANS21);
          editor->controls.newCycle = editor->controls.yuuka = editor->controls.maping = true;
-         return [&s, editor] { return ofAction(editor->apply(s.path, s.layout, s.folder)); };
+         return [&s, editor] { return ofAction(editor->apply(s.ref(), s.layout, s.folder)); };
      }},
     {"status in place",
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{1, 1};
-         EXPECT_FALSE(editor->load(s.path, s.layout, target));
+         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
-         return [&s, editor] { return ofApply(editor->apply(s.path).result, false); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref()).result); };
      }},
     {"status with a changed magic count",
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{4, 2};
-         EXPECT_FALSE(editor->load(s.path, s.layout, target));
+         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          editor->mahou().more();
-         return [&s, editor] { return ofApply(editor->apply(s.path).result, false); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref()).result); };
      }},
     {"the reset",
      [](const SlotSave& s) {
-         return [&s] { return ofThrowing([&] { resetSecondCycleIn(s.path, s.layout); }); };
+         return [&s] { return ofThrowing([&] { resetSecondCycleIn(s.ref(), s.layout); }); };
      }},
     {"the fill",
      [](const SlotSave& s) {
-         return [&s] { return ofThrowing([&] { fillAutoMapIn(s.path, s.layout, readMapData(s.folder)); }); };
+         return [&s] { return ofThrowing([&] { fillAutoMapIn(s.ref(), s.layout, readMapData(s.folder)); }); };
      }},
     {"the COMP reordering",
      [](const SlotSave& s) {
          CompOrder order;
          for (int i = 0; i < 32; ++i)
              order[i] = 31 - i;
-         return [&s, order] { return ofThrowing([&] { reorderComp(s.path, s.layout, order); }); };
+         return [&s, order] { return ofThrowing([&] { reorderComp(s.ref(), s.layout, order); }); };
      }},
     {"a human summon spell and the re-summon list",
      [](const SlotSave& s) {
-         const HumanSpellIds ids = loadDds(s.path, s.layout).humanIds;
+         const HumanSpellIds ids = loadDds(s.ref(), s.layout).humanIds;
          return [&s, ids] {
-             return ofApply(applyDds(s.path, s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}).result);
+             return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}).result);
          };
      }},
     {"a summon-spell import",
      [](const SlotSave& s) {
          writeFile(s.file(QStringLiteral("spell.bin")), Record(0x160, 4).build(0x99));
          return [&s] {
-             const SpellOutcome out = importSpell(s.path, s.layout, prepareImport(s.layout, 4), s.folder,
+             const SpellOutcome out = importSpell(s.ref(), s.layout, prepareImport(s.layout, 4), s.folder,
                                                   QStringLiteral("spell.bin"));
-             return Outcome{out.message.isEmpty() ? std::nullopt : std::optional(out.message), std::nullopt};
+             return out.message.isEmpty() ? std::nullopt : std::optional(out.message);
          };
      }},
-};
-
-// The writes into the save a clean run makes, in order, to tell which fields a failed
-// apply of fields left behind.
-class WriteRecorder : public FailingFileOps {
-public:
-    explicit WriteRecorder(QString save) : FailingFileOps({.nth = 1 << 30}), save_(std::move(save)) {}
-    std::vector<std::pair<std::int64_t, QByteArray>> writes;
-    std::int64_t write(int fd, const void* buf, std::int64_t n, std::int64_t at) override {
-        FileInfo a, b;
-        const std::int64_t r = FailingFileOps::write(fd, buf, n, at);
-        if (r > 0 && systemFileOps().info(fd, a) == 0 && systemFileOps().infoOfPath(save_, b) == 0 &&
-            a.id == b.id)
-            writes.push_back({at, QByteArray(static_cast<const char*>(buf), r)});
-        return r;
-    }
-
-private:
-    QString save_;
 };
 
 // The save set up for a path, walked as the edit menu does, with the auto-map file.
@@ -182,13 +153,47 @@ struct PathSave {
     SlotSave slot;
 };
 
-// The text a failed apply of n fields must carry about what it wrote.
-QString fieldsNote(int n, int total) {
-    if (n == 0)
-        return QStringLiteral("何も書き込んでいません");
-    if (n == total)
-        return QStringLiteral("すべて書き込み済み");
-    return QStringLiteral("先頭から %1 項目は書き込み済み").arg(n);
+// Where in the log the first call of a kind on a file ending in name stands, from `from`
+// on; -1 when there is none.
+std::ptrdiff_t indexOf(const std::vector<LoggedCall>& log, FileCall c, const QString& name,
+                       std::ptrdiff_t from = 0) {
+    for (std::ptrdiff_t i = from; i < std::ptrdiff_t(log.size()); ++i)
+        if (log[i].call == c && (name.isEmpty() || log[i].path.endsWith(name, Qt::CaseInsensitive)))
+            return i;
+    return -1;
+}
+
+// A clean run reaches the save in one write into it or one replace of it, never both, and
+// makes it durable in order: the write, then its sync; or the new file's sync, the
+// replace, then the folder's sync.
+void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& save) {
+    std::vector<std::ptrdiff_t> writes, replaces;
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(log.size()); ++i) {
+        if (log[i].call == FileCall::Write && log[i].path.endsWith(save, Qt::CaseInsensitive))
+            writes.push_back(i);
+        if ((log[i].call == FileCall::Exchange || log[i].call == FileCall::Rename) && log[i].done &&
+            log[i].to.endsWith(save, Qt::CaseInsensitive))
+            replaces.push_back(i);
+    }
+    std::string moves;
+    for (const LoggedCall& l : log)
+        moves += " " + std::string(callName(l.call)) + (l.done ? "" : "(failed)") + " " +
+                 QFileInfo(l.path).fileName().toStdString() + ">" + QFileInfo(l.to).fileName().toStdString() +
+                 ";";
+    ASSERT_EQ(writes.size() + replaces.size(), 1u)
+        << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
+    if (!writes.empty()) {
+        EXPECT_GT(indexOf(log, FileCall::Sync, save, writes[0]), writes[0]);
+        return;
+    }
+    const LoggedCall& replace = log[replaces[0]];
+    std::ptrdiff_t lastTempSync = -1;
+    for (std::ptrdiff_t i = 0; i < replaces[0]; ++i)
+        if (log[i].call == FileCall::Sync && log[i].path == replace.path)
+            lastTempSync = i;
+    EXPECT_GE(lastTempSync, 0) << "the new file was not synced before the replace";
+    EXPECT_GT(indexOf(log, FileCall::SyncFolder, QString(), replaces[0]), replaces[0])
+        << "the folder was not synced after the replace";
 }
 
 TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
@@ -197,20 +202,20 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
     for (const WritePath& path : WritePaths) {
         for (const bool exchange : {true, false}) {
             SCOPED_TRACE(std::string(path.name) + (exchange ? "" : ", without the swap"));
-            // The complete new save, and the writes that make it.
+            // The complete new save, and the calls that make it.
             QByteArray complete;
-            std::vector<std::pair<std::int64_t, QByteArray>> writes;
-            int fields = 0;
             {
                 PathSave clean;
                 const auto apply = path.prepare(clean.slot);
-                WriteRecorder recorder(clean.slot.path);
-                ScopedFileOps scoped(recorder);
-                const Outcome o = apply();
-                ASSERT_FALSE(o.failure) << o.failure->toStdString();
+                FailingFileOps recorder({.nth = 1 << 30, .noExchange = !exchange});
+                Outcome o;
+                {
+                    ScopedFileOps scoped(recorder);
+                    o = apply();
+                }
+                ASSERT_FALSE(o) << o->toStdString();
                 complete = clean.slot.bytes();
-                writes = recorder.writes;
-                fields = o.fieldsWritten.value_or(0);
+                expectOneDurableCommit(recorder.log(), slotFileName(1));
             }
             ASSERT_NE(complete, PathSave().slot.original);
 
@@ -225,7 +230,7 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                     o = apply();
                 }
                 if (ops.failures() == 0) { // the path made fewer than k calls: done
-                    EXPECT_FALSE(o.failure);
+                    EXPECT_FALSE(o);
                     EXPECT_EQ(run.slot.bytes(), complete);
                     EXPECT_GT(k, 1);
                     break;
@@ -233,38 +238,31 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 const QByteArray now = run.slot.bytes();
                 const std::string failed = callName(ops.lastFailed());
                 SCOPED_TRACE(failed);
-                if (o.failure) {
-                    EXPECT_TRUE(o.failure->contains(cause)) << o.failure->toStdString();
-                    EXPECT_TRUE(o.failure->contains(slotFileName(1)) ||
-                                o.failure->contains(QStringLiteral("Mapdata.ams")) ||
-                                o.failure->contains(QStringLiteral("spell.bin")))
-                        << o.failure->toStdString();
-                }
-                if (o.fieldsWritten) {
-                    // An apply of fields: the old bytes with exactly the first n writes.
-                    QByteArray expected = run.slot.original;
-                    const int n = *o.fieldsWritten;
-                    ASSERT_LE(std::size_t(n), writes.size());
-                    for (int i = 0; i < n; ++i)
-                        expected.replace(writes[i].first, writes[i].second.size(), writes[i].second);
-                    EXPECT_EQ(firstDifference(now, expected), -1);
-                    if (o.failure) {
-                        EXPECT_TRUE(o.failure->contains(fieldsNote(n, fields))) << o.failure->toStdString();
-                    }
-                } else if (o.failure) {
+                if (o) {
+                    EXPECT_TRUE(o->contains(cause)) << o->toStdString();
+                    EXPECT_TRUE(o->contains(slotFileName(1)) || o->contains(QStringLiteral("Mapdata.ams")) ||
+                                o->contains(QStringLiteral("spell.bin")))
+                        << o->toStdString();
                     // Old, or new when every byte had landed and the message says so.
                     if (now == complete) {
-                        EXPECT_TRUE(o.failure->contains(QStringLiteral("すべて書き込み済み")))
-                            << o.failure->toStdString();
+                        EXPECT_TRUE(o->contains(QStringLiteral("すべて書き込み済み"))) << o->toStdString();
                     } else {
                         EXPECT_EQ(firstDifference(now, run.slot.original), -1);
+                        // A failure of the save itself says that the save is unchanged.
+                        if (o->contains(slotFileName(1))) {
+                            EXPECT_TRUE(o->contains(QStringLiteral("元のまま")) ||
+                                        o->contains(QStringLiteral("何も書き込")))
+                                << o->toStdString();
+                        }
                     }
                 } else {
                     EXPECT_EQ(firstDifference(now, complete), -1); // a failure the path rightly shrugged off
                 }
                 // The one leftover allowed: the old save a finished swap could not remove,
-                // which the next rebuild removes.
-                if (!(now == complete && ops.lastFailed() == FileCall::Remove)) {
+                // which the user is told of (and the next rebuild keeps aside).
+                if (now == complete && ops.lastFailed() == FileCall::Remove) {
+                    EXPECT_EQ(session().notices.size(), 1);
+                } else {
                     EXPECT_FALSE(run.slot.tempLeft());
                 }
                 if (k > 2000) {

@@ -27,7 +27,7 @@ std::int64_t gemAt(int g) { return 1348 + 4 * g + 2; }
 
 ItemEditor loaded(const SlotSave& save) {
     ItemEditor editor;
-    EXPECT_FALSE(editor.load(save.path));
+    EXPECT_FALSE(editor.load(save.ref()));
     return editor;
 }
 
@@ -170,7 +170,7 @@ TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
                       ItemEditor::Replace::Done);
         for (const auto& [g, text] : c.gems)
             editor.setGem(g, QString::fromUtf8(text));
-        const ApplyResult r = editor.apply(save.path);
+        const ApplyResult r = editor.apply(save.ref());
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(save.bytes(), save.with(c.written)) << c.name;
     }
@@ -180,7 +180,7 @@ TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(itemSave(), Walk::Yes);
     ItemEditor editor = loaded(save);
     QFile::remove(save.path);
-    EXPECT_TRUE(ItemEditor().load(save.path));
-    EXPECT_EQ(editor.apply(save.path).status, ApplyResult::Status::Failed);
+    EXPECT_TRUE(ItemEditor().load(save.ref()));
+    EXPECT_EQ(editor.apply(save.ref()).status, ApplyResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(save.path));
 }

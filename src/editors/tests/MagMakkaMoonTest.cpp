@@ -39,7 +39,7 @@ TEST(OneValueLoad, ShowsEachFieldAsItsBoxShowsIt) {
     };
     for (const Case& c : cases) {
         SlotSave save(c.save, Walk::Yes);
-        const OneValueLoad load = loadOneValue(c.which, save.path, save.layout);
+        const OneValueLoad load = loadOneValue(c.which, save.ref(), save.layout);
         EXPECT_FALSE(load.error);
         EXPECT_EQ(load.text, QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
     }
@@ -74,7 +74,7 @@ TEST(OneValueApply, WritesTheConvertedValueAndNothingElse) {
         const QString entry = QString::fromUtf8(c.entry);
         const QString shown = oneValueEntry(c.which, entry);
         EXPECT_EQ(shown, QString::fromUtf8(c.shownAtApply)) << c.entry;
-        const ApplyResult r = applyOneValue(c.which, save.path, save.layout, shown);
+        const ApplyResult r = applyOneValue(c.which, save.ref(), save.layout, shown);
         const bool bad = c.written.isEmpty();
         EXPECT_EQ(r.status, bad ? ApplyResult::Status::BadValue : ApplyResult::Status::Done) << c.entry;
         EXPECT_EQ(save.bytes(), bad ? save.original : save.with({{fieldAt(c.which, save.at), c.written}}))
@@ -97,7 +97,7 @@ TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
     };
     for (const Case& c : cases) {
         SlotSave save(c.save, Walk::Yes);
-        EXPECT_EQ(applyOneValue(OneValue::Moon, save.path, save.layout, QStringLiteral("20")).status,
+        EXPECT_EQ(applyOneValue(OneValue::Moon, save.ref(), save.layout, QStringLiteral("20")).status,
                   ApplyResult::Status::Done);
         EXPECT_EQ(save.bytes(), save.with({{c.moon, byteOf(19)}}));
     }
@@ -106,8 +106,8 @@ TEST(OneValueApply, MoonFollowsTheLastCompSlot) {
 TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
-    EXPECT_TRUE(loadOneValue(OneValue::Mag, save.path, save.layout).error);
-    const ApplyResult r = applyOneValue(OneValue::Makka, save.path, save.layout, QStringLiteral("5"));
+    EXPECT_TRUE(loadOneValue(OneValue::Mag, save.ref(), save.layout).error);
+    const ApplyResult r = applyOneValue(OneValue::Makka, save.ref(), save.layout, QStringLiteral("5"));
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
     EXPECT_FALSE(r.error->message().isEmpty());

@@ -12,7 +12,7 @@ SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B
 
 TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
     SlotSave save(positionSave(), Walk::Yes);
-    const MapLoad load = loadMap(save.path, save.layout);
+    const MapLoad load = loadMap(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.texts, (MapTexts{"1A", "B", "FFFF", "123"}));
     EXPECT_EQ(mapLabel(0), QStringLiteral("マップナンバー"));
@@ -45,7 +45,7 @@ TEST(MapApply, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
     };
     for (const Case& c : cases) {
         SlotSave save(positionSave(), Walk::Yes);
-        const ApplyResult r = applyMap(save.path, save.layout, c.texts);
+        const ApplyResult r = applyMap(save.ref(), save.layout, c.texts);
         EXPECT_EQ(r.status, c.status) << c.name;
         const std::int64_t base = save.at.mapBlockBase;
         const std::vector<SlotSave::Piece> pieces{

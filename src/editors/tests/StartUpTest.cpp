@@ -134,7 +134,7 @@ TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
     SaveBuilder save;
     save.makka(500).mag(-1).position(0, 0, 0x1A, 0x0B).moon(27).human(0).magic(3);
     save.writeTo(path("save0000.dds"));
-    EditListLoad load = loadEditList(path("save0000.dds"));
+    EditListLoad load = loadEditList(SaveRef{path("save0000.dds")});
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.texts.mag, QStringLiteral("-1"));
     EXPECT_EQ(load.texts.makka, QStringLiteral("500"));
@@ -144,11 +144,11 @@ TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
 
     save.truncateTo(save.positions().compListEnd); // the moon byte is missing
     save.writeTo(path("save0001.dds"));
-    load = loadEditList(path("save0001.dds"));
+    load = loadEditList(SaveRef{path("save0001.dds")});
     ASSERT_TRUE(load.error);
     EXPECT_TRUE(load.error->message().contains(QStringLiteral("save0001.dds")));
 
-    load = loadEditList(path("save0009.dds"));
+    load = loadEditList(SaveRef{path("save0009.dds")});
     ASSERT_TRUE(load.error);
     EXPECT_TRUE(load.error->message().contains(QStringLiteral("save0009.dds")));
 }

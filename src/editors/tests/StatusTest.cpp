@@ -87,7 +87,7 @@ struct Loaded {
 
 Loaded load(const SlotSave& save, int source, int index) {
     Loaded l{{}, {index, source}};
-    const auto error = l.editor.load(save.path, save.layout, l.target);
+    const auto error = l.editor.load(save.ref(), save.layout, l.target);
     EXPECT_FALSE(error) << (error ? error->message().toStdString() : "");
     return l;
 }
@@ -196,7 +196,7 @@ TEST(StatusLoad, RefusesASlotThatNamesNoEditableRecord) {
     for (const auto& [slot, message] : refused) {
         StatusEditor e;
         EditTarget target{slot, 2};
-        const auto error = e.load(save.path, save.layout, target);
+        const auto error = e.load(save.ref(), save.layout, target);
         ASSERT_TRUE(error) << slot;
         EXPECT_EQ(error->message(), message) << slot;
         EXPECT_EQ(target.index, slot);
@@ -219,8 +219,8 @@ TEST(StatusLoad, ShowsStoredValuesTheListsCannotShowAsRawEntries) {
     EXPECT_EQ(demon.editor.selection(statusRow("ComboKeitou", 0)), 34);
 
     // Written back unchanged.
-    EXPECT_EQ(human.editor.apply(save.path).result.status, ApplyResult::Status::Done);
-    EXPECT_EQ(demon.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+    EXPECT_EQ(human.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    EXPECT_EQ(demon.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -229,7 +229,7 @@ TEST(StatusApply, UnchangedRewritesTheSameBytesAndTheCopies) {
     SlotSave save(characterSave(), Walk::Yes);
     for (auto [source, index] : {std::pair{1, 0}, {1, 3}, {2, 0}, {2, 1}, {2, 4}}) {
         const Loaded l = load(save, source, index);
-        const StatusApply a = l.editor.apply(save.path);
+        const StatusApply a = l.editor.apply(save.ref());
         EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
         EXPECT_TRUE(a.notes.isEmpty());
     }
@@ -258,7 +258,7 @@ TEST(StatusApply, WritesEveryChangedFieldAtItsOffset) {
     setText(e, "TextItemKoyuu", 11, "0");
     setText(e, "TextItemKoyuu", 14, "AB"); // 弾: item 0xAB
     setText(e, "TextDansuuJuu", -1, "99");
-    ASSERT_EQ(e.apply(save.path).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(e.apply(save.ref()).result.status, ApplyResult::Status::Done);
     const int r = save.at.humanBase[3];
     EXPECT_EQ(save.bytes(), save.with({{r + FamilyAt, QByteArray::fromHex("83418343") + byteOf(0)},
                                        {r + LightDarkAt, byteOf(0x85)}, // id 5: no copy
@@ -298,7 +298,7 @@ TEST(StatusApply, WritesIntoTheRecordItLoaded) {
         setText(l.editor, "TextMPMAX", -1, "-5");
         setText(l.editor, "TextPala2", 23, "999");
         setText(l.editor, "TextDansuuJuu", -1, "12");
-        ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+        ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
         const int r = c.base(save.at);
         EXPECT_EQ(save.bytes(), save.with({{r + LevelAt, byteOf(77)},
                                            {r + HpAt + 6, le16(-5)},
@@ -322,7 +322,7 @@ TEST(StatusApply, TheIdZeroRecordCopiesBothCoordinatesAsSignedWords) {
         Loaded l = load(save, 1, 0);
         setText(l.editor, "TextLD", -1, c.ld);
         setText(l.editor, "TextLC", -1, c.lc);
-        ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+        ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
         const int r = save.at.humanBase[0];
         EXPECT_EQ(save.bytes(), save.with({{r + LawChaosAt, byteOf(std::uint8_t(c.lcCopy[0]))},
                                            {r + LightDarkAt, byteOf(std::uint8_t(c.ldCopy[0]))},
@@ -336,7 +336,7 @@ TEST(StatusApply, ADemonsIdGoesToItsSlotToo) {
     SlotSave save(characterSave(), Walk::Yes);
     Loaded l = load(save, 2, 1);
     setText(l.editor, "TextNoCha1", -1, "24");
-    ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
     const int slot = save.at.compSlotBase[1];
     EXPECT_EQ(save.bytes(), save.with({{slot, le16(0x124)}, {slot + 2 + IdAt, le16(0x124)}}));
 }
@@ -392,7 +392,7 @@ TEST(StatusApply, StopsAtTheFirstBadValue) {
         setText(l.editor, c.control, c.controlIndex, c.text);
         if (c.highIdByte)
             setText(l.editor, "TextNoCha2", -1, c.highIdByte);
-        EXPECT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::BadValue);
+        EXPECT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::BadValue);
         const int r = c.source == 1 ? save.at.humanBase[c.index] : save.at.compSlotBase[c.index] + 2;
         std::vector<SlotSave::Piece> pieces;
         for (const auto& [offset, bytes] : c.written)
@@ -406,7 +406,7 @@ TEST(StatusApply, AnUntouchedNameKeepsBytesThatAreNoText) {
     b.human(3).bytes(FamilyAt, QByteArray::fromHex("81FF8341FE00"));
     SlotSave save(b, Walk::Yes);
     const Loaded l = load(save, 1, 3);
-    ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -417,12 +417,12 @@ TEST(StatusApply, AnUnrecognisedGemWithAHighPartIsWrittenAsNoGemAndSaidSo) {
     Loaded l = load(save, 1, 3);
     EXPECT_EQ(selectionOf(l.editor, "ComboJem", 1), -1);
     EXPECT_EQ(textOf(l.editor, "TextItemKoyuu", 3), "B");
-    StatusApply a = l.editor.apply(save.path); // untouched: written back as it was
+    StatusApply a = l.editor.apply(save.ref()); // untouched: written back as it was
     EXPECT_TRUE(a.notes.isEmpty());
     EXPECT_EQ(save.bytes(), save.original);
 
     setText(l.editor, "TextItemKoyuu", 3, "1");
-    a = l.editor.apply(save.path);
+    a = l.editor.apply(save.ref());
     EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
     ASSERT_EQ(a.notes.size(), 1);
     EXPECT_TRUE(a.notes[0].contains(QStringLiteral("胴")));
@@ -433,7 +433,7 @@ TEST(StatusApply, AGemChangeAddsTheNewGemsBase) {
     SlotSave save(characterSave(), Walk::Yes);
     Loaded l = load(save, 1, 3);
     l.editor.select(statusRow("ComboJem", 1), 13); // 胴: オニキス to ルビー, high part 1
-    ASSERT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + EquipAt + 5, byteOf(0x61)}}));
 }
 
@@ -472,7 +472,7 @@ TEST(StatusApply, AChangedMagicCountMovesTheRestOfTheFile) {
         SlotSave save(b, Walk::Yes);
         Loaded l = load(save, c.source, c.index);
         c.edit(l.editor.mahou());
-        const StatusApply a = l.editor.apply(save.path);
+        const StatusApply a = l.editor.apply(save.ref());
         EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
         const QByteArray want = expected.build();
         EXPECT_EQ(save.bytes().size(), want.size());
@@ -487,7 +487,7 @@ TEST(StatusApply, ABadValueWithAChangedCountWritesTheFieldsBeforeItAndNoMagic) {
     setText(l.editor, "TextLevel", -1, "50");
     setText(l.editor, "TextHPNow", -1, "40000");
     l.editor.mahou().more();
-    EXPECT_EQ(l.editor.apply(save.path).result.status, ApplyResult::Status::BadValue);
+    EXPECT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::BadValue);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + LevelAt, byteOf(50)}}));
 }
 
@@ -500,21 +500,21 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
         setText(l.editor, "TextLevel", -1, "50");
         const QByteArray changed = save.original + QByteArray(1, '\0'); // the game saved
         writeFile(save.path, changed);
-        const StatusApply a = l.editor.apply(save.path);
+        const StatusApply a = l.editor.apply(save.ref());
         EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
         ASSERT_TRUE(a.result.error);
         EXPECT_EQ(a.result.error->kind(), SaveError::Kind::Stale);
         EXPECT_EQ(save.bytes(), changed);
         StatusEditor again;
         EditTarget target{3, 1};
-        EXPECT_TRUE(again.load(save.path, save.layout, target));
+        EXPECT_TRUE(again.load(save.ref(), save.layout, target));
         EXPECT_FALSE(save.tempLeft());
     }
 }
 
 TEST(StatusSafety, AnyFailedFileCallOfACountChangeLeavesTheSaveAsItWas) {
     const FileFault faults[] = {
-        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Unlink, 1},
+        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
         {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
         {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
         {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
@@ -525,7 +525,7 @@ TEST(StatusSafety, AnyFailedFileCallOfACountChangeLeavesTheSaveAsItWas) {
         Loaded l = load(save, 2, 1);
         l.editor.mahou().more();
         StatusApply a;
-        failingDuring(f, [&] { a = l.editor.apply(save.path); });
+        failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
         EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
         EXPECT_TRUE(a.result.error);
         EXPECT_EQ(save.bytes(), save.original);

@@ -46,11 +46,11 @@ void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls::*> actions,
                     const FileFault& fault) {
     SysEditor editor;
-    EXPECT_FALSE(editor.load(save.path));
+    EXPECT_FALSE(editor.load(save.ref()));
     for (bool SysControls::*action : actions)
         editor.controls.*action = true;
     std::optional<SaveError> error;
-    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.path, session().layout, save.folder); }),
+    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.ref(), session().layout, save.folder); }),
               1);
     EXPECT_TRUE(error) << "the apply succeeded";
     return error ? error->message() : QString();
@@ -128,7 +128,7 @@ TEST(SysEditor, SoftwareFlagsLoadAndApply) {
         SlotSave save(flagSave(c.in), Walk::Yes);
         const QByteArray original = save.bytes();
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.path));
+        ASSERT_FALSE(editor.load(save.ref()));
 
         std::array<bool, SysCheckCount> loaded{};
         for (SysCheck k : c.loadedChecks)
@@ -139,7 +139,7 @@ TEST(SysEditor, SoftwareFlagsLoadAndApply) {
 
         if (c.change)
             c.change(editor);
-        EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
         EXPECT_EQ(firstDifference(save.bytes(), withSoft(original, c.out)), -1);
     }
 }
@@ -162,9 +162,9 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
         QByteArray expected = save.bytes();
         expected[StoryAt] = char(after);
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.path));
+        ASSERT_FALSE(editor.load(save.ref()));
         editor.controls.yuuka = true;
-        EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
         EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
     }
 }
@@ -236,11 +236,11 @@ TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
         SlotSave save(b, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.path));
+        ASSERT_FALSE(editor.load(save.ref()));
         editor.clickOption(SysOption::DCS10); // the software changes, and is reset all the same
         editor.controls.newCycle = editor.controls.yuuka = true;
         editor.controls.maping = fill;
-        EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
         const QByteArray actual = save.bytes();
         EXPECT_EQ(firstDifference(actual, expected), -1);
         for (int at : SoftAt)
@@ -277,7 +277,7 @@ TEST(SysEditor, TheWholeApplyReachesTheFileInOneCommit) {
         SlotSave save(c.save, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.path));
+        ASSERT_FALSE(editor.load(save.ref()));
         editor.clickOption(SysOption::DCS10);
         editor.controls.yuuka = true;
         editor.controls.newCycle = c.reset;
@@ -285,7 +285,7 @@ TEST(SysEditor, TheWholeApplyReachesTheFileInOneCommit) {
         RecordingFileOps recorder(save.path);
         {
             ScopedFileOps scoped(recorder);
-            EXPECT_FALSE(editor.apply(save.path, session().layout, save.folder));
+            EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
         }
         ASSERT_EQ(recorder.ops.size(), 1u);
         EXPECT_EQ(recorder.ops[0].writeAt, c.writeAt);
@@ -318,10 +318,10 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
         if (c.mapSize >= 0)
             save.writeMapData(mapData(c.mapSize));
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.path));
+        ASSERT_FALSE(editor.load(save.ref()));
         checkAll(editor, false);
         editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
-        const auto error = editor.apply(save.path, session().layout, save.folder);
+        const auto error = editor.apply(save.ref(), session().layout, save.folder);
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));
@@ -373,9 +373,9 @@ TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
     SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
     writeFile(save.path, save.bytes().left(134));
     SysEditor editor;
-    EXPECT_TRUE(editor.load(save.path));
+    EXPECT_TRUE(editor.load(save.ref()));
     QFile::remove(save.path);
-    EXPECT_TRUE(editor.load(save.path));
+    EXPECT_TRUE(editor.load(save.ref()));
 }
 
 } // namespace

@@ -97,5 +97,26 @@ TEST(FormSys, AFillWithoutItsMapFileIsRefusedAndDiscardWritesNothing) {
     EXPECT_EQ(save.messages.shown.size(), 1u);
 }
 
+// A file found under the temporary name may be the game's save: the rebuild keeps it under
+// a name of its own, and the user is told which once the action is over.
+TEST(FormSys, ARebuildThatKeptALeftoverSaysWhereItIs) {
+    GuiSave save(dasSave());
+    const QByteArray game = SaveBuilder().makka(777).build();
+    writeFile(save.file(QStringLiteral("TMP.DDS")), game);
+    QWidget* editor = openSys(save);
+    ASSERT_TRUE(editor);
+    control<QCheckBox>(editor, QStringLiteral("CheckNew"))->setChecked(true);
+    click(editor, "Command1");
+
+    EXPECT_TRUE(form(QStringLiteral("FormEditList")));
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    const QString told = save.messages.shown[0].first;
+    const QStringList names = save.entries().filter(QStringLiteral("-kept-"));
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(told.contains(names[0])) << told.toStdString();
+    EXPECT_EQ(readFile(save.file(names[0])), game);
+    EXPECT_TRUE(session().notices.isEmpty()); // told once
+}
+
 } // namespace
 } // namespace yk
