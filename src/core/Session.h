@@ -32,6 +32,7 @@ struct Session {
     SaveLayout layout;
     std::optional<FileStamp> walked; // set by the walk, refreshed by the program's own writes
     EditTarget editTarget;
+    QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 };
 
 Session& session();

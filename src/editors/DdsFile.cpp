@@ -6,6 +6,7 @@
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 #include "SaveImage.h"
+#include "Session.h"
 #include "SpellFile.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@ const QString OverwriteQuestion = QStringLiteral("「%1」は既にあります�
 namespace {
 
 const QString SpellExtension = QStringLiteral(".bin");
-QString lastFolder;
 
 bool unfitForName(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c);
@@ -55,8 +55,9 @@ QString spellFilePath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') || folder.endsWith(QDir::separator()) ? folder + name : folder + u'/' + name;
 }
 
-QString spellFolder(const QString& saveFolder) { return lastFolder.isEmpty() ? saveFolder : lastFolder; }
-void rememberSpellFolder(const QString& folder) { lastFolder = folder; }
+QString spellDialogFolder(const Session& session) {
+    return session.spellFolder.isEmpty() ? session.SaveFolder : session.spellFolder;
+}
 
 bool isImportableSpell(const QByteArray& spell) {
     using namespace CharacterRecord;

@@ -12,6 +12,7 @@
 namespace yk {
 
 class SaveImage;
+struct Session;
 
 extern const QString DdsFileCaption;     // "保存先の指定"
 extern const QString BadFileNameMessage; // "ファイル名がダメっぽいです"
@@ -38,9 +39,8 @@ QString proposedSpellName(const QString& familyName);
 QString spellFilePath(const QString& folder, const QString& name);
 
 // The folder the dialog opens in: the save's own folder the first time in a run, the
-// folder it was last left in after that.
-QString spellFolder(const QString& saveFolder);
-void rememberSpellFolder(const QString& folder);
+// folder it was last left in (the session's spellFolder) after that.
+QString spellDialogFolder(const Session& session);
 
 // A file that import takes: exactly one record (543 + 2n bytes, n at offset 497) of a
 // demon (id above 15) or of a human with an editable record.

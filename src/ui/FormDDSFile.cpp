@@ -75,7 +75,7 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     import_->setEnabled(!exporting);
     setDefaultButton(this, exporting ? export_ : import_);
     name_->setText(transfer.fileName);
-    const QString folder = spellFolder(session().SaveFolder);
+    const QString folder = spellDialogFolder(session());
     lists_->showFolder(QDir(folder).absolutePath());
     listFiles(lists_->folder());
     // No file is shown chosen but the one the name box names, if the user picks it.
@@ -85,7 +85,7 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
 }
 
 void FormDDSFile::leave() {
-    rememberSpellFolder(lists_->folder());
+    session().spellFolder = lists_->folder();
     hide();
 }
 

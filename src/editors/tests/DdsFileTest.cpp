@@ -309,10 +309,11 @@ TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
 }
 
 TEST(SpellFolder, TheSavesFolderFirstThenTheLastOne) {
-    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/games/yomi/"));
-    rememberSpellFolder(QStringLiteral("/home/u/spells"));
-    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/home/u/spells"));
-    rememberSpellFolder(QString());
+    Session s;
+    s.SaveFolder = QStringLiteral("/games/yomi/");
+    EXPECT_EQ(spellDialogFolder(s), QStringLiteral("/games/yomi/"));
+    s.spellFolder = QStringLiteral("/home/u/spells");
+    EXPECT_EQ(spellDialogFolder(s), QStringLiteral("/home/u/spells"));
     EXPECT_EQ(spellFilePath(QStringLiteral("/a"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
     EXPECT_EQ(spellFilePath(QStringLiteral("/a/"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
 }

@@ -102,7 +102,6 @@ TEST(FormCHN, DiscardAndEscapeWriteNothing) {
 }
 
 TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
-    rememberSpellFolder(QString());
     GuiSave save(compSave());
     QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
     ASSERT_NE(dds, nullptr);
@@ -198,8 +197,7 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_FALSE(save.tempLeft());
 
     // The dialog opens in the folder it was last left in.
-    EXPECT_EQ(spellFolder(QStringLiteral("/elsewhere/")), QDir(save.folder).absolutePath());
-    rememberSpellFolder(QString());
+    EXPECT_EQ(session().spellFolder, QDir(save.folder).absolutePath());
 }
 
 TEST(FormDDS, AHumanSpellAndTheReSummonListAreWrittenInPlace) {
