@@ -41,6 +41,7 @@ struct FileInfo {
     std::uint32_t links = 1; // how many names the file has
     bool regular = false;    // an ordinary file, not a folder, pipe, socket or device
     bool readOnly = false;   // nobody may write it (no write permission bit, or marked so)
+    bool ownedByUser = true; // the process's own user owns it (always, where files have no owner)
 };
 
 class FileOps {
@@ -83,6 +84,9 @@ public:
     virtual int replaceAside(const QString& from, const QString& to, const QString& aside);
     // Moves from over to in one step.
     virtual int rename(const QString& from, const QString& to) = 0;
+    // Moves from to the name to in one step, failing (EEXIST) when anything, a link
+    // included, has that name: nothing is ever replaced.
+    virtual int moveNew(const QString& from, const QString& to) = 0;
     virtual int remove(const QString& path) = 0;
     // Makes the latest changes of the names in folder durable.
     virtual int syncFolder(const QString& folder) = 0;

@@ -32,6 +32,7 @@ void fill(const struct stat& st, FileInfo& out) {
     out.links = std::uint32_t(st.st_nlink);
     out.regular = S_ISREG(st.st_mode);
     out.readOnly = (st.st_mode & 0222) == 0;
+    out.ownedByUser = st.st_uid == ::geteuid();
 }
 
 template <typename Call> auto retryEintr(Call call) {
@@ -146,6 +147,31 @@ public:
     }
     int rename(const QString& from, const QString& to) override {
         return ::rename(native(from).constData(), native(to).constData());
+    }
+    int moveNew(const QString& from, const QString& to) override {
+        const QByteArray f = native(from);
+        const QByteArray t = native(to);
+#if defined(__linux__) && defined(SYS_renameat2)
+        constexpr unsigned RenameNoReplace = 1u << 0; // RENAME_NOREPLACE
+        if (::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RenameNoReplace) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return -1;
+#endif
+        // A second name, then the first one goes: link never replaces either.
+        if (::link(f.constData(), t.constData()) == 0)
+            return ::unlink(f.constData()) == 0 || errno == ENOENT ? 0 : -1;
+        if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
+            return -1;
+        // A file system with neither: the check and the rename leave a short window.
+        struct stat st {};
+        if (::lstat(t.constData(), &st) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        if (errno != ENOENT)
+            return -1;
+        return ::rename(f.constData(), t.constData());
     }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {

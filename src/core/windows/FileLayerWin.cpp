@@ -92,6 +92,7 @@ int fill(HANDLE h, FileInfo& out) {
     out.permissions = out.readOnly ? 0444 : 0666;
     out.owner = 0;
     out.group = 0;
+    out.ownedByUser = true; // no owner to tell: the folder's permissions decide
     out.links = by.nNumberOfLinks;
     out.regular = GetFileType(h) == FILE_TYPE_DISK &&
                   (by.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
@@ -285,6 +286,10 @@ public:
         // "access denied"; say it is in use when that is why.
         errno = error == ERROR_ACCESS_DENIED && heldOpen(to) ? FileError::InUse : errnoOf(error);
         return -1;
+    }
+    int moveNew(const QString& from, const QString& to) override {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing name.
+        return MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : failed();
     }
     int remove(const QString& path) override { return DeleteFileW(native(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
