@@ -41,6 +41,7 @@ struct FileInfo {
     std::uint32_t links = 1; // how many names the file has
     bool regular = false;    // an ordinary file, not a folder, pipe, socket or device
     bool readOnly = false;   // nobody may write it (no write permission bit, or marked so)
+    bool ownedByUser = true; // the process's own user owns it (always, where files have no owner)
 };
 
 class FileOps {

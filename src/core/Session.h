@@ -45,6 +45,7 @@ struct Session {
     std::optional<FileStamp> walked; // set by the walk, refreshed by the program's own writes
     QStringList notices;             // told to the user at the end of the action that left them
     EditTarget editTarget;
+    QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 
     // The chosen save, held to the walk's stamp.
     SaveRef save() { return SaveRef{SavePath, &walked, &notices}; }

@@ -6,9 +6,11 @@
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 #include "SaveImage.h"
+#include "Session.h"
 #include "SpellFile.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace yk {
 
@@ -16,19 +18,52 @@ const QString DdsFileCaption = QStringLiteral("保存先の指定");
 const QString BadFileNameMessage = QStringLiteral("ファイル名がダメっぽいです");
 const QString NotASpellMessage = QStringLiteral("このファイルは書き出された召還呪文ではありません");
 const QString DefaultSpellName = QStringLiteral("召還呪文.bin");
+const QString NameWithFolderMessage =
+    QStringLiteral("ファイル名に「/」「\\」「:」や制御文字は使えず、「.」や「..」だけの名前にもできません。"
+                   "フォルダは一覧で選んでください。");
 const QString OverwriteQuestion = QStringLiteral("「%1」は既にあります。置き換えますか？");
+const QString LinkOverwriteQuestion =
+    QStringLiteral("「%1」はリンクです。リンク先の「%2」は既にあります。置き換えますか？");
+const QString LinkCreateQuestion =
+    QStringLiteral("「%1」はリンクですが、リンク先の「%2」はありません。リンク先に作りますか？");
 
 namespace {
 
 const QString SpellExtension = QStringLiteral(".bin");
-QString lastFolder;
 
-bool unfitForName(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c);
+// A character that would take a name out of its folder, onto a drive or into a stream of
+// another file, or cut it short.
+bool leadsElsewhere(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'/' || c == u'\\' || c == u':';
 }
+
+// The same, and the characters some system's file names cannot hold.
+bool unfitForName(QChar c) { return leadsElsewhere(c) || QStringLiteral("*?\"<>|").contains(c); }
 
 SpellOutcome stayOpen(const QString& message, bool error = false) {
     return {SpellOutcome::Status::StayOpen, message, error};
+}
+
+// The message that refuses a typed name, or nothing.
+std::optional<SpellOutcome> refusedName(const QString& name) {
+    if (name.isEmpty())
+        return stayOpen(BadFileNameMessage);
+    if (!isPlainFileName(name))
+        return stayOpen(NameWithFolderMessage);
+    return std::nullopt;
+}
+
+// What the user is asked before the target is written; empty when nothing is asked.
+QString questionFor(const SpellTarget& target, const QString& name) {
+    switch (target.kind) {
+    case SpellTarget::Kind::Existing:
+        return target.viaLink ? LinkOverwriteQuestion.arg(name, shownName(target))
+                              : OverwriteQuestion.arg(name);
+    case SpellTarget::Kind::New:
+        return target.viaLink ? LinkCreateQuestion.arg(name, shownName(target)) : QString();
+    case SpellTarget::Kind::Refused: break;
+    }
+    return QString();
 }
 
 // A failure of the save itself: told, and the edit menu walks it anew.
@@ -55,8 +90,15 @@ QString spellFilePath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') || folder.endsWith(QDir::separator()) ? folder + name : folder + u'/' + name;
 }
 
-QString spellFolder(const QString& saveFolder) { return lastFolder.isEmpty() ? saveFolder : lastFolder; }
-void rememberSpellFolder(const QString& folder) { lastFolder = folder; }
+bool isPlainFileName(const QString& name) {
+    if (name.isEmpty() || name.count(u'.') == name.size())
+        return false;
+    return std::none_of(name.begin(), name.end(), leadsElsewhere);
+}
+
+QString spellDialogFolder(const Session& session) {
+    return session.spellFolder.isEmpty() ? session.SaveFolder : session.spellFolder;
+}
 
 bool isImportableSpell(const QByteArray& spell) {
     using namespace CharacterRecord;
@@ -89,9 +131,14 @@ void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByte
 }
 
 SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
-                         const QString& name) {
-    if (name.isEmpty())
-        return stayOpen(BadFileNameMessage);
+                         const QString& name, const QString& agreed) {
+    if (const auto refused = refusedName(name))
+        return *refused;
+    const SpellTarget target = spellTarget(spellFilePath(folder, name));
+    if (target.kind == SpellTarget::Kind::Refused)
+        return stayOpen(target.refusal, true);
+    if (const QString question = questionFor(target, name); !question.isEmpty() && question != agreed)
+        return {SpellOutcome::Status::Ask, question, false};
     QByteArray record;
     try {
         SaveAccess file(save);
@@ -102,7 +149,7 @@ SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, con
         return saveFailure(e);
     }
     try {
-        writeSpellFile(spellFilePath(folder, name), record);
+        writeSpellFile(target, record);
     } catch (const SaveError& e) {
         return stayOpen(e.message(), true);
     }
@@ -111,8 +158,8 @@ SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, con
 
 SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
                          const QString& folder, const QString& name) {
-    if (name.isEmpty())
-        return stayOpen(BadFileNameMessage);
+    if (const auto refused = refusedName(name))
+        return *refused;
     std::optional<QByteArray> spell;
     try {
         spell = readSpellFile(spellFilePath(folder, name));

@@ -13,12 +13,17 @@
 namespace yk {
 
 class SaveImage;
+struct Session;
 
 extern const QString DdsFileCaption;     // "保存先の指定"
 extern const QString BadFileNameMessage; // "ファイル名がダメっぽいです"
 extern const QString NotASpellMessage; // "このファイルは書き出された召還呪文ではありません"
-extern const QString DefaultSpellName;  // what a name with nothing usable becomes
-extern const QString OverwriteQuestion; // asked before a file is replaced; %1 the name
+extern const QString DefaultSpellName;      // what a name with nothing usable becomes
+extern const QString NameWithFolderMessage; // a typed name that holds a folder
+extern const QString OverwriteQuestion;     // asked before a file is replaced; %1 the name
+// Asked before a file is written through a link: %1 the link's name, %2 the file it names.
+extern const QString LinkOverwriteQuestion; // that file exists and is replaced
+extern const QString LinkCreateQuestion;    // it does not exist yet and is made
 
 // What the summon-spell manager hands to the dialog.
 struct SpellTransfer {
@@ -37,11 +42,14 @@ QString proposedSpellName(const QString& familyName);
 // The file the dialog means: the folder, a separator unless it ends in one, the name as
 // the user typed it.
 QString spellFilePath(const QString& folder, const QString& name);
+// Whether a typed name is one of a file in the chosen folder: not empty, no path
+// separator, drive mark or control character, and not only dots. The folder comes from
+// the folder lists alone.
+bool isPlainFileName(const QString& name);
 
 // The folder the dialog opens in: the save's own folder the first time in a run, the
-// folder it was last left in after that.
-QString spellFolder(const QString& saveFolder);
-void rememberSpellFolder(const QString& folder);
+// folder it was last left in (the session's spellFolder) after that.
+QString spellDialogFolder(const Session& session);
 
 // A file that import takes: exactly one record (543 + 2n bytes, n at offset 497) of a
 // demon (id above 15) or of a human with an editable record.
@@ -56,6 +64,7 @@ struct SpellOutcome {
     enum class Status {
         Done,      // export: back to the manager; import: to the edit menu
         StayOpen,  // the dialog stays open (after the message)
+        Ask,       // export: the message is a yes/no question; yes runs the export again with it agreed
         ToEditList // the save could not be read or replaced: told, then the edit menu walks it anew
     };
     Status status = Status::Done;
@@ -63,10 +72,13 @@ struct SpellOutcome {
     bool error = false; // the message takes the error title, not the program's own
 };
 
-// Writes the record the transfer names into the file; the caller has asked before
-// replacing an existing file.
+// Writes the record the transfer names into the file. What the name may not be written
+// through (a folder, pipe, socket or device, a read-only or hard-linked file) is refused
+// at once. A file that would be replaced, or made where a link points, is asked about
+// first: the outcome is Ask, and the export goes ahead once it is called again with that
+// very question as agreed (a different question, as things changed meanwhile, is asked).
 SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
-                         const QString& name);
+                         const QString& name, const QString& agreed = QString());
 // Reads the file and puts it into the transfer's slot, rebuilding the save through
 // "TMP.DDS".
 SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,

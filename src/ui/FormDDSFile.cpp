@@ -5,7 +5,6 @@
 #include "Messages.h"
 #include "Navigation.h"
 #include "Session.h"
-#include "SpellFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -75,7 +74,7 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     import_->setEnabled(!exporting);
     setDefaultButton(this, exporting ? export_ : import_);
     name_->setText(transfer.fileName);
-    const QString folder = spellFolder(session().SaveFolder);
+    const QString folder = spellDialogFolder(session());
     lists_->showFolder(QDir(folder).absolutePath());
     listFiles(lists_->folder());
     // No file is shown chosen but the one the name box names, if the user picks it.
@@ -85,7 +84,7 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
 }
 
 void FormDDSFile::leave() {
-    rememberSpellFolder(lists_->folder());
+    session().spellFolder = lists_->folder();
     hide();
 }
 
@@ -93,15 +92,18 @@ void FormDDSFile::act() {
     const QString folder = lists_->folder();
     const QString name = name_->text();
     const bool exporting = transfer_.mode == SpellTransfer::Mode::Export;
-    if (exporting && !name.isEmpty() && spellFileExists(spellFilePath(folder, name)) &&
-        !askYesNo(this, OverwriteQuestion.arg(name), Text::AppTitle))
-        return;
-    const SpellOutcome out = exporting
-                                 ? exportSpell(session().save(), transfer_, folder, name)
+    SpellOutcome out = exporting ? exportSpell(session().save(), transfer_, folder, name)
                                  : importSpell(session().save(), session().layout, transfer_, folder, name);
+    // Yes lets the export go ahead on what was asked; No writes nothing and the dialog stays.
+    while (out.status == SpellOutcome::Status::Ask) {
+        if (!askYesNo(this, out.message, Text::AppTitle))
+            return;
+        out = exportSpell(session().save(), transfer_, folder, name, out.message);
+    }
     if (!out.message.isEmpty())
         showMessage(this, out.message, out.error ? Text::ErrorTitle : Text::AppTitle);
     switch (out.status) {
+    case SpellOutcome::Status::Ask:
     case SpellOutcome::Status::StayOpen: return;
     case SpellOutcome::Status::Done:
         leave();

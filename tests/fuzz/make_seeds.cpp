@@ -107,6 +107,80 @@ Seeds texts() {
     };
 }
 
+// The step byte in front of each (see fuzz_spell.cpp): the validity test's files, imports
+// of demons and humans into every kind of slot, and exports of every kind of slot, over an
+// older file or a leftover, with a file call failing.
+Seeds spells() {
+    using yk::fixture::FileCall;
+    using yk::fixture::Record;
+    using yk::fuzz::faultByte;
+    const QByteArray demon = Record(0x150, 3).names(QStringLiteral("ピクシー")).build(0x21);
+    const QByteArray full = Record(0x7FFF, 255).build(0x22);
+    const QByteArray human = Record(4, 9).build(0x23); // record 2
+    const QByteArray first = Record(0, 2).build(0x24); // record 0
+    const QByteArray noRecord = Record(3, 0).build(0x25);
+    const QByteArray negative = Record(0xFFFE, 1).build(0x26);
+    const QByteArray cut = Record(0x160, 28).build(0x27); // 599 bytes
+    Seeds seeds;
+    const auto step = [](int s) { return QByteArray(1, char(s)); };
+    const std::pair<const char*, QByteArray> files[] = {
+        {"demon", demon},
+        {"full", full},
+        {"human", human},
+        {"record-zero", first},
+        {"no-record", noRecord},
+        {"negative-id", negative},
+        {"599-bytes", cut},
+        {"600-bytes", cut + '\0'},
+        {"598-bytes", cut.left(598)},
+        {"empty", QByteArray()},
+        {"longer-than-any", QByteArray(1054, '\x10')},
+    };
+    for (const auto& [name, file] : files)
+        seeds.push_back({QByteArray("valid-") + name, step(0) + file});
+    const std::pair<const char*, int> slots[] = {{"demon-slot", 0}, {"reference", 1},     {"long-demon", 4},
+                                                 {"empty-slot", 5}, {"no-record-ref", 9}, {"last", 31}};
+    for (const auto& [slotName, slot] : slots) {
+        seeds.push_back({QByteArray("import-demon-into-") + slotName, step(1) + char(slot) + demon});
+        seeds.push_back({QByteArray("import-human-into-") + slotName, step(1) + char(slot) + human});
+    }
+    seeds.push_back({"import-record-zero", step(1) + char(5) + first});
+    seeds.push_back({"import-full", step(1) + char(31) + full});
+    seeds.push_back({"import-refused", step(1) + char(5) + noRecord});
+
+    SaveBuilder b;
+    b.human(2).names(QStringLiteral("ユウカ")).magic(4);
+    b.compDemon(0, 0x130, 3).names(QStringLiteral("ケルベロス"));
+    b.compHuman(1, 4);
+    b.compDemon(2, 0x131, 255).names(QStringLiteral("../..\\x:y"));
+    b.compHuman(3, 3);
+    b.compDemon(4, 0x132, 0).names(QStringLiteral(".."));
+    const QByteArray save = b.build();
+    const std::pair<const char*, std::uint8_t> faults[] = {
+        {"", 0},
+        {"-create-fails", faultByte(FileCall::Create, 1)},
+        {"-write-fails", faultByte(FileCall::Pwrite, 1)},
+        {"-sync-fails", faultByte(FileCall::Fsync, 1)},
+        {"-close-fails", faultByte(FileCall::Close, 2)},
+        {"-move-fails", faultByte(FileCall::Rename, 1)},
+        {"-remove-fails", faultByte(FileCall::Remove, 1)},
+        {"-save-unreadable", faultByte(FileCall::Open, 1)},
+        {"-stat-fails", faultByte(FileCall::Stat, 1)},
+    };
+    const std::pair<const char*, int> exports[] = {{"export-demon", 0},    {"export-reference", 1},
+                                                   {"export-odd-name", 2}, {"export-no-record", 3},
+                                                   {"export-dots", 4},     {"export-empty", 5}};
+    for (const auto& [name, slot] : exports)
+        seeds.push_back({QByteArray(name), step(2) + char(slot) + char(0) + char(0) + save});
+    const std::pair<const char*, int> befores[] = {
+        {"-new", 0}, {"-over-older", 1}, {"-leftover", 2}, {"-both", 3}};
+    for (const auto& [beforeName, before] : befores)
+        for (const auto& [faultName, fault] : faults)
+            seeds.push_back({QByteArray("export-demon") + beforeName + faultName,
+                             step(2) + char(0) + char(fault) + char(before) + save});
+    return seeds;
+}
+
 QByteArray utf16(const QString& s) {
     return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
@@ -144,7 +218,8 @@ int main(int argc, char** argv) {
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const bool ok = QDir().mkpath(root.path()) && writeSeeds(root, "walk", saves()) &&
                     writeSeeds(root, "editors", saves()) && writeSeeds(root, "rebuild", rebuilds()) &&
-                    writeSeeds(root, "convert", texts()) && writeSeeds(root, "cp932", cp932Inputs());
+                    writeSeeds(root, "convert", texts()) && writeSeeds(root, "cp932", cp932Inputs()) &&
+                    writeSeeds(root, "spell", spells());
     if (!ok) {
         std::fprintf(stderr, "yk-fuzz-seeds: cannot write under %s\n", argv[1]);
         return 1;

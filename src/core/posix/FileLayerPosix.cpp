@@ -32,6 +32,7 @@ void fill(const struct stat& st, FileInfo& out) {
     out.links = std::uint32_t(st.st_nlink);
     out.regular = S_ISREG(st.st_mode);
     out.readOnly = (st.st_mode & 0222) == 0;
+    out.ownedByUser = st.st_uid == ::geteuid();
 }
 
 template <typename Call> auto retryEintr(Call call) {
@@ -148,24 +149,29 @@ public:
         return ::rename(native(from).constData(), native(to).constData());
     }
     int renameNoReplace(const QString& from, const QString& to) override {
-        const QByteArray f = native(from), t = native(to);
+        const QByteArray f = native(from);
+        const QByteArray t = native(to);
 #if defined(__linux__) && defined(SYS_renameat2)
         constexpr unsigned RenameNoReplace = 1u << 0; // RENAME_NOREPLACE
-        const int r =
-            int(::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RenameNoReplace));
-        if (r == 0 || (errno != ENOSYS && errno != EINVAL))
-            return r;
-#endif
-        // A second name that cannot be made over an existing one, then the first one goes.
-        if (::link(f.constData(), t.constData()) != 0)
+        if (::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RenameNoReplace) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
             return -1;
-        if (::unlink(f.constData()) != 0) {
-            const int err = errno;
-            ::unlink(t.constData());
-            errno = err;
+#endif
+        // A second name, then the first one goes: link never replaces either.
+        if (::link(f.constData(), t.constData()) == 0)
+            return ::unlink(f.constData()) == 0 || errno == ENOENT ? 0 : -1;
+        if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
+            return -1;
+        // A file system with neither: the check and the rename leave a short window.
+        struct stat st {};
+        if (::lstat(t.constData(), &st) == 0) {
+            errno = EEXIST;
             return -1;
         }
-        return 0;
+        if (errno != ENOENT)
+            return -1;
+        return ::rename(f.constData(), t.constData());
     }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {

@@ -92,6 +92,7 @@ int fill(HANDLE h, FileInfo& out) {
     out.permissions = out.readOnly ? 0444 : 0666;
     out.owner = 0;
     out.group = 0;
+    out.ownedByUser = true; // no owner to tell: the folder's permissions decide
     out.links = by.nNumberOfLinks;
     out.regular = GetFileType(h) == FILE_TYPE_DISK &&
                   (by.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;

@@ -39,6 +39,12 @@ SpellTransfer exportOf(const SlotSave& save, int slot) {
     return *prepareExport(save.ref(), save.layout, slot).transfer;
 }
 
+// An export as the dialog runs it when the user answers yes to the question it asks.
+SpellOutcome exportAgreeing(const SlotSave& save, const SpellTransfer& t, const QString& name = Spell) {
+    const SpellOutcome out = exportSpell(save.ref(), t, save.folder, name);
+    return out.status == Status::Ask ? exportSpell(save.ref(), t, save.folder, name, out.message) : out;
+}
+
 SpellOutcome importInto(const SlotSave& save, int slot, const QString& name = Spell) {
     return importSpell(save.ref(), save.layout, prepareImport(save.layout, slot), save.folder, name);
 }
@@ -56,7 +62,7 @@ TEST(SpellExport, WritesTheRecordAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        const SpellOutcome out = exportSpell(save.ref(), exportOf(save, c.slot), save.folder, Spell);
+        const SpellOutcome out = exportAgreeing(save, exportOf(save, c.slot));
         EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
         EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from, c.length));
     }
@@ -64,11 +70,19 @@ TEST(SpellExport, WritesTheRecordAndNothingElse) {
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
 
-TEST(SpellExport, ALongerFileIsReplacedWhole) {
+TEST(SpellExport, AnExistingFileIsAskedAboutAndALongerOneReplacedWhole) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), QByteArray(2000, 'x'));
-    ASSERT_EQ(exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell).status, Status::Done);
+    const SpellTransfer t = exportOf(save, 0);
+    const SpellOutcome asked = exportSpell(save.ref(), t, save.folder, Spell);
+    EXPECT_EQ(asked.status, Status::Ask);
+    EXPECT_EQ(asked.message, QStringLiteral("「spell.bin」は既にあります。置き換えますか？"));
+    EXPECT_EQ(readFile(save.file(Spell)), QByteArray(2000, 'x'));
+    // Only the very question asked lets it go ahead.
+    EXPECT_EQ(exportSpell(save.ref(), t, save.folder, Spell, QStringLiteral("はい")).status, Status::Ask);
+    ASSERT_EQ(exportSpell(save.ref(), t, save.folder, Spell, asked.message).status, Status::Done);
     EXPECT_EQ(readFile(save.file(Spell)).size(), 549);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
 
 #ifndef _WIN32
@@ -81,7 +95,7 @@ TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
     ASSERT_EQ(::chmod(QFile::encodeName(save.file(kept)).constData(), 0640), 0);
     const mode_t old = ::umask(022);
     const SpellOutcome fresh = exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell);
-    const SpellOutcome over = exportSpell(save.ref(), exportOf(save, 0), save.folder, kept);
+    const SpellOutcome over = exportAgreeing(save, exportOf(save, 0), kept);
     ::umask(old);
     ASSERT_EQ(fresh.status, Status::Done) << fresh.message.toStdString();
     ASSERT_EQ(over.status, Status::Done) << over.message.toStdString();
@@ -122,7 +136,7 @@ TEST(SpellExport, AFailedWriteLeavesAnExistingFileAsItWas) {
         writeFile(save.file(Spell), old);
         const SpellTransfer t = exportOf(save, 0);
         SpellOutcome out;
-        EXPECT_GE(failingDuring(c, [&] { out = exportSpell(save.ref(), t, save.folder, Spell); }), 1);
+        EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
         EXPECT_EQ(out.status, Status::StayOpen);
         EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま")))
             << out.message.toStdString();
@@ -310,10 +324,11 @@ TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
 }
 
 TEST(SpellFolder, TheSavesFolderFirstThenTheLastOne) {
-    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/games/yomi/"));
-    rememberSpellFolder(QStringLiteral("/home/u/spells"));
-    EXPECT_EQ(spellFolder(QStringLiteral("/games/yomi/")), QStringLiteral("/home/u/spells"));
-    rememberSpellFolder(QString());
+    Session s;
+    s.SaveFolder = QStringLiteral("/games/yomi/");
+    EXPECT_EQ(spellDialogFolder(s), QStringLiteral("/games/yomi/"));
+    s.spellFolder = QStringLiteral("/home/u/spells");
+    EXPECT_EQ(spellDialogFolder(s), QStringLiteral("/home/u/spells"));
     EXPECT_EQ(spellFilePath(QStringLiteral("/a"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
     EXPECT_EQ(spellFilePath(QStringLiteral("/a/"), QStringLiteral("x.bin")), QStringLiteral("/a/x.bin"));
 }

@@ -4,10 +4,14 @@
 #include "UiTestKit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -102,7 +106,6 @@ TEST(FormCHN, DiscardAndEscapeWriteNothing) {
 }
 
 TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
-    rememberSpellFolder(QString());
     GuiSave save(compSave());
     QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
     ASSERT_NE(dds, nullptr);
@@ -198,8 +201,7 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_FALSE(save.tempLeft());
 
     // The dialog opens in the folder it was last left in.
-    EXPECT_EQ(spellFolder(QStringLiteral("/elsewhere/")), QDir(save.folder).absolutePath());
-    rememberSpellFolder(QString());
+    EXPECT_EQ(session().spellFolder, QDir(save.folder).absolutePath());
 }
 
 TEST(FormDDS, AHumanSpellAndTheReSummonListAreWrittenInPlace) {
@@ -243,4 +245,52 @@ TEST(FormDDS, ADemonRefusesAHumanAndAnEmptySlotIsNotExported) {
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
     // The re-summon list went back as it was loaded; the demon's slot is untouched.
     EXPECT_EQ(save.bytes(), save.original);
+}
+
+// The dialog asks only about what may be written: a pipe under the proposed name is
+// refused at once with the error title, a link is asked about by the file it names and
+// written through, and a name that leads out of the folder is refused.
+TEST(FormDDS, TheFileDialogRefusesBeforeItAsksAndNamesALinksTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: pipes and symbolic links";
+#else
+    GuiSave save(compSave());
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    clickRow(control<QListWidget>(dds, "List1"), 0);
+    const QString spell = save.file(QStringLiteral("ケルベロス.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(spell).constData(), 0644), 0);
+    click(dds, "Command3");
+    QWidget* dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Command1");
+    EXPECT_TRUE(save.messages.asked.empty());
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(
+        save.messages.shown[0],
+        std::make_pair(QStringLiteral("「ケルベロス.bin」は普通のファイルではないため、書き出せません。"),
+                       ErrorTitleText));
+    EXPECT_TRUE(dialog->isVisible());
+
+    auto* name = control<QLineEdit>(dialog, "Text1");
+    name->setText(QStringLiteral("../x.bin"));
+    click(dialog, "Command1");
+    ASSERT_EQ(save.messages.shown.size(), 2u);
+    EXPECT_EQ(save.messages.shown[1], std::make_pair(NameWithFolderMessage, AppTitleText));
+
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("kept.bin"));
+    writeFile(target, QByteArray("keep"));
+    ASSERT_TRUE(QFile::link(target, save.file(QStringLiteral("link.bin"))));
+    name->setText(QStringLiteral("link.bin"));
+    click(dialog, "Command1");
+    ASSERT_EQ(save.messages.asked.size(), 1u);
+    EXPECT_EQ(save.messages.asked[0],
+              QStringLiteral("「link.bin」はリンクです。リンク先の「%1」は既にあります。置き換えますか？")
+                  .arg(QDir::toNativeSeparators(target)));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(readFile(target), save.original.mid(save.at.compSlotBase[0] + 2, 549));
+    EXPECT_TRUE(QFileInfo(save.file(QStringLiteral("link.bin"))).isSymbolicLink());
+    EXPECT_EQ(save.messages.shown.size(), 2u);
+#endif
 }
