@@ -1,23 +1,15 @@
 #pragma once
 // The walk over the variable part of a save: it finds every record and block behind the
 // fixed head and reads the few values the edit menu shows.
+#include "LayoutWalkSteps.h"
 #include "SaveLayout.h"
 #include "Session.h"
 
 #include <QString>
-#include <cstdint>
 
 namespace yk {
 
 class SaveAccess;
-
-struct MenuSummary {
-    std::int32_t makka = 0;
-    std::int32_t mag = 0;
-    std::uint8_t mapNumber = 0;
-    std::uint8_t floor = 0;
-    std::uint8_t moonPhase = 0;
-};
 
 // Walks the file open in `file`, reading only what it needs. Throws SaveError when a
 // position lies past the end of the file (a truncated or foreign file); `layout` is then

@@ -18,8 +18,11 @@ QString hexOf(std::int64_t v, Width width) {
 } // namespace
 
 QString boxText(SaveAccess& file, const BoxField& field, const SaveLayout& layout) {
-    const std::int64_t v = file.read(field.offset(layout), field.width);
-    return field.shown == Shown::Hex ? hexOf(v, field.width) : DecimalText(v + field.shift);
+    return boxTextOf(field, file.read(field.offset(layout), field.width));
+}
+
+QString boxTextOf(const BoxField& field, std::int64_t value) {
+    return field.shown == Shown::Hex ? hexOf(value, field.width) : DecimalText(value + field.shift);
 }
 
 QString entryText(const BoxField& field, const QString& text) {

@@ -33,6 +33,8 @@ struct BoxField {
 
 // The box's text for the field as the open file holds it.
 QString boxText(SaveAccess& file, const BoxField& field, const SaveLayout& layout);
+// The box's text for the field's stored value.
+QString boxTextOf(const BoxField& field, std::int64_t value);
 // The text the box holds when the apply takes it: the entry itself, or zeroEntry.
 QString entryText(const BoxField& field, const QString& text);
 // The entry the apply writes for the box's text (taken through entryText).

@@ -227,15 +227,59 @@ std::uint8_t gemBase(int selection) {
     return selection <= 0 ? NoGemBase : std::uint8_t((selection - 1) * GemBandWidth);
 }
 
+ControlValue controlValue(const StatusControl& c, const QByteArray& record) {
+    ControlValue v;
+    const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
+    switch (c.shown) {
+    case ShownAs::IdByte:
+    case ShownAs::Hex: v.text = hexOfByte(record, c.field); break;
+    case ShownAs::Name: v.text = decodeCp932(record.mid(c.field.offset, NameTextBytes)); break;
+    case ShownAs::WholeNumber:
+    case ShownAs::Decimal:
+        v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
+        break;
+    case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
+    case ShownAs::ItemHigh:
+    case ShownAs::Gem: {
+        const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(c.field.offset - 1)]));
+        v.text = gem.high;
+        v.selection = gem.selection;
+        break;
+    }
+    case ShownAs::Awakening:
+    case ShownAs::HumanSkill:
+    case ShownAs::Family: break;
+    }
+    if (isList(c.shown)) {
+        v.entries = listEntries(c.shown);
+        if (c.shown != ShownAs::Gem) {
+            const auto at = indexOfStored(c.shown, byte);
+            if (!at) {
+                v.entries << rawValueEntry(byte);
+                v.raw = byte;
+            }
+            v.selection = at.value_or(int(v.entries.size()) - 1);
+        }
+    }
+    return v;
+}
+
+QString shownText(const StatusControl& c, const ControlValue& v) {
+    if (!isList(c.shown))
+        return v.text;
+    return v.selection >= 0 && v.selection < v.entries.size() ? v.entries[v.selection] : QString();
+}
+
+bool shownFor(const StatusControl& c, bool demon) {
+    return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon;
+}
+
 bool fitsNameField(const QString& text) {
     const auto bytes = encodeCp932(text);
     return bytes && bytes->size() <= NameTextBytes && !bytes->contains('\0');
 }
 
-bool StatusEditor::enabled(int row) const {
-    const StatusControl& c = statusControls().at(row);
-    return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon_;
-}
+bool StatusEditor::enabled(int row) const { return shownFor(statusControls().at(row), demon_); }
 
 std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
                                             EditTarget& target) {
@@ -282,41 +326,10 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
         loadedTexts_.assign(controls.size(), QString());
         for (std::size_t r = 0; r < controls.size(); ++r) {
             const StatusControl& c = controls[r];
-            Value& v = values[r];
-            const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
-            switch (c.shown) {
-            case ShownAs::IdByte:
-            case ShownAs::Hex: v.text = hexOfByte(record, c.field); break;
-            case ShownAs::Name:
+            values[r] = controlValue(c, record);
+            if (c.shown == ShownAs::Name) {
                 loadedNames_[r] = record.mid(c.field.offset, NameTextBytes);
-                v.text = loadedTexts_[r] = decodeCp932(loadedNames_[r]);
-                break;
-            case ShownAs::WholeNumber:
-            case ShownAs::Decimal:
-                v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
-                break;
-            case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
-            case ShownAs::ItemHigh:
-            case ShownAs::Gem: {
-                const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(c.field.offset - 1)]));
-                v.text = gem.high;
-                v.selection = gem.selection;
-                break;
-            }
-            case ShownAs::Awakening:
-            case ShownAs::HumanSkill:
-            case ShownAs::Family: break;
-            }
-            if (isList(c.shown)) {
-                v.entries = listEntries(c.shown);
-                if (c.shown != ShownAs::Gem) {
-                    const auto at = indexOfStored(c.shown, byte);
-                    if (!at) {
-                        v.entries << rawValueEntry(byte);
-                        v.raw = byte;
-                    }
-                    v.selection = at.value_or(int(v.entries.size()) - 1);
-                }
+                loadedTexts_[r] = values[r].text;
             }
         }
         values_ = std::move(values);
@@ -375,7 +388,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
         const Value& v = values_[r];
         if (c.copy != Copy::AfterGroup)
             flushCopies();
-        if ((c.writtenFor == For::Human && demon_) || (c.writtenFor == For::Demon && !demon_))
+        if (!shownFor(c, demon_))
             continue;
         const std::int64_t at = base_ + c.field.offset;
         switch (c.shown) {

@@ -93,6 +93,21 @@ GemShown decodeGem(std::uint8_t high, std::uint8_t low);
 // for gem entry g.
 std::uint8_t gemBase(int selection);
 
+// What a control shows for a record's bytes (its fixed part at least): the box's text, or
+// the list's entries and selection, where a stored value the entries cannot show gets one
+// more entry that writes it back (raw).
+struct ControlValue {
+    QString text;
+    QStringList entries;
+    int selection = -1;
+    std::optional<std::uint8_t> raw;
+};
+ControlValue controlValue(const StatusControl& c, const QByteArray& record);
+// The text the control shows: a box's text, a list's selected entry (empty for none).
+QString shownText(const StatusControl& c, const ControlValue& v);
+// Whether the control shows and writes its field for a demon (or for a human).
+bool shownFor(const StatusControl& c, bool demon);
+
 // Whether text fits a name field: it has a code page 932 form of at most 16 bytes.
 bool fitsNameField(const QString& text);
 
@@ -144,12 +159,7 @@ public:
     StatusApply apply(const SaveRef& save) const;
 
 private:
-    struct Value {
-        QString text;
-        QStringList entries;
-        int selection = -1;
-        std::optional<std::uint8_t> raw; // the stored value of a list's raw-value entry
-    };
+    using Value = ControlValue;
     std::optional<QByteArray> nameBytes(int row) const;
     std::optional<std::int16_t> idWord() const;
 

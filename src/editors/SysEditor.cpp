@@ -131,6 +131,32 @@ const QString StepSoftware = QStringLiteral("インストールソフトの改�
 
 } // namespace
 
+SysControls sysControlsOf(const std::array<QString, 5>& strings) {
+    SysControls controls;
+    for (const FlagBit& bit : FlagBits) {
+        if (strings[bit.byte][bit.position - 1] != u'0')
+            continue;
+        controls.check(bit.check) = true;
+        if (bit.option)
+            controls.selected[groupOf(*bit.option)] = bit.option;
+    }
+    return controls;
+}
+
+std::uint8_t sysShownBits(std::int32_t at) {
+    // Position p of a bit string stands for the bit 2^(8-p).
+    const auto bitAt = [](int position) { return std::uint8_t(1 << (8 - position)); };
+    if (at == FlagByte::Story)
+        return bitAt(FaintingPosition);
+    std::uint8_t bits = 0;
+    for (const FlagBit& bit : FlagBits)
+        if (FlagByte::Software[std::size_t(bit.byte)] == at)
+            bits |= bitAt(bit.position);
+    return bits;
+}
+
+bool faintingHappened(std::uint8_t storyByte) { return bitsOf(storyByte)[FaintingPosition - 1] == u'0'; }
+
 std::optional<SaveError> SysEditor::load(const SaveRef& save) {
     std::array<QString, 5> read;
     try {
@@ -142,14 +168,7 @@ std::optional<SaveError> SysEditor::load(const SaveRef& save) {
         return e;
     }
     strings = read;
-    controls = SysControls{};
-    for (const FlagBit& bit : FlagBits) {
-        if (strings[bit.byte][bit.position - 1] != u'0')
-            continue;
-        controls.check(bit.check) = true;
-        if (bit.option)
-            controls.selected[groupOf(*bit.option)] = bit.option;
-    }
+    controls = sysControlsOf(strings);
     return std::nullopt;
 }
 

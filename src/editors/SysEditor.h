@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace yk {
@@ -73,6 +74,16 @@ struct SysControls {
     bool& check(SysCheck c) { return checked[std::size_t(c)]; }
     bool check(SysCheck c) const { return checked[std::size_t(c)]; }
 };
+
+// The controls as the load sets them from the form strings of the five software bytes;
+// the action boxes unchecked.
+SysControls sysControlsOf(const std::array<QString, 5>& strings);
+// The bits of the flag byte at file offset `at` that the form shows or its actions write:
+// the software bits of the five software bytes, the fainting bit of the story byte; none
+// of any other byte.
+std::uint8_t sysShownBits(std::int32_t at);
+// Whether the story byte says that Yuuka's fainting has happened (its bit is 0).
+bool faintingHappened(std::uint8_t storyByte);
 
 class SysEditor {
 public:

@@ -2,12 +2,15 @@
 // Properties: a walk that succeeds lays every record and block end to end inside the file,
 // reads the summary from where it says, and finds the same on the file with more bytes
 // behind it; a walk that fails leaves the layout as it was; the slot list shows the
-// header's texts or "不明" in all three; nothing is written.
+// header's texts or "不明" in all three; the comparison of the save with itself finds no
+// difference, and with the save with more bytes before its trailer only those bytes, when the
+// save is whole, and refuses it otherwise; nothing is written.
 #include "CharacterRecordMap.h"
 #include "Convert.h"
 #include "Cp932.h"
 #include "EditList.h"
 #include "FuzzKit.h"
+#include "SaveDiff.h"
 #include "SaveFileMap.h"
 #include "StartUp.h"
 
@@ -66,6 +69,21 @@ void checkSlotList(const QByteArray& save) {
     }
 }
 
+void checkComparison(const QByteArray& save, const std::optional<Walked>& walked) {
+    const bool whole = walked && save.size() >= std::int64_t(walked->layout.CompListEnd) + BehindCompList;
+    const SaveComparison itself = compareSaves(save, save, QStringLiteral("A"), QStringLiteral("B"));
+    YK_FUZZ_CHECK(bool(itself.error) == !whole && itself.differences.empty());
+    const QByteArray longer =
+        save.left(save.size() - TrailerSize) + QByteArray(8, '\xA5') + save.right(TrailerSize);
+    if (!whole || longer.size() > LargestSaveSize)
+        return;
+    // The bytes between the auto-map and the trailer that only the longer save has are one run.
+    const SaveComparison c = compareSaves(longer, save, QStringLiteral("A"), QStringLiteral("B"));
+    YK_FUZZ_CHECK(!c.error && c.differences.size() == 1 &&
+                  c.differences[0].after == QStringLiteral("（なし）") &&
+                  c.differences[0].field.startsWith(QStringLiteral("その他のバイト ")));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       longer->moonPhase == walked->moonPhase);
         scratch.put(save);
     }
+    checkComparison(save, walked);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     return 0;
 }

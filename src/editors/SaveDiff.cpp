@@ -1,0 +1,561 @@
+#include "SaveDiff.h"
+
+#include "CharacterChoice.h"
+#include "CharacterRecordMap.h"
+#include "Convert.h"
+#include "Cp932.h"
+#include "Dds.h"
+#include "Item.h"
+#include "LayoutWalkSteps.h"
+#include "MagMakkaMoon.h"
+#include "Mahou.h"
+#include "Map.h"
+#include "ModuleSengenETC.h"
+#include "SaveFileMap.h"
+#include "SlotEntry.h"
+#include "Status.h"
+#include "SysEditor.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace yk {
+
+QString differenceLine(const SaveDifference& d) {
+    if (!d.note.isEmpty())
+        return d.field + QStringLiteral(": ") + d.note;
+    return d.field + QStringLiteral(": ") + d.before + QStringLiteral(" → ") + d.after;
+}
+
+QStringList differenceLines(const std::vector<SaveDifference>& differences) {
+    QStringList lines;
+    for (const SaveDifference& d : differences)
+        lines << differenceLine(d);
+    return lines;
+}
+
+namespace {
+
+using namespace CharacterRecord;
+
+const QString Missing = QStringLiteral("（なし）");     // a value one save does not have
+const QString Blank = QStringLiteral("（空）");         // an empty text
+const QString NoEntry = QStringLiteral("（選択なし）"); // a list with no entry selected
+const QString Yes = QStringLiteral("あり");
+const QString No = QStringLiteral("なし");
+
+QString hexOffset(std::int64_t at) { return QStringLiteral("0x") + QString::number(at, 16).toUpper(); }
+QString offsetRange(std::int64_t at, std::int64_t n) {
+    return n == 1 ? hexOffset(at) : hexOffset(at) + u'–' + hexOffset(at + n - 1);
+}
+QString differingBytes(int n) { return QStringLiteral("%1 バイトが違う").arg(n); }
+
+// Raw bytes as two hexadecimal digits each, the first few of a long run.
+QString hexBytes(const QByteArray& bytes, std::int64_t at, std::int64_t n) {
+    constexpr std::int64_t Shown = 8;
+    QStringList parts;
+    for (std::int64_t i = 0; i < std::min(n, Shown); ++i)
+        parts
+            << QStringLiteral("%1").arg(std::uint8_t(bytes[qsizetype(at + i)]), 2, 16, QChar(u'0')).toUpper();
+    if (n > Shown)
+        parts << QStringLiteral("…");
+    return parts.join(u' ');
+}
+
+// A read past the end of a save held in memory: the save is cut short.
+struct CutShort {};
+
+// Reads a save held in memory for the walk.
+class BytesReader {
+public:
+    explicit BytesReader(const QByteArray& bytes) : bytes_(bytes) {}
+    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(read(at, Width::Byte)); }
+    std::int16_t readWord(std::int64_t at) const { return std::int16_t(read(at, Width::Word)); }
+    std::int32_t readLong(std::int64_t at) const { return std::int32_t(read(at, Width::Long)); }
+
+private:
+    std::int64_t read(std::int64_t at, Width width) const {
+        if (at < 0 || at + std::int64_t(width) > bytes_.size())
+            throw CutShort{};
+        return fromLittleEndian(bytes_, at, width);
+    }
+    const QByteArray& bytes_;
+};
+
+// A save in memory and where its parts lie.
+struct Save {
+    const QByteArray& bytes;
+    SaveLayout layout;
+    std::array<std::int32_t, HumanRecordCount> recordBase{}; // all sixteen human records
+    std::array<int, HumanRecordCount> recordMagic{};
+    std::int32_t autoMap = 0; // first byte of the auto-map
+    std::int32_t rest = 0;    // first byte behind it
+    std::int32_t trailer = 0; // first byte of the trailer, the last bytes of the file
+
+    std::int64_t value(std::int64_t at, Width width) const { return fromLittleEndian(bytes, at, width); }
+    std::uint8_t byte(std::int64_t at) const { return std::uint8_t(bytes[qsizetype(at)]); }
+    std::int16_t slotId(int i) const { return std::int16_t(value(layout.CompSlotBase[i], Width::Word)); }
+    int slotMagic(int i) const { return layout.CompMagicCount[i]; }
+    QString familyName(std::int64_t recordBase) const {
+        return decodeCp932(bytes.mid(recordBase + FamilyName.offset, NameTextBytes));
+    }
+    // What slot i holds, by the name the COMP lists show.
+    QString slotName(int i) const {
+        switch (layout.CompSlotKind[i]) {
+        case SlotDemon: return familyName(compRecordBase(layout, i));
+        case SlotHumanRef: {
+            const auto k = humanIndexOfId(slotId(i));
+            return k ? familyName(layout.HumanBase[*k]) : unknownHumanText(slotId(i));
+        }
+        default: return EmptySlotName;
+        }
+    }
+};
+
+Save walkSave(const QByteArray& bytes, const QString& name) {
+    const auto refused = [&](const QString& why) {
+        return SaveError(SaveError::Kind::Format, QStringLiteral("「%1」は%2").arg(name, why));
+    };
+    if (bytes.size() > LargestSaveSize)
+        throw refused(QStringLiteral("大きすぎるため、このゲームのセーブファイルではありません"
+                                     "（%1 バイトあります。セーブファイルは最大 %2 バイトです）。")
+                          .arg(bytes.size())
+                          .arg(LargestSaveSize));
+    Save s{bytes, {}};
+    try {
+        BytesReader reader(bytes);
+        walkLayout(reader, s.layout);
+    } catch (const CutShort&) {
+        throw refused(QStringLiteral("途中で切れているか、このゲームのセーブファイルではありません"
+                                     "（%1 バイトしかなく、記録の並びの途中で終わっています）。")
+                          .arg(bytes.size()));
+    }
+    std::int32_t p = SaveHeader::Size;
+    for (int k = 0; k < HumanRecordCount; ++k) {
+        s.recordBase[k] = p;
+        s.recordMagic[k] = s.byte(p + MagicCount.offset);
+        p += length(s.recordMagic[k]);
+    }
+    const std::int64_t whole = std::int64_t(s.layout.CompListEnd) + BehindCompList;
+    if (bytes.size() < whole)
+        throw refused(QStringLiteral("途中で切れています（%1 バイトしかありません。記録の並びからは %2 "
+                                     "バイトあるはずです）。")
+                          .arg(bytes.size())
+                          .arg(whole));
+    s.autoMap = s.layout.CompListEnd + TailBlock::Size;
+    s.rest = s.autoMap + AutoMapSize;
+    s.trailer = std::int32_t(bytes.size()) - TrailerSize;
+    return s;
+}
+
+Width widthOf(const Field& f) { return f.size == 4 ? Width::Long : f.size == 2 ? Width::Word : Width::Byte; }
+
+// The fields a status control reads, and those its line stands for when it differs.
+std::vector<Field> fieldsRead(const StatusControl& c) {
+    switch (c.shown) {
+    case ShownAs::Modifiers: {
+        const int j = c.index - ParameterCount;
+        return {modifier(0, j), modifier(1, j), modifier(2, j)};
+    }
+    case ShownAs::ItemHigh:
+    case ShownAs::Gem: return {Field{c.field.offset - 1, 2}}; // the slot's low byte decides an empty one
+    case ShownAs::Name: return {Field{c.field.offset, NameTextBytes}};
+    default: return {c.field};
+    }
+}
+std::vector<Field> fieldsTold(const StatusControl& c) {
+    return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<Field>{c.field};
+}
+
+class Comparer {
+public:
+    Comparer(const Save& a, const Save& b)
+        : a_(a), b_(b), toldA_(std::size_t(a.bytes.size()), false),
+          toldB_(std::size_t(b.bytes.size()), false) {
+        pairSpans();
+    }
+
+    std::vector<SaveDifference> run() {
+        oneValues();
+        headerFields();
+        items();
+        for (int k = 0; k < HumanRecordCount; ++k)
+            record(QStringLiteral("人間 %1").arg(k + 1), a_.recordBase[k], b_.recordBase[k],
+                   a_.recordMagic[k], b_.recordMagic[k], false);
+        for (int i = 0; i < CompSlot::Count; ++i)
+            if (a_.layout.CompSlotKind[i] == SlotDemon && b_.layout.CompSlotKind[i] == SlotDemon)
+                record(QStringLiteral("COMP %1").arg(i + 1), compRecordBase(a_.layout, i),
+                       compRecordBase(b_.layout, i), a_.slotMagic(i), b_.slotMagic(i), true);
+        compOrder();
+        reSummon();
+        flags();
+        region(QStringLiteral("2週目の開始で初期化される領域（%1）")
+                   .arg(offsetRange(SaveHeader::ClearedA.offset,
+                                    SaveHeader::ClearedB.end() - SaveHeader::ClearedA.offset)),
+               {{SaveHeader::ClearedA.offset, SaveHeader::ClearedA.offset, SaveHeader::ClearedA.size},
+                {SaveHeader::FilledFF.offset, SaveHeader::FilledFF.offset, SaveHeader::FilledFF.size},
+                {SaveHeader::ClearedB.offset, SaveHeader::ClearedB.offset, SaveHeader::ClearedB.size}});
+        region(QStringLiteral("オートマップ"), {{a_.autoMap, b_.autoMap, AutoMapSize}});
+        otherBytes();
+        return std::move(out_);
+    }
+
+private:
+    // n bytes at a in the first save and at b in the second, compared one to one; a or b
+    // is -1 for bytes that only the other save has.
+    struct Span {
+        std::int64_t a, b, n;
+    };
+
+    // Every byte of both saves, in file order, paired with its counterpart.
+    void pairSpans() {
+        spans_.push_back({0, 0, SaveHeader::Size});
+        for (int k = 0; k < HumanRecordCount; ++k)
+            pairRecord(a_.recordBase[k], b_.recordBase[k], a_.recordMagic[k], b_.recordMagic[k]);
+        spans_.push_back({a_.layout.MapBlockBase, b_.layout.MapBlockBase, MapBlock::Size});
+        for (int i = 0; i < CompSlot::Count; ++i) {
+            const std::int64_t sa = a_.layout.CompSlotBase[i], sb = b_.layout.CompSlotBase[i];
+            spans_.push_back({sa, sb, CompSlot::Id.size});
+            const bool demonA = a_.layout.CompSlotKind[i] == SlotDemon;
+            const bool demonB = b_.layout.CompSlotKind[i] == SlotDemon;
+            if (demonA && demonB)
+                pairRecord(compRecordBase(a_.layout, i), compRecordBase(b_.layout, i), a_.slotMagic(i),
+                           b_.slotMagic(i));
+            else if (demonA)
+                spans_.push_back({compRecordBase(a_.layout, i), -1, length(a_.slotMagic(i))});
+            else if (demonB)
+                spans_.push_back({-1, compRecordBase(b_.layout, i), length(b_.slotMagic(i))});
+        }
+        spans_.push_back({a_.layout.CompListEnd, b_.layout.CompListEnd, TailBlock::Size});
+        spans_.push_back({a_.autoMap, b_.autoMap, AutoMapSize});
+        pairRuns(a_.rest, a_.trailer - a_.rest, b_.rest, b_.trailer - b_.rest);
+        spans_.push_back({a_.trailer, b_.trailer, TrailerSize});
+    }
+    void pairRecord(std::int64_t a, std::int64_t b, int magicA, int magicB) {
+        spans_.push_back({a, b, FixedSize});
+        pairRuns(a + FixedSize, MagicEntrySize * magicA, b + FixedSize, MagicEntrySize * magicB);
+    }
+    // Two runs of bytes paired from their starts; the longer one's rest stands alone.
+    void pairRuns(std::int64_t a, std::int64_t na, std::int64_t b, std::int64_t nb) {
+        const std::int64_t both = std::min(na, nb);
+        if (both > 0)
+            spans_.push_back({a, b, both});
+        if (na > both)
+            spans_.push_back({a + both, -1, na - both});
+        if (nb > both)
+            spans_.push_back({-1, b + both, nb - both});
+    }
+
+    void add(QString field, QString before, QString after) {
+        out_.push_back({std::move(field),
+                        before.isEmpty() ? Blank : std::move(before),
+                        after.isEmpty() ? Blank : std::move(after),
+                        {}});
+    }
+    // The bytes a line told of: they are no other bytes.
+    void tell(std::int64_t a, std::int64_t b, std::int64_t n) {
+        if (a >= 0)
+            std::fill_n(toldA_.begin() + a, n, true);
+        if (b >= 0)
+            std::fill_n(toldB_.begin() + b, n, true);
+    }
+    bool same(std::int64_t a, std::int64_t b, std::int64_t n) const {
+        return std::memcmp(a_.bytes.constData() + a, b_.bytes.constData() + b, std::size_t(n)) == 0;
+    }
+    // A field of a box editor, where the box's table says it lies in each save.
+    void box(const QString& name, const BoxField& f) {
+        const std::int64_t a = f.offset(a_.layout), b = f.offset(b_.layout);
+        const QString before = boxTextOf(f, a_.value(a, f.width)), after = boxTextOf(f, b_.value(b, f.width));
+        if (before != after) {
+            add(name, before, after);
+            tell(a, b, std::int64_t(f.width));
+        }
+    }
+
+    void oneValues() {
+        for (OneValue v : {OneValue::Mag, OneValue::Makka, OneValue::Moon})
+            box(oneValueForm(v).boxName, oneValueForm(v).field);
+        for (int k = 0; k < MapBoxCount; ++k)
+            for (const MapBox& m : MapBoxes)
+                if (m.box == k)
+                    box(m.label, m.field);
+    }
+
+    // The slot list's summary at the head of the file.
+    void headerFields() {
+        const auto text = [](const Save& s, const Field& f) {
+            return decodeCp932(s.bytes.mid(f.offset, f.size));
+        };
+        const auto number = [](const Save& s, const Field& f) { return DecimalText(s.byte(f.offset)); };
+        struct Shown {
+            QString name;
+            const Field& field;
+            QString (*shown)(const Save&, const Field&);
+        };
+        for (const Shown& h :
+             {Shown{QStringLiteral("セーブ一覧のプレイヤー名"), SaveHeader::PlayerName, +text},
+              Shown{QStringLiteral("セーブ一覧のレベル"), SaveHeader::Level, +number},
+              Shown{QStringLiteral("セーブ一覧のセーブ地点"), SaveHeader::SavePlace, +text}}) {
+            const QString before = h.shown(a_, h.field), after = h.shown(b_, h.field);
+            if (before != after) {
+                add(h.name, before, after);
+                tell(h.field.offset, h.field.offset, h.field.size);
+            }
+        }
+    }
+
+    void items() {
+        for (int i = 0; i < ItemEntry::Count; ++i) {
+            const auto line = [i](const Save& s) {
+                const std::int64_t at = ItemEntry::at(i);
+                return itemLine(std::int16_t(s.value(at + ItemEntry::Id.offset, Width::Word)),
+                                DecimalText(s.byte(at + ItemEntry::Number.offset)));
+            };
+            if (line(a_) != line(b_)) {
+                add(QStringLiteral("所持アイテム %1").arg(i + 1), line(a_), line(b_));
+                tell(ItemEntry::at(i), ItemEntry::at(i), ItemEntry::Number.end());
+            }
+        }
+        for (int g = 0; g < GemEntry::Count; ++g) {
+            const std::int64_t at = GemEntry::at(g) + GemEntry::Number.offset;
+            if (a_.byte(at) != b_.byte(at)) {
+                add(QStringLiteral("所持宝石 ") + Gems[g].name, DecimalText(a_.byte(at)),
+                    DecimalText(b_.byte(at)));
+                tell(at, at, GemEntry::Number.size);
+            }
+        }
+    }
+
+    // One record of each save, every field the status editor shows, then the magic.
+    void record(const QString& what, std::int64_t a, std::int64_t b, int magicA, int magicB, bool demon) {
+        const QString name = a_.familyName(a);
+        const QString prefix = name.isEmpty() ? what + u' ' : what + u'（' + name + u'）';
+        const QByteArray ra = a_.bytes.mid(a, FixedSize), rb = b_.bytes.mid(b, FixedSize);
+        const bool idZero =
+            a_.value(a + Id.offset, Width::Word) == 0 || b_.value(b + Id.offset, Width::Word) == 0;
+        for (const StatusControl& c : statusControls()) {
+            if (!shownFor(c, demon))
+                continue;
+            const auto read = fieldsRead(c);
+            const bool unchanged = std::all_of(read.begin(), read.end(), [&](const Field& f) {
+                return same(a + f.offset, b + f.offset, f.size);
+            });
+            bool told = false;
+            if (!unchanged) {
+                const auto shown = [&](const QByteArray& r) {
+                    const QString text = shownText(c, controlValue(c, r));
+                    return text.isEmpty() && isList(c.shown) ? NoEntry : text;
+                };
+                const QString before = shown(ra), after = shown(rb);
+                if (before != after) {
+                    add(prefix + c.accessibleName, before, after);
+                    for (const Field& f : fieldsTold(c))
+                        tell(a + f.offset, b + f.offset, f.size);
+                    told = true;
+                }
+            }
+            // The copies the apply writes beside a field: the combat values' second set, and
+            // in the record of id 0 the coordinates as signed words. A copy that holds what
+            // the apply writes for its field in both saves is told by the field's line.
+            const Field copy = c.copyField;
+            if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !idZero) ||
+                same(a + copy.offset, b + copy.offset, copy.size))
+                continue;
+            const auto copied = [&](const QByteArray& r) {
+                return fromLittleEndian(r, copy.offset, Width::Word);
+            };
+            const auto written = [&](const QByteArray& r) {
+                const std::int64_t v = fromLittleEndian(r, c.field.offset, widthOf(c.field));
+                return c.copy == Copy::AfterGroup ? v : std::int64_t(std::int8_t(v));
+            };
+            if (!told || copied(ra) != written(ra) || copied(rb) != written(rb)) {
+                const auto shownCopy = [&](const QByteArray& r) {
+                    return c.copy == Copy::AfterGroup ? DecimalText(copied(r))
+                                                      : HexText(std::int16_t(copied(r)));
+                };
+                add(prefix + c.accessibleName + QStringLiteral("（写し）"), shownCopy(ra), shownCopy(rb));
+            }
+            tell(a + copy.offset, b + copy.offset, copy.size);
+        }
+        if (magicA != magicB) {
+            add(prefix + QStringLiteral("所持魔法数"), DecimalText(magicA), DecimalText(magicB));
+            tell(a + MagicCount.offset, b + MagicCount.offset, MagicCount.size);
+        }
+        for (int e = 0; e < std::max(magicA, magicB); ++e) {
+            const std::int64_t ea = a + FixedSize + MagicEntrySize * e,
+                               eb = b + FixedSize + MagicEntrySize * e;
+            const bool inA = e < magicA, inB = e < magicB;
+            if (inA && inB && same(ea, eb, MagicEntrySize))
+                continue;
+            const auto line = [](const Save& s, std::int64_t at, bool held) {
+                return held ? magicLine(s.byte(at), s.byte(at + 1)) : Missing;
+            };
+            add(prefix % QStringLiteral("所持魔法 ") % QString::number(e + 1), line(a_, ea, inA),
+                line(b_, eb, inB));
+            tell(inA ? ea : -1, inB ? eb : -1, MagicEntrySize);
+        }
+    }
+
+    // What each COMP slot holds, as the COMP lists name it: one line for every slot whose
+    // holder changed (another demon, a human, or none).
+    void compOrder() {
+        QStringList before, after;
+        for (int i = 0; i < CompSlot::Count; ++i) {
+            const int kindA = a_.layout.CompSlotKind[i], kindB = b_.layout.CompSlotKind[i];
+            const QString nameA = a_.slotName(i), nameB = b_.slotName(i);
+            const bool idsEqual = kindA == SlotEmpty ? kindB == SlotEmpty : a_.slotId(i) == b_.slotId(i);
+            if (kindA == kindB && idsEqual && nameA == nameB)
+                continue;
+            before << QStringLiteral("%1 %2").arg(i + 1).arg(nameA);
+            after << QStringLiteral("%1 %2").arg(i + 1).arg(nameB);
+            tell(a_.layout.CompSlotBase[i], b_.layout.CompSlotBase[i], CompSlot::Id.size);
+            // A demon's record that the other save does not hold in this slot is told here.
+            if (kindA != kindB) {
+                if (kindA == SlotDemon)
+                    tell(compRecordBase(a_.layout, i), -1, length(a_.slotMagic(i)));
+                if (kindB == SlotDemon)
+                    tell(-1, compRecordBase(b_.layout, i), length(b_.slotMagic(i)));
+            }
+        }
+        if (!before.isEmpty())
+            add(QStringLiteral("ＣＯＭＰの並び"), before.join(QStringLiteral("、")),
+                after.join(QStringLiteral("、")));
+    }
+
+    void reSummon() {
+        for (int k = 0; k < ReSummonCount; ++k)
+            box(QStringLiteral("メンバーの再召喚 %1").arg(k + 1), ReSummonBoxes[k]);
+    }
+
+    // The software the flag editor shows, the fainting, and how many flag bytes differ in
+    // bits that no control shows. The whole flag block is told by these lines.
+    void flags() {
+        const auto controlsOf = [](const Save& s) {
+            std::array<QString, 5> strings;
+            for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
+                strings[i] = bitsOf(s.byte(FlagByte::Software[i]));
+            return sysControlsOf(strings);
+        };
+        const SysControls ca = controlsOf(a_), cb = controlsOf(b_);
+        const std::size_t before = out_.size();
+        for (int c = 0; c < SysCheckCount; ++c)
+            if (ca.checked[c] != cb.checked[c])
+                add(QStringLiteral("インストールソフト ") + SysCheckTexts[c].caption,
+                    ca.checked[c] ? Yes : No, cb.checked[c] ? Yes : No);
+        for (std::size_t g = 0; g < SysGroups.size(); ++g) {
+            const auto version = [](const std::optional<SysOption>& o) {
+                return o ? SysOptionTexts[std::size_t(*o)].caption : No;
+            };
+            if (ca.selected[g] != cb.selected[g])
+                add(SysGroups[g].caption + QStringLiteral("のバージョン"), version(ca.selected[g]),
+                    version(cb.selected[g]));
+        }
+        const bool faintedA = faintingHappened(a_.byte(FlagByte::Story));
+        const bool faintedB = faintingHappened(b_.byte(FlagByte::Story));
+        if (faintedA != faintedB)
+            add(QStringLiteral("由宇香昏倒"), faintedA ? Yes : No, faintedB ? Yes : No);
+        // A shown bit that changed while every control looks the same (two version bits of
+        // one program, of which the load shows one) counts among the other flags.
+        const bool shownTold = out_.size() > before;
+        int other = 0;
+        const Field& block = SaveHeader::FlagBlock;
+        for (std::int32_t at = block.offset; at < block.end(); ++at) {
+            const std::uint8_t changed = a_.byte(at) ^ b_.byte(at);
+            if ((changed & ~(shownTold ? sysShownBits(at) : 0)) != 0)
+                ++other;
+        }
+        if (other > 0)
+            out_.push_back({QStringLiteral("その他のフラグ（%1）").arg(offsetRange(block.offset, block.size)),
+                            {},
+                            {},
+                            differingBytes(other)});
+        tell(block.offset, block.offset, block.size);
+    }
+
+    // Regions compared as a whole: one line with the number of bytes that differ.
+    void region(const QString& name, const std::vector<Span>& parts) {
+        int differing = 0;
+        for (const Span& p : parts) {
+            for (std::int64_t i = 0; i < p.n; ++i)
+                differing += a_.byte(p.a + i) != b_.byte(p.b + i);
+            tell(p.a, p.b, p.n);
+        }
+        if (differing > 0)
+            out_.push_back({name, {}, {}, differingBytes(differing)});
+    }
+
+    // Every byte no line told of that differs, or that only one save has, as runs.
+    void otherBytes() {
+        const QString name = QStringLiteral("その他のバイト ");
+        for (const Span& s : spans_) {
+            if (s.a < 0 || s.b < 0) {
+                // Bytes that only one save has: its runs that no line told of.
+                const bool first = s.a >= 0;
+                const std::vector<bool>& told = first ? toldA_ : toldB_;
+                const std::int64_t at = first ? s.a : s.b;
+                forRuns(
+                    s.n, [&](std::int64_t i) { return !told[std::size_t(at + i)]; },
+                    [&](std::int64_t i, std::int64_t n) {
+                        const QString bytes = hexBytes(first ? a_.bytes : b_.bytes, at + i, n);
+                        if (first)
+                            add(name + offsetRange(at + i, n), bytes, Missing);
+                        else
+                            add(name +
+                                    QStringLiteral("（もう一方だけにある %1）").arg(offsetRange(at + i, n)),
+                                Missing, bytes);
+                    });
+                continue;
+            }
+            forRuns(
+                s.n,
+                [&](std::int64_t i) {
+                    return !toldA_[std::size_t(s.a + i)] && a_.byte(s.a + i) != b_.byte(s.b + i);
+                },
+                [&](std::int64_t i, std::int64_t n) {
+                    QString field = name + offsetRange(s.a + i, n);
+                    if (s.a != s.b)
+                        field += QStringLiteral("（もう一方では %1）").arg(offsetRange(s.b + i, n));
+                    add(field, hexBytes(a_.bytes, s.a + i, n), hexBytes(b_.bytes, s.b + i, n));
+                });
+        }
+    }
+    template <class In, class Run> static void forRuns(std::int64_t n, In in, Run run) {
+        for (std::int64_t i = 0; i < n;) {
+            if (!in(i)) {
+                ++i;
+                continue;
+            }
+            std::int64_t j = i + 1;
+            while (j < n && in(j))
+                ++j;
+            run(i, j - i);
+            i = j;
+        }
+    }
+
+    const Save& a_;
+    const Save& b_;
+    std::vector<bool> toldA_, toldB_;
+    std::vector<Span> spans_;
+    std::vector<SaveDifference> out_;
+};
+
+} // namespace
+
+SaveComparison compareSaves(const QByteArray& first, const QByteArray& second, const QString& firstName,
+                            const QString& secondName) {
+    SaveComparison result;
+    try {
+        const Save a = walkSave(first, firstName);
+        const Save b = walkSave(second, secondName);
+        if (first != second)
+            result.differences = Comparer(a, b).run();
+    } catch (const SaveError& e) {
+        result.error = e;
+    }
+    return result;
+}
+
+} // namespace yk

@@ -1,0 +1,160 @@
+// yomikado-save-diff as a shell runs it: what it prints on each stream and how it exits.
+#include "SaveBuilder.h"
+#include "SaveFileMap.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace yk {
+namespace {
+
+using fixture::SaveBuilder;
+using fixture::writeFile;
+
+SaveBuilder named() {
+    SaveBuilder b;
+    b.human(0).names(QStringLiteral("アマノ")).level(14);
+    return b;
+}
+
+struct Ran {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Ran run(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(YK_SAVE_DIFF_EXE), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct CliCase {
+    const char* name;
+    // Writes what the case needs into the folder (ending in the separator) and gives the
+    // arguments.
+    std::function<QStringList(const QString& folder)> arguments;
+    int exitCode;
+    QString out; // standard output, whole; with outStart only its beginning
+    bool outStart;
+    QStringList errHas; // what standard error says; nothing at all when empty
+};
+
+// Two saves written side by side under names with Japanese letters.
+std::function<QStringList(const QString&)> pair(const SaveBuilder& a, const SaveBuilder& b) {
+    return [a, b](const QString& folder) {
+        a.writeTo(folder + QStringLiteral("今のセーブ.dds"));
+        b.writeTo(folder + QStringLiteral("バックアップ.dds"));
+        return QStringList{folder + QStringLiteral("今のセーブ.dds"),
+                           folder + QStringLiteral("バックアップ.dds")};
+    };
+}
+// A good save first, then a second file as the case writes it.
+std::function<QStringList(const QString&)> withSecond(const std::function<void(const QString&)>& write) {
+    return [write](const QString& folder) {
+        named().writeTo(folder + QStringLiteral("save0000.dds"));
+        write(folder + QStringLiteral("second.dds"));
+        return QStringList{folder + QStringLiteral("save0000.dds"), folder + QStringLiteral("second.dds")};
+    };
+}
+
+const CliCase Cases[] = {
+    {"EqualSavesPrintNothing", pair(named(), named()), 0, {}, false, {}},
+    {"DifferentSavesPrintOneLineEach",
+     pair(named().mag(1),
+          [] {
+              SaveBuilder b = named().mag(2);
+              b.human(0).level(99);
+              b.compDemon(0, 0x120).names(QStringLiteral("コダマ"));
+              return b;
+          }()),
+     1,
+     QStringLiteral(
+         "所持MAG: 1 → 2\n人間 1（アマノ）ＬＥＶＥＬ: 14 → 99\nＣＯＭＰの並び: 1 空欄 → 1 コダマ\n"),
+     false,
+     {}},
+    {"ATruncatedSave",
+     withSecond([](const QString& path) { named().truncateTo(5000).writeTo(path); }),
+     2,
+     {},
+     false,
+     {QStringLiteral("second.dds"), QStringLiteral("途中で切れて")}},
+    {"AFileThatIsNoSave",
+     withSecond([](const QString& path) { writeFile(path, QByteArray("これはセーブではない\n")); }),
+     2,
+     {},
+     false,
+     {QStringLiteral("second.dds"), QStringLiteral("セーブファイルではありません")}},
+    {"AFileLargerThanAnySave",
+     withSecond([](const QString& path) { writeFile(path, QByteArray(LargestSaveSize + 4096, '\0')); }),
+     2,
+     {},
+     false,
+     {QStringLiteral("second.dds"), QStringLiteral("大きすぎる")}},
+    {"AMissingFile",
+     withSecond([](const QString&) {}),
+     2,
+     {},
+     false,
+     {QStringLiteral("second.dds"), QStringLiteral("ありません")}},
+    {"AFolder",
+     withSecond([](const QString& path) { QDir().mkpath(path); }),
+     2,
+     {},
+     false,
+     {QStringLiteral("second.dds"), QStringLiteral("通常のファイルではありません")}},
+    {"HelpPrintsTheUse",
+     [](const QString&) { return QStringList{QStringLiteral("--help")}; },
+     0,
+     QStringLiteral("使い方: yomikado-save-diff A B\nUsage:  yomikado-save-diff A B\n"),
+     true,
+     {}},
+    {"OneFileIsNoUse",
+     [](const QString& folder) { return QStringList{folder + QStringLiteral("a.dds")}; },
+     2,
+     {},
+     false,
+     {QStringLiteral("使い方: yomikado-save-diff A B")}},
+    {"AnUnknownOptionIsNoUse",
+     [](const QString& folder) {
+         return QStringList{QStringLiteral("-q"), folder + QStringLiteral("a.dds"),
+                            folder + QStringLiteral("b.dds")};
+     },
+     2,
+     {},
+     false,
+     {QStringLiteral("使い方: yomikado-save-diff A B")}},
+};
+
+class SaveDiffCli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(SaveDiffCli, PrintsAndExitsAsCmpDoes) {
+    const CliCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Ran r = run(c.arguments(dir.path() + u'/'));
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    if (c.outStart) {
+        EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
+    } else {
+        EXPECT_EQ(r.out, c.out);
+    }
+    if (c.errHas.isEmpty()) {
+        EXPECT_EQ(r.err, QString());
+    }
+    for (const QString& part : c.errHas)
+        EXPECT_TRUE(r.err.contains(part)) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SaveDiffCli, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<CliCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace yk
