@@ -122,7 +122,7 @@ struct TargetCase {
     QString typed = Name;
 };
 
-QString refusedOdd(const Scene&) {
+[[maybe_unused]] QString refusedOdd(const Scene&) {
     return QStringLiteral("「spell.bin」は普通のファイルではないため、書き出せません。");
 }
 QString nativeAt(const Scene& s, const QString& relative) { return QDir::toNativeSeparators(s.at(relative)); }

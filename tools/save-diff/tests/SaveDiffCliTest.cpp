@@ -30,8 +30,11 @@ Ran run(const QStringList& arguments) {
     p.start(QStringLiteral(YK_SAVE_DIFF_EXE), arguments);
     EXPECT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    // Lines end as the system's text output ends them ("\r\n" on Windows).
+    const auto text = [](const QByteArray& b) {
+        return QString::fromUtf8(b).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    return {p.exitCode(), text(p.readAllStandardOutput()), text(p.readAllStandardError())};
 }
 
 struct CliCase {
