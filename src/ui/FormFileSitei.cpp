@@ -86,7 +86,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
     connect(names_, &QListWidget::itemSelectionChanged, this, &FormFileSitei::entryClicked);
-    connect(load_, &QPushButton::clicked, this, &FormFileSitei::load);
+    onClick(load_, this, AfterFailure::Stay, [this] { load(); });
     connect(reload, &QPushButton::clicked, this, &FormFileSitei::reload);
     // Enter, or a double-click on a row, loads the selected slot when it can be loaded;
     // Escape goes back to the folder choice.

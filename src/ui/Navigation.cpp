@@ -38,8 +38,38 @@ std::optional<QString> failureOf(const std::function<void()>& action) {
 }
 
 namespace {
-const QString BackToMenu = QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。");
+// What the user is told after the reason of a failure that an exception brought.
+QString goingOn(AfterFailure after) {
+    return after == AfterFailure::EditList
+               ? QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。")
+               : QStringLiteral("\nこれ以上は何も書き込みません。");
+}
+
+void goOn(QWidget* form, AfterFailure after) {
+    if (after == AfterFailure::Stay)
+        return;
+    // A dialog goes with the editor it serves.
+    if (QWidget* owner = form ? form->parentWidget() : nullptr) {
+        form->hide();
+        form = owner->window();
+    }
+    showEditList(form);
+}
 } // namespace
+
+bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action) {
+    const auto why = failureOf(action);
+    if (!why)
+        return true;
+    showMessage(form, *why + goingOn(after), Text::ErrorTitle);
+    goOn(form, after);
+    return false;
+}
+
+void onClick(QAbstractButton* button, QWidget* form, AfterFailure after, std::function<void()> action) {
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [form, after, action = std::move(action)] { guarded(form, after, action); });
+}
 
 bool showEditList(QWidget* from) {
     EditListLoad load;
@@ -57,32 +87,31 @@ bool showEditList(QWidget* from) {
     return true;
 }
 
-void openEditor(EditorForm* form, QWidget* menu) {
+void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     std::optional<SaveError> error;
-    if (const auto why = failureOf([&] { error = form->load(); })) {
+    if (!guarded(from, after, [&] { error = form->load(); })) {
         delete form;
-        showMessage(menu, *why + BackToMenu, Text::ErrorTitle);
-        showEditList(menu);
         return;
     }
-    if (error) {
-        delete form;
-        showSaveError(menu, *error);
-        showEditList(menu);
+    if (!error) {
+        handOver(form, from);
         return;
     }
-    handOver(form, menu);
+    delete form;
+    showSaveError(from, *error);
+    goOn(from, error->kind() == SaveError::Kind::Stale ? AfterFailure::EditList : after);
 }
 
 void openFromMenu(MenuTarget target, QWidget* menu) {
+    const auto open = [menu](EditorForm* form) { openEditor(form, menu, AfterFailure::EditList); };
     // Each editor joins this table as it is built.
     switch (target) {
-    case MenuTarget::Mag: openEditor(new FormMag, menu); break;
-    case MenuTarget::Makka: openEditor(new FormMakka, menu); break;
-    case MenuTarget::Moon: openEditor(new FormMoon, menu); break;
-    case MenuTarget::Map: openEditor(new FormMap, menu); break;
-    case MenuTarget::Item: openEditor(new FormItem, menu); break;
-    case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
+    case MenuTarget::Mag: open(new FormMag); break;
+    case MenuTarget::Makka: open(new FormMakka); break;
+    case MenuTarget::Moon: open(new FormMoon); break;
+    case MenuTarget::Map: open(new FormMap); break;
+    case MenuTarget::Item: open(new FormItem); break;
+    case MenuTarget::SYStem: open(new FormSYS); break;
     case MenuTarget::EditCha: showChaSentaku(menu); break;
     case MenuTarget::Chnge: showCHN(menu); break;
     case MenuTarget::DDS: showDDS(menu); break;
@@ -108,12 +137,7 @@ void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
                                  std::function<void()> onApply) {
     ApplyDiscard b{commandButton(applyName, Text::Apply), commandButton(discardName, Text::Discard)};
-    QObject::connect(b.apply, &QPushButton::clicked, editor, [editor, onApply = std::move(onApply)] {
-        if (const auto why = failureOf(onApply)) {
-            showMessage(editor, *why + BackToMenu, Text::ErrorTitle);
-            showEditList(editor);
-        }
-    });
+    onClick(b.apply, editor, AfterFailure::EditList, std::move(onApply));
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
     setDefaultButton(editor, b.apply);
     setEscapeButton(editor, b.discard);
@@ -122,6 +146,9 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
 
 void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
-void showFileSitei(QWidget* from) { handOver(new FormFileSitei(nullptr), from); }
+void showFileSitei(QWidget* from) {
+    // The slot list reads the sixteen saves as it is built.
+    guarded(from, AfterFailure::Stay, [from] { handOver(new FormFileSitei(nullptr), from); });
+}
 
 } // namespace yk::ui
