@@ -14,7 +14,6 @@
 
 #include <QPushButton>
 #include <exception>
-#include <new>
 
 namespace yk::ui {
 
@@ -26,14 +25,8 @@ std::optional<QString> failureOf(const std::function<void()>& action) {
     try {
         action();
         return std::nullopt;
-    } catch (const SaveError& e) {
-        return e.message();
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません。");
-    } catch (const std::exception& e) {
-        return QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return QStringLiteral("予期しないエラーが起きました。");
+        return failureText(std::current_exception());
     }
 }
 
