@@ -19,6 +19,9 @@ namespace yk::ui {
 
 FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     setupForm(this, "FormFileSitei", QStringLiteral("ヨミカドのセーブファイルの読みこみ"));
+    // Read before any control is made: the controls have no parent until they are laid out,
+    // and a read that throws would leave them behind.
+    const auto entries = readSlots(session().SaveFolder);
 
     // One fixed-pitch font for the heading and the three lists, so that the rows line up
     // and each heading stands over its column.
@@ -57,7 +60,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     load_->setEnabled(false);
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
 
-    for (const SlotEntry& slot : readSlots(session().SaveFolder)) {
+    for (const SlotEntry& slot : entries) {
         names_->addItem(slot.name);
         levels->addItem(slot.level);
         places->addItem(slot.place);
