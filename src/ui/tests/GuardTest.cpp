@@ -24,6 +24,12 @@ namespace {
 enum class Thrown { RuntimeError, BadAlloc, NoException };
 struct NotAnException {};
 
+const char* nameOf(Thrown t) {
+    static const char* const names[] = {"RuntimeError", "BadAlloc", "NoException"};
+    return names[int(t)];
+}
+void PrintTo(Thrown t, std::ostream* os) { *os << nameOf(t); }
+
 // The reason the user reads for each.
 QString reasonFor(Thrown t) {
     switch (t) {
@@ -181,7 +187,8 @@ QWidget* spellDialog(GuiSave& save, int row, const char* button) {
     return dialog;
 }
 QWidget* importDialog(GuiSave& save) {
-    writeFile(save.file(SpellName), save.original.mid(save.at.compSlotBase[0] + 2, 543 + 2 * 2));
+    const int demonRecord = 543 + 2 * 2; // its two magics included
+    writeFile(save.file(SpellName), save.original.mid(save.at.compSlotBase[0] + 2, demonRecord));
     return spellDialog(save, 5, "Command4"); // into the empty slot 6
 }
 QWidget* folderChoice(GuiSave& save) {
@@ -297,8 +304,7 @@ TEST_P(Guard, WhateverAnActionThrowsIsToldAndTheProgramGoesOn) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<Guard::ParamType>& info) {
-    static const char* const thrownNames[] = {"RuntimeError", "BadAlloc", "NoException"};
-    return std::string(std::get<0>(info.param).name) + "_" + thrownNames[int(std::get<1>(info.param))];
+    return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormAction, Guard,
