@@ -2,6 +2,7 @@
 // A failure of a file operation on the save, carrying the text the user is shown.
 #include <QString>
 #include <exception>
+#include <new>
 
 namespace yk {
 
@@ -21,5 +22,21 @@ private:
     Kind kind_;
     QString message_;
 };
+
+// The text the user is shown for whatever ended an action: a SaveError's own message;
+// running out of memory; any other exception, with what a standard one says of itself.
+inline QString failureText(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const SaveError& s) {
+        return s.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("メモリが足りません。");
+    } catch (const std::exception& x) {
+        return QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(x.what()));
+    } catch (...) {
+        return QStringLiteral("予期しないエラーが起きました。");
+    }
+}
 
 } // namespace yk

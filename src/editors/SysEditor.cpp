@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QStringList>
 #include <exception>
-#include <new>
 
 namespace yk {
 
@@ -241,13 +240,9 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         }
     } catch (const SaveError& e) {
         return failed(e.kind(), e.message(), true);
-    } catch (const std::bad_alloc&) {
-        return failed(SaveError::Kind::File, QStringLiteral("メモリが足りません。"), true);
-    } catch (const std::exception& e) {
-        return failed(
-            SaveError::Kind::File,
-            QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(e.what())),
-            true);
+    } catch (...) {
+        // Told with the step it stopped at.
+        return failed(SaveError::Kind::File, failureText(std::current_exception()), true);
     }
     return std::nullopt;
 }

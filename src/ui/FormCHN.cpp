@@ -125,6 +125,6 @@ void FormCHN::apply() {
     finishAction(this, applied.error);
 }
 
-void showCHN(QWidget* from) { openEditor(new FormCHN, from); }
+void showCHN(QWidget* from) { openEditor(new FormCHN, from, AfterFailure::EditList); }
 
 } // namespace yk::ui

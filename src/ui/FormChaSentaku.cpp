@@ -154,7 +154,7 @@ FormChaSentaku::FormChaSentaku() {
         connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
         pressOnDoubleClick(names, ok_);
     }
-    connect(ok_, &QPushButton::clicked, this, &FormChaSentaku::choose);
+    onClick(ok_, this, AfterFailure::Stay, [this] { choose(); });
     connect(dame_, &QPushButton::clicked, this, [this] { returnToEditList(this); });
 
     refresh();
@@ -295,6 +295,6 @@ void FormChaSentaku::choose() {
     showStatus(this);
 }
 
-void showChaSentaku(QWidget* from) { openEditor(new FormChaSentaku, from); }
+void showChaSentaku(QWidget* from) { openEditor(new FormChaSentaku, from, AfterFailure::EditList); }
 
 } // namespace yk::ui

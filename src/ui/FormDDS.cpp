@@ -81,8 +81,8 @@ FormDDS::FormDDS() {
     layout->addLayout(side);
 
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { select(); });
-    connect(export_, &QPushButton::clicked, this, [this] { exportSlot(); });
-    connect(import_, &QPushButton::clicked, this, [this] { importSlot(); });
+    onClick(export_, this, AfterFailure::EditList, [this] { exportSlot(); });
+    onClick(import_, this, AfterFailure::EditList, [this] { importSlot(); });
     setDefaultButton(this, apply);
     setEscapeButton(this, discard);
     dialog_ = new FormDDSFile(this);
@@ -147,6 +147,6 @@ void FormDDS::importSlot() {
         dialog_->open(prepareImport(session().layout, slot));
 }
 
-void showDDS(QWidget* from) { openEditor(new FormDDS, from); }
+void showDDS(QWidget* from) { openEditor(new FormDDS, from, AfterFailure::EditList); }
 
 } // namespace yk::ui

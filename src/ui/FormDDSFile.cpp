@@ -58,8 +58,10 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     // put the name into the box).
     pressOnDoubleClick(files_, export_);
     pressOnDoubleClick(files_, import_);
-    connect(export_, &QPushButton::clicked, this, [this] { act(); });
-    connect(import_, &QPushButton::clicked, this, [this] { act(); });
+    // Whatever an export or import throws is told; the dialog and the manager then give way
+    // to the edit menu.
+    onClick(export_, this, AfterFailure::EditList, [this] { act(); });
+    onClick(import_, this, AfterFailure::EditList, [this] { act(); });
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     setEscapeButton(this, cancel);
     hide();

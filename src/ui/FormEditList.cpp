@@ -38,7 +38,7 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     for (int i = 0; i < 10; ++i) {
         buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
         const MenuTarget target = MenuButtons[i].target;
-        connect(buttons[i], &QPushButton::clicked, this, [this, target] { openFromMenu(target, this); });
+        onClick(buttons[i], this, AfterFailure::Stay, [this, target] { openFromMenu(target, this); });
         // No default button: Enter presses the focused one. Escape goes back to the slot list.
         if (target == MenuTarget::Refile)
             setEscapeButton(this, buttons[i]);

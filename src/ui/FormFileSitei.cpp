@@ -19,6 +19,9 @@ namespace yk::ui {
 
 FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     setupForm(this, "FormFileSitei", QStringLiteral("ヨミカドのセーブファイルの読みこみ"));
+    // Read before any control is made: the controls have no parent until they are laid out,
+    // and a read that throws would leave them behind.
+    const auto entries = readSlots(session().SaveFolder);
 
     // One fixed-pitch font for the heading and the three lists, so that the rows line up
     // and each heading stands over its column.
@@ -57,7 +60,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     load_->setEnabled(false);
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
 
-    for (const SlotEntry& slot : readSlots(session().SaveFolder)) {
+    for (const SlotEntry& slot : entries) {
         names_->addItem(slot.name);
         levels->addItem(slot.level);
         places->addItem(slot.place);
@@ -86,7 +89,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
     connect(names_, &QListWidget::itemSelectionChanged, this, &FormFileSitei::entryClicked);
-    connect(load_, &QPushButton::clicked, this, &FormFileSitei::load);
+    onClick(load_, this, AfterFailure::Stay, [this] { load(); });
     connect(reload, &QPushButton::clicked, this, &FormFileSitei::reload);
     // Enter, or a double-click on a row, loads the selected slot when it can be loaded;
     // Escape goes back to the folder choice.

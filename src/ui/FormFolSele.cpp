@@ -37,7 +37,7 @@ FormFolSele::FormFolSele() {
     lists_->folderChanged = [this](const QString& folder) {
         message_->setText(QDir::toNativeSeparators(folder));
     };
-    connect(ok, &QPushButton::clicked, this, &FormFolSele::accept);
+    onClick(ok, this, AfterFailure::Stay, [this] { accept(); });
     // Enter in the folder list or the drive list is OK too; Escape does nothing, since
     // the only way out ends the program.
     setDefaultButton(this, ok);

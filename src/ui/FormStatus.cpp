@@ -173,7 +173,7 @@ FormStatus::FormStatus() {
     connect(buttons[Kakusei], &QPushButton::clicked, this, [this] { showSubDialog(kakusei_); });
     connect(buttons[Chart], &QPushButton::clicked, this, [this] { showSubDialog(chart_); });
     // ABILITY does nothing but its hover text.
-    connect(buttons[Hanei], &QPushButton::clicked, this, [this] { apply(); });
+    onClick(buttons[Hanei], this, AfterFailure::EditList, [this] { apply(); });
     connect(buttons[Quit], &QPushButton::clicked, this, [this] { showChaSentaku(this); });
     connect(buttons[Exit], &QPushButton::clicked, this, [this] { returnToEditList(this); });
     setDefaultButton(this, buttons[Hanei]);
@@ -262,18 +262,7 @@ void FormStatus::apply() {
     finishApply(this, a.result);
 }
 
-void showStatus(QWidget* from) {
-    auto* form = new FormStatus;
-    if (const auto error = form->load()) {
-        delete form;
-        showSaveError(from, *error);
-        // A save the game changed is walked anew in the edit menu; otherwise the user
-        // chooses again where he was.
-        if (error->kind() == SaveError::Kind::Stale)
-            showEditList(from);
-        return;
-    }
-    handOver(form, from);
-}
+// A character that cannot be loaded leaves the user in the selection, to choose again.
+void showStatus(QWidget* from) { openEditor(new FormStatus, from, AfterFailure::Stay); }
 
 } // namespace yk::ui

@@ -1,10 +1,9 @@
 #pragma once
 // The status editor: every field of one character in the status window and its four
 // dialogs, built, named, filled and read back through the status editor's control table.
-#include "SaveError.h"
+#include "Navigation.h"
 #include "Status.h"
 
-#include <QWidget>
 #include <optional>
 #include <vector>
 
@@ -19,11 +18,11 @@ class FormKakusei;
 class FormBougyo;
 class FormChart;
 
-class FormStatus : public QWidget {
+class FormStatus : public EditorForm {
 public:
     FormStatus();
     // Reads the character session().editTarget names into all five windows.
-    std::optional<SaveError> load();
+    std::optional<SaveError> load() override;
 
 protected:
     // Over the window's background (no control under the pointer) the message line

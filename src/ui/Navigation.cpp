@@ -14,7 +14,6 @@
 
 #include <QPushButton>
 #include <exception>
-#include <new>
 
 namespace yk::ui {
 
@@ -26,19 +25,29 @@ std::optional<QString> failureOf(const std::function<void()>& action) {
     try {
         action();
         return std::nullopt;
-    } catch (const SaveError& e) {
-        return e.message();
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません。");
-    } catch (const std::exception& e) {
-        return QStringLiteral("予期しないエラーが起きました（%1）。").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return QStringLiteral("予期しないエラーが起きました。");
+        return failureText(std::current_exception());
     }
 }
 
 namespace {
-const QString BackToMenu = QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。");
+// What the user is told after the reason of a failure that an exception brought.
+QString goingOn(AfterFailure after) {
+    return after == AfterFailure::EditList
+               ? QStringLiteral("\nこれ以上は何も書き込まずに編集メニューに戻ります。")
+               : QStringLiteral("\nこれ以上は何も書き込みません。");
+}
+
+void goOn(QWidget* form, AfterFailure after) {
+    if (after == AfterFailure::Stay)
+        return;
+    // A dialog goes with the editor it serves.
+    if (QWidget* owner = form ? form->parentWidget() : nullptr) {
+        form->hide();
+        form = owner->window();
+    }
+    showEditList(form);
+}
 } // namespace
 
 void tellNotices(QWidget* parent) {
@@ -48,6 +57,26 @@ void tellNotices(QWidget* parent) {
     const QString text = notices.join(u'\n');
     notices.clear();
     showMessage(parent, text, Text::AppTitle);
+}
+
+bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action) {
+    // A backup made before the action's write is listed under the editor's title (a
+    // dialog's action under the editor it serves).
+    if (form) {
+        const QWidget* editor = form->parentWidget() ? form->parentWidget()->window() : form->window();
+        session().backup.action = editor->windowTitle();
+    }
+    const auto why = failureOf(action);
+    if (!why)
+        return true;
+    showMessage(form, *why + goingOn(after), Text::ErrorTitle);
+    goOn(form, after);
+    return false;
+}
+
+void onClick(QAbstractButton* button, QWidget* form, AfterFailure after, std::function<void()> action) {
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [form, after, action = std::move(action)] { guarded(form, after, action); });
 }
 
 bool showEditList(QWidget* from) {
@@ -68,32 +97,31 @@ bool showEditList(QWidget* from) {
     return true;
 }
 
-void openEditor(EditorForm* form, QWidget* menu) {
+void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     std::optional<SaveError> error;
-    if (const auto why = failureOf([&] { error = form->load(); })) {
+    if (!guarded(from, after, [&] { error = form->load(); })) {
         delete form;
-        showMessage(menu, *why + BackToMenu, Text::ErrorTitle);
-        showEditList(menu);
         return;
     }
-    if (error) {
-        delete form;
-        showSaveError(menu, *error);
-        showEditList(menu);
+    if (!error) {
+        handOver(form, from);
         return;
     }
-    handOver(form, menu);
+    delete form;
+    showSaveError(from, *error);
+    goOn(from, error->kind() == SaveError::Kind::Stale ? AfterFailure::EditList : after);
 }
 
 void openFromMenu(MenuTarget target, QWidget* menu) {
+    const auto open = [menu](EditorForm* form) { openEditor(form, menu, AfterFailure::EditList); };
     // Each editor joins this table as it is built.
     switch (target) {
-    case MenuTarget::Mag: openEditor(new FormMag, menu); break;
-    case MenuTarget::Makka: openEditor(new FormMakka, menu); break;
-    case MenuTarget::Moon: openEditor(new FormMoon, menu); break;
-    case MenuTarget::Map: openEditor(new FormMap, menu); break;
-    case MenuTarget::Item: openEditor(new FormItem, menu); break;
-    case MenuTarget::SYStem: openEditor(new FormSYS, menu); break;
+    case MenuTarget::Mag: open(new FormMag); break;
+    case MenuTarget::Makka: open(new FormMakka); break;
+    case MenuTarget::Moon: open(new FormMoon); break;
+    case MenuTarget::Map: open(new FormMap); break;
+    case MenuTarget::Item: open(new FormItem); break;
+    case MenuTarget::SYStem: open(new FormSYS); break;
     case MenuTarget::EditCha: showChaSentaku(menu); break;
     case MenuTarget::Chnge: showCHN(menu); break;
     case MenuTarget::DDS: showDDS(menu); break;
@@ -119,12 +147,7 @@ void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
                                  std::function<void()> onApply) {
     ApplyDiscard b{commandButton(applyName, Text::Apply), commandButton(discardName, Text::Discard)};
-    QObject::connect(b.apply, &QPushButton::clicked, editor, [editor, onApply = std::move(onApply)] {
-        if (const auto why = failureOf(onApply)) {
-            showMessage(editor, *why + BackToMenu, Text::ErrorTitle);
-            showEditList(editor);
-        }
-    });
+    onClick(b.apply, editor, AfterFailure::EditList, std::move(onApply));
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
     setDefaultButton(editor, b.apply);
     setEscapeButton(editor, b.discard);
@@ -133,6 +156,9 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
 
 void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
-void showFileSitei(QWidget* from) { handOver(new FormFileSitei(nullptr), from); }
+void showFileSitei(QWidget* from) {
+    // The slot list reads the sixteen saves as it is built.
+    guarded(from, AfterFailure::Stay, [from] { handOver(new FormFileSitei(nullptr), from); });
+}
 
 } // namespace yk::ui

@@ -8,13 +8,15 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QPushButton;
 #include <optional>
 
 namespace yk::ui {
 
-// An editor opened from the edit menu. Its constructor builds the controls; load() reads
-// the save and fills them, and reports why it could not.
+// An editor opened from the edit menu (the status editor from the character selection).
+// Its constructor builds the controls; load() reads the save and fills them, and reports
+// why it could not.
 class EditorForm : public QWidget {
 public:
     using QWidget::QWidget;
@@ -29,9 +31,15 @@ bool showEditList(QWidget* from);
 // Opens what a menu button stands for; a button whose editor does not exist yet does
 // nothing.
 void openFromMenu(MenuTarget target, QWidget* menu);
-// Loads form and shows it in place of menu; on a failed load the user is told and the
-// menu is shown again (walking the save anew).
-void openEditor(EditorForm* form, QWidget* menu);
+// Where the user is taken when an action of a form fails: to the edit menu in place of the
+// form (its load walks the save anew; a dialog goes with the editor it serves), or nowhere:
+// the form stays as it is.
+enum class AfterFailure { EditList, Stay };
+
+// Loads form and shows it in place of from. On a failed load the user is told, and goes
+// to the edit menu or stays on from as after says; a save the game has changed meanwhile
+// always leads to the edit menu, which reads it anew.
+void openEditor(EditorForm* form, QWidget* from, AfterFailure after);
 
 // The end of an apply: the bad-value or failure message where there is one, then the
 // edit menu in place of the editor.
@@ -55,9 +63,15 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
 void tellNotices(QWidget* parent);
 // Shows a failure of the save file in the program's style.
 void showSaveError(QWidget* parent, const SaveError& error);
-// Runs action at a form's boundary: no exception of any kind leaves it. The text to show
-// for a failure, or nothing when it succeeded.
+// Runs action and catches whatever it throws: the text to show for the failure, or
+// nothing when it succeeded.
 std::optional<QString> failureOf(const std::function<void()>& action);
+// The boundary of every user action of a form (loads included) that reads or writes a
+// file: no exception of any kind leaves it. When action throws, the user is told why and
+// that nothing more is written, and goes on as after says. Whether action succeeded.
+bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action);
+// A button of form whose click runs action through that guard.
+void onClick(QAbstractButton* button, QWidget* form, AfterFailure after, std::function<void()> action);
 
 // The character forms, each defined in its form's unit. The selection comes from the edit
 // menu and from the status editor's QUIT; the status editor edits session().editTarget.

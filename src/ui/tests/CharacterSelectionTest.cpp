@@ -294,10 +294,7 @@ TEST(CharacterSelection, KeysAndDoubleClickChooseEscapeGivesUp) {
     ASSERT_NE(selection, nullptr);
     click(selection, "OptionNingen");
     auto* humans = control<QListWidget>(selection, "ListHitoName");
-    const QPoint row5 = humans->visualItemRect(humans->item(5)).center();
-    QTest::mouseClick(humans->viewport(), Qt::LeftButton, {}, row5);
-    QTest::mouseDClick(humans->viewport(), Qt::LeftButton, {}, row5);
-    settle();
+    doubleClickRow(humans, 5);
     EXPECT_EQ(statusName(), QStringLiteral("人間5"));
     EXPECT_EQ(session().editTarget.index, 5);
     EXPECT_EQ(session().editTarget.source, 1);

@@ -209,18 +209,12 @@ TEST_F(StartUpForms, FormsNameTheirControlsForAssistiveTools) {
 TEST_F(StartUpForms, DoubleClickAndEnterLoadALoadableRow) {
     QWidget* list = ready(slotListOf(dir.path()));
     auto* names = control<QListWidget>(list, "ListLoadList");
-    const auto doubleClickRow = [&](int row) {
-        clickRow(names, row);
-        QTest::mouseDClick(names->viewport(), Qt::LeftButton, {},
-                           names->visualItemRect(names->item(row)).center());
-        settle();
-    };
-    doubleClickRow(0); // "不明"
+    doubleClickRow(names, 0); // "不明"
     EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
     names->setFocus();
     press(list, Qt::Key_Return);
     EXPECT_EQ(visibleForms(), (QStringList{"FormFileSitei", "FormFolSele"}));
-    doubleClickRow(3);
+    doubleClickRow(names, 3);
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
     EXPECT_EQ(session().SaveName, QStringLiteral("save0003.dds"));
     EXPECT_TRUE(messages.shown.empty());

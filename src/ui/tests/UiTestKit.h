@@ -137,6 +137,18 @@ inline void clickRow(QListWidget* list, int row) {
     settle();
 }
 
+// A real double click on entry row of a list: a click, then the second press (the double
+// click) and its release. (QTest's double click alone leaves the button held for every
+// later pointer move of the process.)
+inline void doubleClickRow(QListWidget* list, int row) {
+    clickRow(list, row);
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QWidget* viewport = list->viewport(); // closing its form deletes it only once events run
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+}
+
 // A list that draws a row as chosen only when it is selected: taking the focus with Tab
 // makes no row current, and an unselected current row looks like any other. Leaves the
 // list focused with no current row.

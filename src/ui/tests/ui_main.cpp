@@ -4,8 +4,30 @@
 #include "FormKit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+// Every test starts with the pointer in the screen's corner, where no window opens (they
+// open centred): a window that a test shows under the pointer left by an earlier test
+// would get its hover help or its clicks.
+class ParkThePointer : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QPoint corner = screen->geometry().topLeft();
+        QCursor::setPos(corner);
+        // A real X server reports the move back some time later.
+        static_cast<void>(QTest::qWaitFor([&] { return QCursor::pos() == corner; }, 5000));
+        QApplication::processEvents();
+    }
+};
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     yk::ui::useJapaneseUiFont();
@@ -16,5 +38,6 @@ int main(int argc, char** argv) {
     QDir::setCurrent(QDir::tempPath());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ParkThePointer);
     return RUN_ALL_TESTS();
 }
