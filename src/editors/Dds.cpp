@@ -5,6 +5,7 @@
 #include "SaveFileMap.h"
 #include "SlotEntry.h"
 
+#include <limits>
 #include <vector>
 
 namespace yk {
@@ -68,7 +69,11 @@ DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSp
             applied.refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
             const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
-            fields.push_back(FieldEntry{layout.CompSlotBase[slot], Width::Word, double(id)});
+            // A record that holds no human's id gives no reference: a demon's id would make
+            // the next walk read a record behind the slot. It is a bad value.
+            const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
+            fields.push_back(FieldEntry{layout.CompSlotBase[slot], Width::Word,
+                                        fits ? double(id) : std::numeric_limits<double>::quiet_NaN()});
         }
     }
     for (int k = 0; k < ReSummonCount; ++k)

@@ -50,7 +50,8 @@ struct DdsApplied {
 };
 // The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
 // chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
-// first bad value. The ids are those the load read; a save changed since is refused.
+// first bad value. The ids are those the load read; a save changed since is refused. A
+// human whose record holds no human's id (0 to 15) is a bad value.
 DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
                     int combo, const ReSummonTexts& reSummon);
 

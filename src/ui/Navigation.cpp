@@ -60,12 +60,6 @@ void tellNotices(QWidget* parent) {
 }
 
 bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action) {
-    // A backup made before the action's write is listed under the editor's title (a
-    // dialog's action under the editor it serves).
-    if (form) {
-        const QWidget* editor = form->parentWidget() ? form->parentWidget()->window() : form->window();
-        session().backup.action = editor->windowTitle();
-    }
     const auto why = failureOf(action);
     if (!why)
         return true;

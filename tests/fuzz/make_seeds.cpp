@@ -91,6 +91,86 @@ Seeds rebuilds() {
     return seeds;
 }
 
+// The action byte and the choice byte in front of a save (see fuzz_characters.cpp), over
+// saves of every shape the character editors meet: plain, humans and demons with magic,
+// references to every human id and empty slots, the largest save, records the editors
+// cannot write back unchanged (a demon holding a human's id, a human record holding a
+// demon's id, a name without its 0 byte, unreadable gems), and cut ones.
+Seeds characters() {
+    SaveBuilder mixed;
+    // References to humans with a record and to ids 1, 3 and 12, which have none.
+    const std::int16_t referred[] = {0, 1, 3, 5, 12, 13, 15, 7};
+    for (int k = 0; k < 13; ++k)
+        mixed.human(k).magic(k % 4 * 5).names(QStringLiteral("アマノ"), QStringLiteral("ナオヤ"));
+    for (int i = 0; i < 32; ++i) {
+        switch (i % 4) {
+        case 0: mixed.compHuman(i, referred[i / 4]); break;
+        case 1: mixed.compDemon(i, std::uint16_t(0x100 + i), i % 7).names(QStringLiteral("コダマ")); break;
+        case 2: mixed.compEmpty(i); break;
+        default: mixed.compRawId(i, std::int16_t(-2 - i)); break;
+        }
+    }
+    mixed.resummon({-1, 0, 5, 31, 32767, -32768});
+    SaveBuilder largest;
+    for (int k = 0; k < 16; ++k)
+        largest.human(k).magic(255);
+    for (int i = 0; i < 32; ++i)
+        largest.compDemon(i, std::uint16_t(0x7F00 + i), 255);
+    SaveBuilder odd;
+    odd.human(2).word(0, 0x120);                              // a human record holding a demon's id
+    odd.human(4).word(0, -1);                                 // and one holding the empty id
+    odd.human(5).bytes(2, QByteArray(17, '\x82'));            // a name without its 0 byte
+    odd.human(6).bytes(418, QByteArray::fromHex("10031003")); // gem bytes no entry shows
+    odd.compDemon(0, 0x150, 2).word(0, 7);                    // a demon whose record holds a human's id
+    odd.compDemon(1, 0x151, 1);
+    odd.compEmpty(2).compHuman(3, 5).compHuman(4, 12);
+    SaveBuilder cut = mixed;
+    cut.truncateTo(mixed.positions().compListEnd + 3);
+    const std::pair<const char*, QByteArray> saves[] = {
+        {"plain", SaveBuilder().build()},
+        {"mixed", mixed.build()},
+        {"largest", largest.build()},
+        {"odd", odd.build()},
+        {"cut-at-tail", cut.build()},
+        {"cut-in-comp", SaveBuilder(mixed).truncateTo(mixed.positions().compSlotBase[9]).build()},
+    };
+    // What each action is given: the status editor a human record (0 to 12) or a slot
+    // (13 and on); the reordering a variant (the action byte's quotient by 3, its remainder
+    // by 4: a permutation, no permutation, the form finished, the form unfinished) and a
+    // shuffle; the manager a combo (the quotient, modulo 15) and a slot less one.
+    const std::pair<const char*, std::pair<int, int>> runs[] = {
+        {"status-human0-", {0, 0}},
+        {"status-human12-", {0, 12}},
+        {"status-slot0-", {0, 13}},
+        {"status-slot1-", {0, 14}},
+        {"status-slot2-", {0, 15}},
+        {"status-slot3-", {0, 16}},
+        {"status-slot4-", {0, 17}},
+        {"status-slot31-", {0, 44}},
+        {"reorder-identity-", {1, 0}},
+        {"reorder-reversal-", {1, 1}},
+        {"reorder-shuffle-", {1, 77}},
+        {"reorder-twice-", {1 + 3 * 1, 5}},
+        {"reorder-too-high-", {1 + 3 * 5, 9}},
+        {"reorder-negative-", {1 + 3 * 9, 200}},
+        {"reorder-form-", {1 + 3 * 2, 3}},
+        {"reorder-form-left-", {1 + 3 * 3, 4}},
+        {"manager-no-change-", {2 + 3 * 13, 1}},
+        {"manager-human0-slot2-", {2, 3}},
+        {"manager-human2-slot2-", {2 + 3 * 2, 3}},
+        {"manager-human4-slot3-", {2 + 3 * 4, 4}},
+        {"manager-delete-slot0-", {2 + 3 * 14, 1}},
+        {"manager-human1-demon-", {2 + 3 * 1, 2}},
+        {"manager-no-slot-", {2 + 3 * 5, 0}},
+    };
+    Seeds seeds;
+    for (const auto& [run, bytes] : runs)
+        for (const auto& [save, data] : saves)
+            seeds.push_back(
+                {QByteArray(run) + save, QByteArray(1, char(bytes.first)) + char(bytes.second) + data});
+    return seeds;
+}
+
 Seeds texts() {
     return {
         {"half", "2.5"},
@@ -218,8 +298,8 @@ int main(int argc, char** argv) {
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const bool ok = QDir().mkpath(root.path()) && writeSeeds(root, "walk", saves()) &&
                     writeSeeds(root, "editors", saves()) && writeSeeds(root, "rebuild", rebuilds()) &&
-                    writeSeeds(root, "convert", texts()) && writeSeeds(root, "cp932", cp932Inputs()) &&
-                    writeSeeds(root, "spell", spells());
+                    writeSeeds(root, "characters", characters()) && writeSeeds(root, "convert", texts()) &&
+                    writeSeeds(root, "cp932", cp932Inputs()) && writeSeeds(root, "spell", spells());
     if (!ok) {
         std::fprintf(stderr, "yk-fuzz-seeds: cannot write under %s\n", argv[1]);
         return 1;

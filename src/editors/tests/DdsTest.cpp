@@ -110,6 +110,40 @@ TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
     }
 }
 
+// A human record that holds no human's id gives no human summon spell: written into a
+// slot, a demon's id would make the next walk read a demon's record behind it (every later
+// slot and the tail block moved), any other one would not refer to a human at all. It is a
+// bad value: nothing is written, the re-summon list neither, as at any first bad value.
+struct ForeignIdCase {
+    const char* name;
+    std::int16_t recordId;
+    int slot;
+};
+
+class HumanSpellOfAForeignId : public testing::TestWithParam<ForeignIdCase> {};
+
+TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
+    const ForeignIdCase& c = GetParam();
+    SaveBuilder b = ddsSave();
+    b.human(4).word(0, c.recordId);
+    SlotSave save(b, Walk::Yes);
+    const DdsLoad load = loadDds(save.ref(), save.layout);
+    ASSERT_EQ(load.humanIds[4], c.recordId);
+    const DdsApplied applied =
+        applyDds(save.ref(), save.layout, load.humanIds, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
+    EXPECT_TRUE(applied.refusal.isEmpty());
+    EXPECT_EQ(applied.result.status, ApplyResult::Status::BadValue);
+    EXPECT_EQ(applied.result.written, 0);
+    EXPECT_EQ(save.bytes(), save.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dds, HumanSpellOfAForeignId,
+                         testing::Values(ForeignIdCase{"ADemonsIdIntoAnEmptySlot", 0x120, 5},
+                                         ForeignIdCase{"ADemonsIdIntoAReference", 0x7FFF, 1},
+                                         ForeignIdCase{"TheEmptyId", -1, 5},
+                                         ForeignIdCase{"AnIdBelowTheEmptyOne", -300, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);
     const DdsPrepared demon = prepareExport(save.ref(), save.layout, 0);
