@@ -17,6 +17,7 @@ FUZZ_TARGETS := walk editors rebuild convert cp932
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
 LOGS   := build/logs
 STEP   := bash scripts/step.sh
+TESTS  := bash scripts/run-tests.sh
 
 .PHONY: all deps configure build demo run test test-x11 format-check bench windows clean
 
@@ -39,22 +40,21 @@ run: demo
 	@bash scripts/install-deps.sh run
 	@bash scripts/run-editor.sh "$(CURDIR)/$(BUILD)/app/yomikado-save-editor" "$(DEMO)"
 
+# One line per test program and the failures in full; ctest's whole output in the log.
 test: build
-	@ctest --preset $(PRESET)
+	@$(TESTS) $(LOGS)/test-$(PRESET).log --preset $(PRESET) -j$(JOBS)
 
 .PHONY: asan test-asan fuzz-replay fuzz
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -- -j$(JOBS) --quiet >build/asan/build.log 2>&1 || { cat build/asan/build.log; exit 1; }
 
-# Quiet unless something fails: then the whole log, sanitizer reports included.
+# As quiet as make test; a failed test's output holds its sanitizer report.
 test-asan: asan
-	@ctest --preset asan -LE fuzz -j$(JOBS) >build/asan/test-asan.log 2>&1 || { cat build/asan/test-asan.log; exit 1; }
-	@grep -E 'tests (passed|failed)' build/asan/test-asan.log
+	@$(TESTS) $(LOGS)/test-asan.log --preset asan -LE fuzz -j$(JOBS)
 
 fuzz-replay: asan
-	@ctest --preset asan -L fuzz -j$(JOBS) >build/asan/fuzz-replay.log 2>&1 || { cat build/asan/fuzz-replay.log; exit 1; }
-	@grep -E 'tests (passed|failed)' build/asan/fuzz-replay.log
+	@$(TESTS) $(LOGS)/fuzz-replay.log --preset asan -L fuzz -j$(JOBS)
 
 # Each target first runs its seeds (fresh from the fixture builder) and the corpus kept from
 # earlier runs, then mutates for FUZZ_SECONDS; a failing input lands in fuzz-corpus/crashes/.
