@@ -1,6 +1,7 @@
 #include "FormKit.h"
 #include "FormTop.h"
 #include "Messages.h"
+#include "QtTexts.h"
 #include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(yk::Text::AppTitle);
     yk::ui::useJapaneseUiFont();
+    yk::ui::useQtJapaneseTexts();
     auto* top = new yk::ui::FormTop;
     QuitAfterFirstPaint::installIfAsked(top);
     top->show();

@@ -9,8 +9,10 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-# fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform.
-packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk)
+# fonts-noto-cjk: the forms' Japanese text, on screen and on the offscreen platform;
+# qt6-translations-l10n: Qt's own texts (a text box's context menu) in Japanese.
+packages=(cmake ninja-build g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-noto-cjk
+  qt6-translations-l10n)
 case "${1:-}" in
   # A virtual X server, a window manager for captions and close boxes, a VNC server that
   # can listen on the loopback address only, and ss to find a free port.
