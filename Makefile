@@ -7,6 +7,8 @@
 # make format-check — whether every tracked source is formatted as .clang-format says
 # make bench — optimised build and the benchmarks
 # make windows — the Windows build (MinGW-w64, tested under Wine), as a zip in dist/
+# make package — the Debian package in dist/ (CPack), built with Debian's build flags
+# make package-check — the package, then lintian, desktop-file-validate and appstreamcli on it
 # Each set-up step prints one line; its whole output goes to a log under build/logs.
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
@@ -19,7 +21,7 @@ LOGS   := build/logs
 STEP   := bash scripts/step.sh
 TESTS  := bash scripts/run-tests.sh
 
-.PHONY: all deps configure build demo run test test-x11 format-check bench windows clean
+.PHONY: all deps configure build demo run test test-x11 format-check bench windows package package-check clean
 
 all: build
 
@@ -88,6 +90,21 @@ bench: deps
 
 windows:
 	@bash scripts/windows/build.sh
+
+# Debian's own compiler and linker flags (hardening included), as its packages are built.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@bash scripts/install-deps.sh package
+	@$(STEP) $(LOGS)/configure-package.log "Configuring (package)" cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	@$(STEP) $(LOGS)/build-package.log "Building (package)" cmake --build --preset package
+	@$(STEP) $(LOGS)/cpack.log "Packing the Debian package into dist/" \
+	  cpack --config build/package/CPackConfig.cmake
+	@echo "dist/yomikado-save-editor_$$(cat build/package/package-version.txt)_$$(dpkg --print-architecture).deb"
+
+package-check: package
+	@bash scripts/package-check.sh
 
 clean:
 	rm -rf build demo dist

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests or the run still lack.
 # Prints one line; apt's own output goes to build/logs/packages.log.
-# Usage: install-deps.sh [run|check|fuzz|windows]
+# Usage: install-deps.sh [run|check|fuzz|windows|package]
 #   run:   what serving the window without a display needs
 #   check: what the CI checks add, the format check and the GUI tests on an X server
 #   fuzz:  libFuzzer's compiler and runtime
 #   windows: the MinGW-w64 cross build, Wine for its tests and the zip
+#   package: the Debian package and Debian's checks of it
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -27,8 +28,11 @@ case "${1:-}" in
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
       xvfb xauth zip unzip)
     ;;
+  # dpkg-shlibdeps and dpkg-buildflags, the icon's renderer, and the checks of the package
+  # (lintian, the menu entry's and the metadata's validators).
+  package) packages+=(dpkg-dev librsvg2-bin lintian desktop-file-utils appstream) ;;
   "") ;;
-  *) echo "usage: install-deps.sh [run|check|fuzz|windows]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [run|check|fuzz|windows|package]" >&2; exit 2 ;;
 esac
 
 missing=()
