@@ -1,6 +1,7 @@
 // The start-up logic: slot list, slot choice, folder choice and the edit menu's texts.
 #include "StartUp.h"
 #include "EditList.h"
+#include "FailingFileOps.h"
 #include "SaveBuilder.h"
 #include "Session.h"
 
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace yk;
 using yk::fixture::SaveBuilder;
@@ -74,6 +78,42 @@ TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
         EXPECT_FALSE(slotLoadable(slots[i].name));
     }
     EXPECT_EQ(slots[2].name, QStringLiteral("ナオヤ"));
+}
+
+// A save that another program (the game) holds open unshared is listed as in use, not as
+// unknown, and can still be chosen (loading it says why it cannot be read). The layer's
+// refusal stands for the game's hold everywhere; on Windows the game's own open too.
+TEST_F(StartUpTest, SlotListShowsASaveTheGameHoldsOpenAsInUse) {
+    SaveBuilder().player(QStringLiteral("ナオヤ"), 9, QStringLiteral("北区")).writeTo(path("save0002.dds"));
+    SaveBuilder().player(QStringLiteral("ユウカ"), 8, QStringLiteral("南区")).writeTo(path("save0005.dds"));
+    const auto expectInUse = [](const std::array<SlotEntry, 16>& slots) {
+        EXPECT_EQ(slots[2].name, InUseSlot);
+        EXPECT_EQ(slots[2].level, InUseSlot);
+        EXPECT_EQ(slots[2].place, InUseSlot);
+        EXPECT_TRUE(slotLoadable(slots[2].name));
+        EXPECT_EQ(slots[5].name, QStringLiteral("ユウカ"));
+        EXPECT_EQ(slots[0].name, UnknownSlot);
+    };
+    {
+        SCOPED_TRACE("refused by the file layer");
+        fixture::FailingFileOps held(
+            {.call = fixture::FileCall::Open, .err = FileError::InUse, .times = 0, .path = "save0002"});
+        fixture::ScopedFileOps scoped(held);
+        expectInUse(readSlots(folder()));
+    }
+#ifdef _WIN32
+    {
+        SCOPED_TRACE("held open by another program");
+        const HANDLE game =
+            CreateFileW(path("save0002.dds").toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(game, INVALID_HANDLE_VALUE);
+        const auto slots = readSlots(folder());
+        CloseHandle(game);
+        expectInUse(slots);
+    }
+#endif
+    EXPECT_EQ(readSlots(folder())[2].name, QStringLiteral("ナオヤ")); // let go: read as ever
 }
 
 TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
