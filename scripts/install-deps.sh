@@ -22,11 +22,12 @@ case "${1:-}" in
   # The compiler and runtime of libFuzzer (the sanitizer build needs nothing beyond g++).
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   # The cross compiler (posix threads), Debian's Qt tools as the host tools of the Qt cross
-  # build, dpkg-dev to unpack Debian's Qt source, Wine for the tests, Xvfb and xauth for the
-  # zipped program's start, zip and unzip.
+  # build, dpkg-dev to unpack Debian's Qt source, the program's icon file (rsvg-convert and
+  # icotool), Wine for the tests, Xvfb and xauth for the zipped program's start, zip and
+  # unzip.
   windows)
-    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev wine64 wine
-      xvfb xauth zip unzip)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools dpkg-dev librsvg2-bin
+      icoutils wine64 wine xvfb xauth zip unzip)
     ;;
   # dpkg-shlibdeps and dpkg-buildflags, the icon's renderer, and the checks of the package
   # (lintian, the menu entry's and the metadata's validators).
