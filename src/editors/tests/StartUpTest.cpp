@@ -2,7 +2,9 @@
 #include "StartUp.h"
 #include "EditList.h"
 #include "FailingFileOps.h"
+#include "ModuleSengenETC.h"
 #include "SaveBuilder.h"
+#include "SaveFileRebuild.h"
 #include "Session.h"
 
 #include <QDir>
@@ -125,6 +127,29 @@ TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
 
     chooseSlot(folder(), 2); // not on disk: the canonical spelling
     EXPECT_EQ(session().SaveName, QStringLiteral("save0002.dds"));
+}
+
+// A save deep in folders, its path longer than the 260 characters Windows allows a plain
+// path, is listed, walked and rebuilt as any other.
+TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
+    QString deep = folder();
+    for (int i = 0; deep.size() <= 270; ++i)
+        deep += QStringLiteral("ヨミカドのセーブ%1-").arg(i) + QString(40, u'x') + u'/';
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString save = deep + QStringLiteral("save0003.dds");
+    SaveBuilder().player(QStringLiteral("ナオヤ"), 42, QStringLiteral("北区")).writeTo(save);
+
+    EXPECT_EQ(acceptFolder(deep), deep);
+    EXPECT_EQ(readSlots(deep)[3].name, QStringLiteral("ナオヤ"));
+    chooseSlot(deep, 3);
+    const EditListLoad load = loadEditList(session().SavePath);
+    ASSERT_FALSE(load.error) << load.error->message().toStdString();
+    const QByteArray rebuilt =
+        SaveBuilder().player(QStringLiteral("ナオヤ"), 99, QStringLiteral("北区")).build();
+    rebuildSave(save, TempSaveName, rebuilt);
+    EXPECT_EQ(fixture::readFile(save), rebuilt);
+    EXPECT_EQ(readSlots(deep)[3].level, QStringLiteral("99"));
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files), QStringList{QStringLiteral("save0003.dds")});
 }
 
 TEST_F(StartUpTest, FolderIsAcceptedOnlyWithSaveFiles) {
