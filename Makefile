@@ -7,6 +7,8 @@
 # make format-check — whether every tracked source is formatted as .clang-format says
 # make bench — optimised build and the benchmarks
 # make windows — the Windows build (MinGW-w64, tested under Wine), as a zip in dist/
+# make package — the Debian package in dist/ (CPack), built with Debian's build flags
+# make package-check — the package, then lintian, desktop-file-validate and appstreamcli on it
 # Each set-up step prints one line; its whole output goes to a log under build/logs.
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
@@ -17,8 +19,9 @@ FUZZ_TARGETS := walk editors rebuild characters convert cp932 spell
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
 LOGS   := build/logs
 STEP   := bash scripts/step.sh
+TESTS  := bash scripts/run-tests.sh
 
-.PHONY: all deps configure build demo run test test-x11 format-check bench windows clean
+.PHONY: all deps configure build demo run test test-x11 format-check bench windows package package-check clean
 
 all: build
 
@@ -39,22 +42,21 @@ run: demo
 	@bash scripts/install-deps.sh run
 	@bash scripts/run-editor.sh "$(CURDIR)/$(BUILD)/app/yomikado-save-editor" "$(DEMO)"
 
+# One line per test program and the failures in full; ctest's whole output in the log.
 test: build
-	@ctest --preset $(PRESET)
+	@$(TESTS) $(LOGS)/test-$(PRESET).log --preset $(PRESET) -j$(JOBS)
 
 .PHONY: asan test-asan fuzz-replay fuzz
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -- -j$(JOBS) --quiet >build/asan/build.log 2>&1 || { cat build/asan/build.log; exit 1; }
 
-# Quiet unless something fails: then the whole log, sanitizer reports included.
+# As quiet as make test; a failed test's output holds its sanitizer report.
 test-asan: asan
-	@ctest --preset asan -LE fuzz -j$(JOBS) >build/asan/test-asan.log 2>&1 || { cat build/asan/test-asan.log; exit 1; }
-	@grep -E 'tests (passed|failed)' build/asan/test-asan.log
+	@$(TESTS) $(LOGS)/test-asan.log --preset asan -LE fuzz -j$(JOBS)
 
 fuzz-replay: asan
-	@ctest --preset asan -L fuzz -j$(JOBS) >build/asan/fuzz-replay.log 2>&1 || { cat build/asan/fuzz-replay.log; exit 1; }
-	@grep -E 'tests (passed|failed)' build/asan/fuzz-replay.log
+	@$(TESTS) $(LOGS)/fuzz-replay.log --preset asan -L fuzz -j$(JOBS)
 
 # Each target first runs its seeds (fresh from the fixture builder) and the corpus kept from
 # earlier runs, then mutates for FUZZ_SECONDS; a failing input lands in fuzz-corpus/crashes/.
@@ -88,6 +90,21 @@ bench: deps
 
 windows:
 	@bash scripts/windows/build.sh
+
+# Debian's own compiler and linker flags (hardening included), as its packages are built.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@bash scripts/install-deps.sh package
+	@$(STEP) $(LOGS)/configure-package.log "Configuring (package)" cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	@$(STEP) $(LOGS)/build-package.log "Building (package)" cmake --build --preset package
+	@$(STEP) $(LOGS)/cpack.log "Packing the Debian package into dist/" \
+	  cpack --config build/package/CPackConfig.cmake
+	@echo "dist/yomikado-save-editor_$$(cat build/package/package-version.txt)_$$(dpkg --print-architecture).deb"
+
+package-check: package
+	@bash scripts/package-check.sh
 
 clean:
 	rm -rf build demo dist

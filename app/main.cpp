@@ -1,6 +1,7 @@
 #include "FormKit.h"
 #include "FormTop.h"
 #include "Messages.h"
+#include "QtTexts.h"
 #include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
@@ -8,7 +9,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(yk::Text::AppTitle);
+    // The installed menu entry, by which a desktop shows the windows with its name and icon.
+    QApplication::setDesktopFileName(QStringLiteral(YK_APP_ID));
     yk::ui::useJapaneseUiFont();
+    yk::ui::useQtJapaneseTexts();
     auto* top = new yk::ui::FormTop;
     QuitAfterFirstPaint::installIfAsked(top);
     top->show();

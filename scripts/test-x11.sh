@@ -32,4 +32,5 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 echo "GUI tests on a virtual X server (Xvfb $display; its log: ${log#"$repo"/})"
 cd "$repo"
-DISPLAY=$display ctest --preset "$preset"
+# One at a time: the tests share the display, and with it the keyboard focus.
+DISPLAY=$display bash scripts/run-tests.sh "build/logs/test-$preset.log" --preset "$preset"

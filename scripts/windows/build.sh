@@ -38,12 +38,16 @@ step() {
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 step "Debian's packages" bash scripts/install-deps.sh windows
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+# Qt's Japanese texts, Debian's (qt6-translations-l10n) of the same Qt release: a .qm file
+# is the same on every system.
+translations=/usr/share/qt6/translations
 
 qt=
 gtest=
 find_qt() { qt=$(bash "$here/qt.sh" "$cache"); }
 find_gtest() { gtest=$(bash "$here/gtest.sh" "$cache"); }
-step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for MinGW (built once into $cache)" find_qt
+step "Qt $qt_version for MinGW (built once into $cache)" find_qt
 step "GoogleTest for MinGW" find_gtest
 
 # Wine: a prefix of its own in the cache, never the home folder's, and no prompts for
@@ -87,7 +91,8 @@ configure() {
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DYK_WINDOWS_PREFIXES="$qt;$gtest" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DYK_WERROR=$werror
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DYK_WERROR=$werror \
+    -DYK_QT_TRANSLATIONS="$translations" -DYK_QT_DEBIAN_VERSION="$qt_version"
 }
 step "configure (build/windows)" configure
 step "build" cmake --build "$build" --parallel "$YK_JOBS"
@@ -105,17 +110,37 @@ run_tests() {
 }
 step "tests under Wine" run_tests
 
+# The program's resources as Windows reads them: a window program, its icon, its version
+# and a manifest that asks for long paths and the DPI of each monitor.
+resources() {
+  local exe=$build/app/yomikado-save-editor.exe version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)'
+  wrestool -l "$exe" | grep -q "name='IDI_ICON1'.*type=group_icon"
+  wrestool -x --raw --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -d '\0' | grep -q "FileVersion$version"
+  wrestool -x --raw --type=24 --name=1 "$exe" >"$build/manifest.xml"
+  grep -q '<longPathAware[^>]*>true</longPathAware>' "$build/manifest.xml"
+  grep -q '<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>' "$build/manifest.xml"
+}
+step "the program's icon, version information and manifest" resources
+
 stage=$build/$name
 package() {
   rm -rf "$stage" "$dist/$name.zip"
-  mkdir -p "$stage/platforms" "$stage/styles" "$dist"
+  mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses" "$dist"
   cp "$build/app/yomikado-save-editor.exe" "$stage/"
   cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
   cp "$gcc_dlls"/{libstdc++-6,libgcc_s_seh-1}.dll "$pthread_dlls/libwinpthread-1.dll" "$stage/"
   cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  cp "$translations/qtbase_ja.qm" "$stage/translations/"
   find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
-  cp README.md "$stage/"
+  # The players' README in Japanese, as Notepad reads it best: UTF-8 with a byte order
+  # mark and Windows line ends. The licences: the editor's, and the LGPL 3 of Qt's DLLs
+  # (with the GPL 3 it adds to).
+  { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$build/README.txt"; } >"$stage/README.txt"
+  sed 's/$/\r/' packaging/copyright >"$stage/licenses/yomikado-save-editor.txt"
+  for l in LGPL-3 GPL-3; do sed 's/$/\r/' "/usr/share/common-licenses/$l" >"$stage/licenses/Qt-$l.txt"; done
   # The demo folder, written by the generator of this build.
   "$build/wine-run" "$build/tests/demo/yomikado-make-demo.exe" "$(winpath "$stage/demo")"
   (cd "$build" && zip -q -r -X "$dist/$name.zip" "$name")
@@ -129,6 +154,10 @@ start_up() {
   local dir rc=0
   dir=$(mktemp -d)
   unzip -q "$dist/$name.zip" -d "$dir"
+  # What the player reads and what the program loads besides Qt's DLLs.
+  for f in README.txt translations/qtbase_ja.qm licenses/yomikado-save-editor.txt demo/Mapdata.ams; do
+    [ -s "$dir/$name/$f" ] || { echo "the zip lacks $f"; rm -rf "$dir"; return 1; }
+  done
   # Wine's desktop process ends when the display goes.
   (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix \
     xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \

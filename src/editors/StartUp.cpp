@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "FileLayer.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace yk {
 
@@ -26,6 +28,21 @@ const std::array<QString, 7> IntroLines{
 const QString NoSavesMessage = QStringLiteral("このフォルダには、ヨミカドのセーブファイルはありません");
 const QString UnusableDriveMessage = QStringLiteral("使用できないドライブを選択しました");
 const QString UnknownSlot = QStringLiteral("不明");
+const QString InUseSlot = QStringLiteral("使用中");
+
+namespace {
+
+// Whether the file cannot be read only because another program holds it open unshared.
+bool heldByAnotherProgram(const QString& path) {
+    const int fd = fileOps().openSave(path, OpenMode::Read);
+    if (fd >= 0) {
+        fileOps().close(fd);
+        return false;
+    }
+    return errno == FileError::InUse;
+}
+
+} // namespace
 
 QStringList driveRoots() {
     QStringList roots;
@@ -75,6 +92,8 @@ std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
         } catch (const SaveError&) {
             // Unreadable or too short to be a save: shown like a missing slot.
             entries[i] = unknown;
+            if (heldByAnotherProgram(saveFolder + onDisk))
+                entries[i] = SlotEntry{InUseSlot, InUseSlot, InUseSlot};
         }
     }
     return entries;

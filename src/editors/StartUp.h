@@ -26,15 +26,18 @@ bool driveUsable(const QString& root);
 std::optional<QString> acceptFolder(const QString& folder);
 
 // One line of the slot list: the player name, level and save place of a slot, or
-// "不明" in all three when its file is missing or too short to hold them.
+// "不明" in all three when its file is missing or too short to hold them, or "使用中" in
+// all three when another program (the game) holds the file so that it cannot be read.
 struct SlotEntry {
     QString name;
     QString level;
     QString place;
 };
 extern const QString UnknownSlot;
+extern const QString InUseSlot;
 std::array<SlotEntry, 16> readSlots(const QString& saveFolder);
-// Whether the slot list's load button is usable for an entry.
+// Whether the slot list's load button is usable for an entry (a save in use is: loading
+// it says why it cannot be read, or reads it once the game has let it go).
 bool slotLoadable(const QString& entryText);
 // Sets the session's slot: SaveName as the file is spelled on disk, SavePath.
 void chooseSlot(const QString& saveFolder, int slot);

@@ -5,8 +5,9 @@
 // and a file's permissions read as 0444 or 0666. It has no swap of two names in one step
 // either: ReplaceFileW puts the new save in place and keeps the old one under a name aside,
 // where it is checked (and put back when the game saved at the last moment); the folder
-// needs no sync of its own.
+// needs no sync of its own. Every path reaches the system in the long form (WindowsPath.h).
 #include "FileLayer.h"
+#include "WindowsPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +20,19 @@
 
 namespace yk {
 
-namespace {
+std::wstring systemPath(const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+        return native.toStdWString(); // the long form already, or a device
+    const QString clean = QDir::toNativeSeparators(QDir::cleanPath(path));
+    if (clean.startsWith(QLatin1String("\\\\")))
+        return (QLatin1String("\\\\?\\UNC\\") + clean.mid(2)).toStdWString();
+    if (clean.size() >= 3 && clean[0].isLetter() && clean[1] == u':' && clean[2] == u'\\')
+        return (QLatin1String("\\\\?\\") + clean).toStdWString();
+    return native.toStdWString(); // relative, or rooted without a drive
+}
 
-std::wstring native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+namespace {
 
 // The system's reason as the layer's error number.
 int errnoOf(DWORD error) {
@@ -115,7 +126,8 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 // Whether another program holds the file open so that it may not be removed or replaced.
 bool heldOpen(const QString& path) {
-    const HANDLE h = CreateFileW(native(path).c_str(), DELETE, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE h =
+        CreateFileW(systemPath(path).c_str(), DELETE, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_SHARING_VIOLATION;
     CloseHandle(h);
@@ -140,7 +152,7 @@ bool keepsIdThroughRename(const std::wstring& path) {
 class WindowsFileOps final : public FileOps {
 public:
     int openSave(const QString& path, OpenMode mode) override {
-        const std::wstring p = native(path);
+        const std::wstring p = systemPath(path);
         const DWORD attributes = GetFileAttributesW(p.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             return failed();
@@ -175,7 +187,7 @@ public:
     int createExclusive(const QString& path) override {
         // CREATE_NEW fails on any existing name; a link under the name is never followed.
         const HANDLE h =
-            CreateFileW(native(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+            CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return failed();
@@ -212,7 +224,7 @@ public:
     int infoOfPath(const QString& path, FileInfo& out) override {
         // Attributes only, so that a file held open by the game can still be looked at;
         // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened too (and reported as one).
-        const HANDLE h = CreateFileW(native(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+        const HANDLE h = CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return failed();
@@ -244,9 +256,9 @@ public:
         return -1;
     }
     int replaceAside(const QString& from, const QString& to, const QString& aside) override {
-        const std::wstring replaced = native(to);
-        const std::wstring replacement = native(from);
-        const std::wstring backup = native(aside);
+        const std::wstring replaced = systemPath(to);
+        const std::wstring replacement = systemPath(from);
+        const std::wstring backup = systemPath(aside);
         if (!keepsIdThroughRename(replaced)) { // the save would look changed once aside
             errno = ENOSYS;
             return -1;
@@ -278,7 +290,7 @@ public:
     }
     int rename(const QString& from, const QString& to) override {
         // The replace reaches the disk before the call returns.
-        if (MoveFileExW(native(from).c_str(), native(to).c_str(),
+        if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return 0;
         const DWORD error = GetLastError();
@@ -289,10 +301,12 @@ public:
     }
     int renameNoReplace(const QString& from, const QString& to) override {
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
-        return MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : failed();
+        return MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : failed();
     }
     bool setsSaveAside() const override { return true; }
-    int remove(const QString& path) override { return DeleteFileW(native(path).c_str()) ? 0 : failed(); }
+    int remove(const QString& path) override { return DeleteFileW(systemPath(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
     QString finalPath(const QString& path) override {
         const QString canonical = QFileInfo(path).canonicalFilePath();

@@ -1,7 +1,10 @@
 // The start-up logic: slot list, slot choice, folder choice and the edit menu's texts.
 #include "StartUp.h"
 #include "EditList.h"
+#include "FailingFileOps.h"
+#include "ModuleSengenETC.h"
 #include "SaveBuilder.h"
+#include "SaveFileRebuild.h"
 #include "Session.h"
 
 #include <QDir>
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace yk;
 using yk::fixture::SaveBuilder;
@@ -76,6 +82,42 @@ TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
     EXPECT_EQ(slots[2].name, QStringLiteral("ナオヤ"));
 }
 
+// A save that another program (the game) holds open unshared is listed as in use, not as
+// unknown, and can still be chosen (loading it says why it cannot be read). The layer's
+// refusal stands for the game's hold everywhere; on Windows the game's own open too.
+TEST_F(StartUpTest, SlotListShowsASaveTheGameHoldsOpenAsInUse) {
+    SaveBuilder().player(QStringLiteral("ナオヤ"), 9, QStringLiteral("北区")).writeTo(path("save0002.dds"));
+    SaveBuilder().player(QStringLiteral("ユウカ"), 8, QStringLiteral("南区")).writeTo(path("save0005.dds"));
+    const auto expectInUse = [](const std::array<SlotEntry, 16>& slots) {
+        EXPECT_EQ(slots[2].name, InUseSlot);
+        EXPECT_EQ(slots[2].level, InUseSlot);
+        EXPECT_EQ(slots[2].place, InUseSlot);
+        EXPECT_TRUE(slotLoadable(slots[2].name));
+        EXPECT_EQ(slots[5].name, QStringLiteral("ユウカ"));
+        EXPECT_EQ(slots[0].name, UnknownSlot);
+    };
+    {
+        SCOPED_TRACE("refused by the file layer");
+        fixture::FailingFileOps held(
+            {.call = fixture::FileCall::Open, .err = FileError::InUse, .times = 0, .path = "save0002"});
+        fixture::ScopedFileOps scoped(held);
+        expectInUse(readSlots(folder()));
+    }
+#ifdef _WIN32
+    {
+        SCOPED_TRACE("held open by another program");
+        const HANDLE game =
+            CreateFileW(path("save0002.dds").toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(game, INVALID_HANDLE_VALUE);
+        const auto slots = readSlots(folder());
+        CloseHandle(game);
+        expectInUse(slots);
+    }
+#endif
+    EXPECT_EQ(readSlots(folder())[2].name, QStringLiteral("ナオヤ")); // let go: read as ever
+}
+
 TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
     SaveBuilder().writeTo(path("save000A.DDS"));
     chooseSlot(folder(), 10);
@@ -85,6 +127,29 @@ TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
 
     chooseSlot(folder(), 2); // not on disk: the canonical spelling
     EXPECT_EQ(session().SaveName, QStringLiteral("save0002.dds"));
+}
+
+// A save deep in folders, its path longer than the 260 characters Windows allows a plain
+// path, is listed, walked and rebuilt as any other.
+TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
+    QString deep = folder();
+    for (int i = 0; deep.size() <= 270; ++i)
+        deep += QStringLiteral("ヨミカドのセーブ%1-").arg(i) + QString(40, u'x') + u'/';
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString save = deep + QStringLiteral("save0003.dds");
+    SaveBuilder().player(QStringLiteral("ナオヤ"), 42, QStringLiteral("北区")).writeTo(save);
+
+    EXPECT_EQ(acceptFolder(deep), deep);
+    EXPECT_EQ(readSlots(deep)[3].name, QStringLiteral("ナオヤ"));
+    chooseSlot(deep, 3);
+    const EditListLoad load = loadEditList(session().save());
+    ASSERT_FALSE(load.error) << load.error->message().toStdString();
+    const QByteArray rebuilt =
+        SaveBuilder().player(QStringLiteral("ナオヤ"), 99, QStringLiteral("北区")).build();
+    rebuildSave(session().save(), TempSaveName, rebuilt);
+    EXPECT_EQ(fixture::readFile(save), rebuilt);
+    EXPECT_EQ(readSlots(deep)[3].level, QStringLiteral("99"));
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files), QStringList{QStringLiteral("save0003.dds")});
 }
 
 TEST_F(StartUpTest, FolderIsAcceptedOnlyWithSaveFiles) {

@@ -1,7 +1,9 @@
 // The GUI tests run on whichever platform the environment names: the test presets
-// choose offscreen, the second CI pass a virtual X server. The program's font is set as
-// the editor sets it, so that the forms are laid out as the user sees them.
+// choose offscreen, the second CI pass a virtual X server. The program's font and Qt's
+// Japanese texts are set as the editor sets them, so that the forms are laid out and
+// worded as the user sees them.
 #include "FormKit.h"
+#include "QtTexts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,6 +33,7 @@ class ParkThePointer : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     yk::ui::useJapaneseUiFont();
+    yk::ui::useQtJapaneseTexts();
 #ifdef _WIN32
     // The folder choice opens at the working directory and watches every folder on the way
     // there. Under Wine a build folder inside a busy /tmp (compilers write there all the
