@@ -175,11 +175,13 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
             log[i].to.endsWith(save, Qt::CaseInsensitive))
             replaces.push_back(i);
     }
-    std::string moves;
+    QStringList calls;
     for (const LoggedCall& l : log)
-        moves += " " + std::string(callName(l.call)) + (l.done ? "" : "(failed)") + " " +
-                 QFileInfo(l.path).fileName().toStdString() + ">" + QFileInfo(l.to).fileName().toStdString() +
-                 ";";
+        calls << QStringLiteral("%1%2 %3>%4")
+                     .arg(QString::fromLatin1(callName(l.call)),
+                          l.done ? QString() : QStringLiteral("(failed)"), QFileInfo(l.path).fileName(),
+                          QFileInfo(l.to).fileName());
+    const std::string moves = calls.join(QStringLiteral("; ")).toStdString();
     ASSERT_EQ(writes.size() + replaces.size(), 1u)
         << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
     if (!writes.empty()) {
