@@ -1,6 +1,8 @@
+#include "BackupStore.h"
 #include "FormKit.h"
 #include "FormTop.h"
 #include "Messages.h"
+#include "Navigation.h"
 #include "QtTexts.h"
 #include "QuitAfterFirstPaint.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral(YK_APP_ID));
     yk::ui::useJapaneseUiFont();
     yk::ui::useQtJapaneseTexts();
+    yk::ui::useBackups(yk::defaultBackupRoot());
     auto* top = new yk::ui::FormTop;
     QuitAfterFirstPaint::installIfAsked(top);
     top->show();

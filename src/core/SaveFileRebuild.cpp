@@ -1,5 +1,6 @@
 #include "SaveFileRebuild.h"
 
+#include "BackupStore.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SlotFiles.h"
@@ -12,11 +13,12 @@
 namespace yk {
 
 namespace {
-QString leftoverKeptNotice(const QString& name, const QString& kept, const QString& folder) {
+QString leftoverKeptNotice(const QString& name, const QString& kept, const QString& folder, bool stored) {
     return QStringLiteral("フォルダ「%1」に一時ファイルの名前「%2」のファイルが残っていました。"
                           "前の書き込みが途中で終わったときのものか、ゲームが書いたセーブの可能性があるため、"
-                          "消さずに「%3」という名前で残しました。")
-        .arg(QDir::toNativeSeparators(folder), name, kept);
+                          "消さずに「%3」という名前で残しました。%4")
+        .arg(QDir::toNativeSeparators(folder), name, kept,
+             stored ? QStringLiteral("バックアップにも入れました（印：残っていたファイル）。") : QString());
 }
 
 bool sameFile(const FileInfo& a, const FileInfo& b) {
@@ -67,8 +69,9 @@ void SaveFileRebuild::keepLeftover(const QString& path) {
         const QString kept = withSeparator(folder) + keptLeftoverName(name, time, n);
         if (fileOps().renameNoReplace(path, kept) == 0) {
             fileOps().syncFolder(folder);
+            const bool stored = keepLeftoverBackup(ref_, kept);
             if (ref_.notices)
-                ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder));
+                ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder, stored));
             return;
         }
         err = errno;

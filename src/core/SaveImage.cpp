@@ -1,5 +1,6 @@
 #include "SaveImage.h"
 
+#include "BackupStore.h"
 #include "Messages.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
@@ -66,6 +67,7 @@ void SaveImage::splice(std::int64_t at, std::int64_t removed, const QByteArray& 
 }
 
 void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
+    backUpBeforeWriting(save_, original_);
     std::optional<SaveAccess> file;
     try {
         file.emplace(save_, SaveAccess::Mode::ReadWrite);
@@ -112,6 +114,7 @@ void SaveImage::commitWhole(const QString& tempName) {
 }
 
 void SaveImage::commitRebuild(const QString& tempName) {
+    backUpBeforeWriting(save_, original_);
     try {
         SaveFileRebuild rebuild(save_, tempName);
         rebuild.basedOn(original_);

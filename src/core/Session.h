@@ -1,6 +1,7 @@
 #pragma once
 // The state of one run: the chosen folder and slot, the layout of the open save, and
 // what the edit menu handed to the character editor.
+#include "BackupStore.h"
 #include "SaveLayout.h"
 
 #include <QString>
@@ -24,12 +25,15 @@ struct FileStamp {
 // The save an action works on, and what the action is held to and leaves behind: the stamp
 // the stale-file guard compares the file with (the walk's, refreshed by the program's own
 // writes), and where it puts what the user is to be told once it is over (a leftover file
-// it kept). Either may be null: a file that is not the session's save (the slot list, the
-// walk itself) is compared with nothing, and a caller that tells nobody gets no notices.
+// it kept), and how the save is backed up before it is changed. Each may be null: a file
+// that is not the session's save (the slot list, the walk itself) is compared with
+// nothing, a caller that tells nobody gets no notices, and one without a plan makes no
+// backups.
 struct SaveRef {
     QString path;
     std::optional<FileStamp>* stamp = nullptr;
     QStringList* notices = nullptr;
+    const BackupPlan* backup = nullptr;
 };
 
 struct EditTarget {
@@ -47,8 +51,10 @@ struct Session {
     EditTarget editTarget;
     QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 
+    BackupPlan backup; // no backups until the program sets where they go
+
     // The chosen save, held to the walk's stamp.
-    SaveRef save() { return SaveRef{SavePath, &walked, &notices}; }
+    SaveRef save() { return SaveRef{SavePath, &walked, &notices, &backup}; }
 };
 
 Session& session();

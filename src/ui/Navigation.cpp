@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "Session.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <exception>
 
@@ -50,6 +51,17 @@ void goOn(QWidget* form, AfterFailure after) {
 }
 } // namespace
 
+void useBackups(const QString& root) {
+    session().backup.root = root;
+    session().backup.writeWithout = [](const QString& reason) {
+        return askYesNo(
+            QApplication::activeWindow(),
+            QStringLiteral("バックアップを作れませんでした（%1）。バックアップなしで書き込みますか？")
+                .arg(reason),
+            Text::AppTitle);
+    };
+}
+
 void tellNotices(QWidget* parent) {
     QStringList& notices = session().notices;
     if (notices.isEmpty())
@@ -60,6 +72,12 @@ void tellNotices(QWidget* parent) {
 }
 
 bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action) {
+    // A backup made before the action's write is listed under the editor's title (a
+    // dialog's action under the editor it serves).
+    if (form) {
+        const QWidget* editor = form->parentWidget() ? form->parentWidget()->window() : form->window();
+        session().backup.action = editor->windowTitle();
+    }
     const auto why = failureOf(action);
     if (!why)
         return true;

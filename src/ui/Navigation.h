@@ -58,6 +58,9 @@ struct ApplyDiscard {
 };
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,
                                  std::function<void()> onApply);
+// Every change the program makes to a save is backed up under root first; when a backup
+// cannot be written the user is asked whether to write without one (no: nothing written).
+void useBackups(const QString& root);
 // Shows what the last action left for the user to be told (a leftover file it kept under
 // a name of its own), once.
 void tellNotices(QWidget* parent);

@@ -3,6 +3,7 @@
 // byte for byte the old one or the complete new one, no temporary file is left, and a
 // failure that was shown names its real cause. A clean run reaches the save in one write
 // or one replace, each made durable in order. A new write path joins with one row.
+#include "BackupStore.h"
 #include "Chn.h"
 #include "Dds.h"
 #include "DdsFile.h"
@@ -147,11 +148,38 @@ const WritePath WritePaths[] = {
      }},
 };
 
-// The save set up for a path, walked as the edit menu does, with the auto-map file.
+// The save set up for a path, walked as the edit menu does, with the auto-map file, and
+// backed up as the program backs it up.
 struct PathSave {
-    PathSave() : slot(matrixSave(), Walk::Yes) { slot.writeMapData(mapData()); }
+    PathSave() : slot(matrixSave(), Walk::Yes) {
+        slot.writeMapData(mapData());
+        session().backup.root = store.path();
+    }
+    ~PathSave() { session().backup = BackupPlan{}; }
+    std::vector<BackupEntry> backups() const { return BackupStore(store.path(), slot.path).list(); }
+    QTemporaryDir store;
     SlotSave slot;
 };
+
+// The one backup a clean run makes holds the save it replaced and is complete (its name
+// given) before the save is first touched.
+void expectOneBackupFirst(const PathSave& save, const std::vector<LoggedCall>& log) {
+    const std::vector<BackupEntry> list = save.backups();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(BackupStore(save.store.path(), save.slot.path).read(list[0]), save.slot.original);
+    std::ptrdiff_t named = -1, touched = -1;
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(log.size()); ++i) {
+        const LoggedCall& l = log[i];
+        if (named < 0 && l.call == FileCall::Rename && l.done && l.to.endsWith(list[0].file))
+            named = i;
+        const bool onSave = l.path.endsWith(slotFileName(1)) || l.to.endsWith(slotFileName(1));
+        if (touched < 0 && onSave &&
+            (l.call == FileCall::Write || l.call == FileCall::Exchange || l.call == FileCall::Rename))
+            touched = i;
+    }
+    EXPECT_GE(named, 0);
+    EXPECT_LT(named, touched);
+}
 
 // Where in the log the first call of a kind on a file ending in name stands, from `from`
 // on; -1 when there is none.
@@ -218,6 +246,7 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 ASSERT_FALSE(o) << o->toStdString();
                 complete = clean.slot.bytes();
                 expectOneDurableCommit(recorder.log(), slotFileName(1));
+                expectOneBackupFirst(clean, recorder.log());
             }
             ASSERT_NE(complete, PathSave().slot.original);
 
@@ -262,10 +291,10 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 }
                 // The one leftover allowed: the old save a finished swap could not remove,
                 // which the user is told of (and the next rebuild keeps aside).
-                if (now == complete && ops.lastFailed() == FileCall::Remove) {
+                if (run.slot.tempLeft()) {
+                    EXPECT_EQ(now, complete);
+                    EXPECT_EQ(ops.lastFailed(), FileCall::Remove);
                     EXPECT_EQ(session().notices.size(), 1);
-                } else {
-                    EXPECT_FALSE(run.slot.tempLeft());
                 }
                 if (k > 2000) {
                     ADD_FAILURE() << "the path never completes";

@@ -3,12 +3,14 @@
 // Japanese texts are set as the editor sets them, so that the forms are laid out and
 // worded as the user sees them.
 #include "FormKit.h"
+#include "Navigation.h"
 #include "QtTexts.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
     // time) keeps it re-reading /tmp; the tests' own temporary folder is a quiet place.
     QDir::setCurrent(QDir::tempPath());
 #endif
+    // The forms back up every change as the editor does, into a folder of the run's own.
+    QTemporaryDir backups;
+    yk::ui::useBackups(backups.path());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ParkThePointer);
     return RUN_ALL_TESTS();
