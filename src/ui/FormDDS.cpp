@@ -85,7 +85,6 @@ FormDDS::FormDDS() {
     connect(import_, &QPushButton::clicked, this, [this] { importSlot(); });
     setDefaultButton(this, apply);
     setEscapeButton(this, discard);
-    dialog_ = new FormDDSFile(this);
     finishForm(this);
 }
 
@@ -138,13 +137,13 @@ void FormDDS::exportSlot() {
         showMessage(this, prepared.refusal, Text::AppTitle);
         return;
     }
-    dialog_->open(*prepared.transfer);
+    (new FormDDSFile(this))->open(*prepared.transfer);
 }
 
 void FormDDS::importSlot() {
     const int slot = selectedSlot();
     if (slot >= 0)
-        dialog_->open(prepareImport(session().layout, slot));
+        (new FormDDSFile(this))->open(prepareImport(session().layout, slot));
 }
 
 void showDDS(QWidget* from) { openEditor(new FormDDS, from); }

@@ -4,7 +4,6 @@
 #include "UiTestKit.h"
 
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -108,6 +107,7 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     ASSERT_NE(dds, nullptr);
     EXPECT_EQ(dds->windowTitle(), QStringLiteral("ＤＤ(Devil?)Ｓ"));
     expectNamedControls(dds);
+    EXPECT_EQ(dds->findChild<QWidget*>("FormDDSFile"), nullptr); // built when first used
     auto* list = control<QListWidget>(dds, "List1");
     auto* combo = control<QComboBox>(dds, "Combo1");
     ASSERT_EQ(list->count(), 32);
@@ -127,13 +127,13 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog); // the manager takes no input
     expectNamedControls(dialog);
-    auto* name = control<QLineEdit>(dialog, "Text1");
-    EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
+    EXPECT_EQ(control<QLineEdit>(dialog, "Text1")->text(), QStringLiteral("ケルベロス.bin"));
     EXPECT_TRUE(enabled(dialog, "Command1"));
     EXPECT_FALSE(enabled(dialog, "Command3"));
     click(dialog, "Command1");
     EXPECT_TRUE(save.messages.shown.empty());
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form("FormDDSFile"), nullptr); // left, and built anew for the next use
+    EXPECT_EQ(dds->findChild<QWidget*>("FormDDSFile"), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const QString spell = save.file(QStringLiteral("ケルベロス.bin"));
     EXPECT_EQ(readFile(spell), save.original.mid(save.at.compSlotBase[0] + 2, 549));
@@ -142,22 +142,26 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     click(dds, "Command3");
     save.messages.answer = false;
     writeFile(spell, QByteArray("keep"));
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
     click(dialog, "Command1");
     EXPECT_EQ(save.messages.asked.size(), 1u);
     EXPECT_EQ(readFile(spell), QByteArray("keep"));
     EXPECT_TRUE(dialog->isVisible());
     click(dialog, "Command2"); // "中止"
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form("FormDDSFile"), nullptr);
     save.messages.answer = true;
     click(dds, "Command3");
-    click(dialog, "Command1");
+    click(form("FormDDSFile"), "Command1");
     EXPECT_EQ(readFile(spell).size(), 549);
 
     // "置き換え" into the empty slot 6: the name box starts empty; a click on the file
     // in the file list fills it.
     clickRow(list, 5);
     click(dds, "Command4");
-    ASSERT_TRUE(dialog->isVisible());
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    auto* name = control<QLineEdit>(dialog, "Text1");
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_FALSE(enabled(dialog, "Command1"));
     EXPECT_TRUE(enabled(dialog, "Command3"));
@@ -166,20 +170,24 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_EQ(save.messages.shown[0],
               std::make_pair(QStringLiteral("ファイル名がダメっぽいです"), AppTitleText));
     auto* files = control<QListView>(dialog, "File1");
-    auto* model = qobject_cast<QFileSystemModel*>(files->model());
-    ASSERT_NE(model, nullptr);
-    QTRY_VERIFY(model->index(spell).isValid() && model->rowCount(files->rootIndex()) == 2);
-    const QModelIndex entry = model->index(spell);
+    QTRY_VERIFY(rowOf(files, spell).isValid() && files->model()->rowCount() == 2);
+    QModelIndex entry = rowOf(files, spell);
     files->scrollTo(entry);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
     EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
     // Opened again, the dialog shows no file chosen while its name box is empty.
     click(dialog, "Command2");
     click(dds, "Command4");
-    ASSERT_TRUE(dialog->isVisible());
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    name = control<QLineEdit>(dialog, "Text1");
+    files = control<QListView>(dialog, "File1");
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_FALSE(files->currentIndex().isValid());
+    QTRY_VERIFY(rowOf(files, spell).isValid());
+    entry = rowOf(files, spell);
+    files->scrollTo(entry);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
     EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
     click(dialog, "Command3");

@@ -4,7 +4,6 @@
 #include "UiTestKit.h"
 
 #include <QCheckBox>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +19,7 @@ namespace {
 // Points the folder choice at folder, as a click in its list would.
 void chooseFolder(QWidget* folSele, const QString& folder) {
     auto* tree = control<QTreeView>(folSele, "Dir1");
-    tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(folder));
+    tree->setCurrentIndex(rowOf(tree, folder));
 }
 
 QWidget* openTop(GuiSave&) {

@@ -9,7 +9,6 @@
 #include "UiTestKit.h"
 
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,8 +44,7 @@ protected:
         click(form("FormTop"), "Command1");
         QWidget* fol = form("FormFolSele");
         auto* tree = control<QTreeView>(fol, "Dir1");
-        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-        tree->setCurrentIndex(model->index(folder));
+        tree->setCurrentIndex(rowOf(tree, folder));
         return fol;
     }
     QWidget* slotListOf(const QString& folder) {

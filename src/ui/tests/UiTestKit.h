@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +137,14 @@ inline void clickRow(QListWidget* list, int row) {
     const QRect r = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     settle();
+}
+
+// The row of a folder or file list that shows path (invalid until the list has read it).
+inline QModelIndex rowOf(QAbstractItemView* view, const QString& path) {
+    auto* shown = qobject_cast<QAbstractProxyModel*>(view->model());
+    auto* files = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
+    EXPECT_NE(files, nullptr) << "not a list of files: " << view->objectName().toStdString();
+    return files ? shown->mapFromSource(files->index(path)) : QModelIndex();
 }
 
 // A list that draws a row as chosen only when it is selected: taking the focus with Tab
