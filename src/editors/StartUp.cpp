@@ -51,23 +51,23 @@ bool driveUsable(const QString& root) {
     return info.isValid() && info.isReady() && QDir(root).isReadable();
 }
 
-std::optional<QString> acceptFolder(const QString& folder) {
-    const QString saveFolder = withSeparator(folder);
-    if (!folderHasSaves(saveFolder))
+std::optional<FolderNames> acceptFolder(const QString& folder) {
+    FolderNames names(folder);
+    if (!names.hasSaves())
         return std::nullopt;
-    return saveFolder;
+    return names;
 }
 
-std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
+std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder) {
     std::array<SlotEntry, 16> entries;
     const SlotEntry unknown{UnknownSlot, UnknownSlot, UnknownSlot};
     for (int i = 0; i < SlotCount; ++i) {
         entries[i] = unknown;
-        const QString onDisk = findNoCase(saveFolder, slotFileName(i));
+        const QString onDisk = saveFolder.find(slotFileName(i));
         if (onDisk.isEmpty())
             continue;
         try {
-            SaveScope file(saveFolder + onDisk, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
+            SaveScope file(saveFolder.folder() + onDisk, SaveAccess::Check::None, SaveAccess::Mode::ReadOnly);
             entries[i].name = file->readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
             entries[i].level = DecimalText(file->readByte(SaveHeader::Level.offset));
             entries[i].place = file->readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);

@@ -1,6 +1,8 @@
 #pragma once
 // The start of a run: the introduction, the choice of the install folder and the list
 // of the sixteen save slots.
+#include "SlotFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -21,9 +23,9 @@ QStringList driveRoots();
 // Whether a drive can be listed (a removable drive without a medium cannot).
 bool driveUsable(const QString& root);
 
-// The folder the user accepted, ending in the path separator, or nothing when it holds
-// no save file.
-std::optional<QString> acceptFolder(const QString& folder);
+// The folder the user accepted, listed (its path ends in the separator), or nothing when
+// it holds no save file.
+std::optional<FolderNames> acceptFolder(const QString& folder);
 
 // One line of the slot list: the player name, level and save place of a slot, or
 // "不明" in all three when its file is missing or too short to hold them.
@@ -33,7 +35,7 @@ struct SlotEntry {
     QString place;
 };
 extern const QString UnknownSlot;
-std::array<SlotEntry, 16> readSlots(const QString& saveFolder);
+std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder);
 // Whether the slot list's load button is usable for an entry.
 bool slotLoadable(const QString& entryText);
 // Sets the session's slot: SaveName as the file is spelled on disk, SavePath.

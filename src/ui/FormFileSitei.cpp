@@ -17,7 +17,7 @@
 
 namespace yk::ui {
 
-FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
+FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : folSele_(folSele) {
     setupForm(this, "FormFileSitei", QStringLiteral("ヨミカドのセーブファイルの読みこみ"));
 
     // One fixed-pitch font for the heading and the three lists, so that the rows line up
@@ -57,7 +57,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     load_->setEnabled(false);
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
 
-    for (const SlotEntry& slot : readSlots(session().SaveFolder)) {
+    for (const SlotEntry& slot : readSlots(saveFolder)) {
         names_->addItem(slot.name);
         levels->addItem(slot.level);
         places->addItem(slot.place);

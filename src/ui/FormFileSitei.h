@@ -3,6 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace yk {
+class FolderNames;
+}
+
 class QListWidget;
 class QPushButton;
 
@@ -13,8 +17,9 @@ class FormFileSitei : public QWidget {
 
 public:
     // folSele: the folder choice that opened the list (disabled meanwhile), or nullptr
-    // when the list was opened from the edit menu.
-    explicit FormFileSitei(QWidget* folSele);
+    // when the list was opened from the edit menu; saveFolder: the session's save folder
+    // as listed.
+    FormFileSitei(QWidget* folSele, const FolderNames& saveFolder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

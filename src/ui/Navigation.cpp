@@ -11,6 +11,7 @@
 #include "FormSYS.h"
 #include "Messages.h"
 #include "Session.h"
+#include "SlotFiles.h"
 
 #include <QPushButton>
 #include <exception>
@@ -122,6 +123,8 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
 
 void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
-void showFileSitei(QWidget* from) { handOver(new FormFileSitei(nullptr), from); }
+void showFileSitei(QWidget* from) {
+    handOver(new FormFileSitei(nullptr, FolderNames(session().SaveFolder)), from);
+}
 
 } // namespace yk::ui

@@ -37,7 +37,7 @@ TEST(DemoFolder, RewritesThirteenSavesAndTheAutoMap) {
     EXPECT_FALSE(files.contains("save0005.dds"));
     EXPECT_EQ(QFileInfo(folder + "Mapdata.ams").size(), 10408);
 
-    const auto entries = yk::readSlots(folder);
+    const auto entries = yk::readSlots(yk::FolderNames(folder));
     for (int i : {3, 9, 14})
         EXPECT_EQ(entries[i].name, yk::UnknownSlot) << i;
     EXPECT_EQ(entries[5].name, QStringLiteral("ミドリ"));

@@ -35,7 +35,7 @@ TEST_F(StartUpTest, SlotListShowsPresentSlotsAndUnknownForTheRest) {
     fixture::writeFile(path("save0004.dds"), QByteArray(40, 'x')); // too short for the list's fields
     fixture::writeFile(path("other.dds"), SaveBuilder().build());
 
-    const auto slots = readSlots(folder());
+    const auto slots = readSlots(FolderNames(folder()));
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         if (i == 3) {
@@ -67,7 +67,7 @@ TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("save0004.dds")));
     const std::initializer_list<int> odd = {1, 3, 4};
 #endif
-    const auto slots = readSlots(folder());
+    const auto slots = readSlots(FolderNames(folder()));
     for (int i : odd) {
         SCOPED_TRACE(i);
         EXPECT_EQ(slots[i].name, UnknownSlot);
@@ -92,8 +92,8 @@ TEST_F(StartUpTest, FolderIsAcceptedOnlyWithSaveFiles) {
     fixture::writeFile(path("save0001.DDS"), QByteArray(10, 0));
     const auto accepted = acceptFolder(dir.path());
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(*accepted, folder());
-    EXPECT_EQ(*acceptFolder(folder()), folder()); // a path that ends in the separator keeps one
+    EXPECT_EQ(accepted->folder(), folder());
+    EXPECT_EQ(acceptFolder(folder())->folder(), folder()); // a path that ends in the separator keeps one
 }
 
 TEST_F(StartUpTest, DriveListStartsWithTheWorkingDirectoriesDrive) {
