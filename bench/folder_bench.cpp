@@ -33,7 +33,8 @@ struct CrowdedFolder {
                 ++files;
             }
         for (int k = 0; k < OtherFiles; ++k, ++files)
-            yk::fixture::writeFile(folder + QStringLiteral("photo%1.png").arg(k, 5, 10, QChar(u'0')), QByteArray());
+            yk::fixture::writeFile(folder + QStringLiteral("photo%1.png").arg(k, 5, 10, QChar(u'0')),
+                                   QByteArray());
     }
 };
 

@@ -33,16 +33,20 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
 }
 
 namespace {
+// The width a title bar's caption takes, in the window's font. Title bars set captions in
+// bold, a little wider; the estimate adds a tenth rather than loading the bold face of a
+// Japanese font, a second large font in memory, for a measurement.
+int captionWidth(const QWidget* window) {
+    return QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) * 11 / 10;
+}
+
 // The laid-out size, wide enough that the title bar shows the whole caption beside its
 // icon and buttons.
 QSize fixedSizeOf(QWidget* window) {
     window->adjustSize();
     QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
-    QFont titleFont = window->font();
-    titleFont.setBold(true);
-    const int titleBarRoom = 10 * QFontMetrics(titleFont).height();
-    size.setWidth(std::max(size.width(),
-                           QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + titleBarRoom));
+    const int titleBarRoom = 10 * QFontMetrics(window->font()).height();
+    size.setWidth(std::max(size.width(), captionWidth(window) + titleBarRoom));
     return size;
 }
 } // namespace
@@ -98,13 +102,10 @@ namespace {
 // A window manager cuts a caption that does not fit the title bar: a box with a short text
 // is made wide enough for its whole title beside the close box.
 void roomForTitle(QMessageBox& box) {
-    QFont bold = box.font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
+    const int width = captionWidth(&box) + 4 * QFontMetrics(box.font()).height();
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
