@@ -47,9 +47,8 @@ const std::array<QString, EquipmentSlots> SlotNames{
 // The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
 int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
 
-// Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP, then
-// the eleven parameters. Column 0 holds the labels.
-constexpr int ParameterRow0 = 8;
+// Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP; the
+// parameter block has a row per parameter. Column 0 of both holds the labels.
 
 std::vector<StatusControl> buildControls() {
     std::vector<StatusControl> c;
@@ -85,11 +84,10 @@ std::vector<StatusControl> buildControls() {
     add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, ShownAs::Decimal});
     add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j),
-             ShownAs::Decimal});
+        add({"Pala", j, ParameterNames[j], P::Parameters, j, 1, 1, baseParameter(j), ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left,
-             ParameterRow0 + j, 2, 2, modifier(0, j), ShownAs::Modifiers});
+        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Parameters, j, 2, 1,
+             modifier(0, j), ShownAs::Modifiers});
     for (int k = 0; k < CombatCount; ++k)
         add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
              1 + k % 6, 1 + k / 6, 1, combat(k), ShownAs::Decimal, For::All, Copy::AfterGroup,
@@ -167,6 +165,7 @@ QString hexOfByte(const QByteArray& record, const Field& f) {
 StatusWindow windowOf(StatusPart part) {
     switch (part) {
     case StatusPart::Left:
+    case StatusPart::Parameters:
     case StatusPart::Armament:
     case StatusPart::Combat: return StatusWindow::Status;
     case StatusPart::Awakening:

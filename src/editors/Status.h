@@ -23,9 +23,10 @@ namespace yk {
 // The windows of the status editor, and the grids inside them where controls stand.
 enum class StatusWindow { Status, Mahou, Kakusei, Bougyo, Chart };
 enum class StatusPart {
-    Left,     // Status: names, id, level, HP, MP, CP, EXP and the parameter rows
-    Armament, // Status: the frame "武装"
-    Combat,   // Status: the combat grid and the bullet count
+    Left,       // Status: names, id, level, HP, MP, CP, EXP
+    Parameters, // Status: the eleven parameter rows, base value and modifiers
+    Armament,   // Status: the frame "武装"
+    Combat,     // Status: the combat grid and the bullet count
     Awakening,
     Skills,     // Kakusei: the frame "取得技能"
     Affinities, // Bougyo

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -40,16 +44,64 @@ int captionWidth(const QWidget* window) {
     return QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) * 11 / 10;
 }
 
+QSize& windowRoom() {
+    static QSize room;
+    return room;
+}
+
+QSize roomFor(const QWidget* window) {
+    if (windowRoom().isValid())
+        return windowRoom();
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // A title bar of about two lines of the window's font, and thin borders.
+    const int line = QFontMetrics(window->font()).height();
+    return screen->availableGeometry().size() - QSize(line / 2, 2 * line + line / 2);
+}
+
+// Contents larger than the room go into a scroll area that takes the window's place.
+QSize fitToRoom(QWidget* window, const QSize& size) {
+    const QSize room = roomFor(window);
+    if (!room.isValid() || (size.width() <= room.width() && size.height() <= room.height()))
+        return size;
+    const QString scrollName = QStringLiteral("FitToScreen");
+    if (!window->findChild<QScrollArea*>(scrollName, Qt::FindDirectChildrenOnly) && window->layout()) {
+        auto* contents = new QWidget;
+        contents->setLayout(window->layout()); // takes the controls along
+        auto* scroll = new QScrollArea(window);
+        scroll->setObjectName(scrollName);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(contents);
+        auto* outer = new QVBoxLayout(window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    // Room for the scroll bar across the direction that scrolls.
+    QSize fitted = size;
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.height() > room.height())
+        fitted.rwidth() += bar;
+    if (size.width() > room.width())
+        fitted.rheight() += bar;
+    return fitted.boundedTo(room);
+}
+
 // The laid-out size, wide enough that the title bar shows the whole caption beside its
-// icon and buttons.
+// icon and buttons, within the room the screen leaves.
 QSize fixedSizeOf(QWidget* window) {
-    window->adjustSize();
-    QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
+    const auto* scroll =
+        window->findChild<QScrollArea*>(QStringLiteral("FitToScreen"), Qt::FindDirectChildrenOnly);
+    QWidget* contents = scroll ? scroll->widget() : window;
+    contents->adjustSize();
+    QSize size = contents->sizeHint().expandedTo(contents->minimumSizeHint());
     const int titleBarRoom = 10 * QFontMetrics(window->font()).height();
     size.setWidth(std::max(size.width(), captionWidth(window) + titleBarRoom));
-    return size;
+    return fitToRoom(window, size);
 }
 } // namespace
+
+void setWindowRoom(QSize room) { windowRoom() = room; }
 
 void finishForm(QWidget* form) {
     form->setFixedSize(fixedSizeOf(form));
@@ -86,7 +138,42 @@ QLineEdit* lockedBox(Qt::Alignment alignment) {
     auto* box = new QLineEdit;
     box->setReadOnly(true);
     box->setAlignment(alignment | Qt::AlignVCenter);
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
+}
+
+namespace {
+// The controls of layout that Tab stops at, in the layout's order.
+void tabStopsOf(const QLayout* layout, QWidgetList& stops) {
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    const auto* grid = qobject_cast<const QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, column = i, rowSpan = 1, columnSpan = 1;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, item] : items) {
+        if (QLayout* inner = item->layout())
+            tabStopsOf(inner, stops);
+        else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+            else if (w->layout())
+                tabStopsOf(w->layout(), stops); // a frame and its controls
+        }
+    }
+}
+} // namespace
+
+void tabOrderAsLaidOut(QWidget* window) {
+    QWidgetList stops;
+    if (window->layout())
+        tabStopsOf(window->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 namespace {
@@ -391,6 +478,13 @@ void showSubDialog(QWidget* dialog) {
         area.moveCenter(owner->geometry().center());
         dialog->setGeometry(area);
     }
+    // The first input of the dialog's Tab chain; a dialog without one keeps its own choice.
+    for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+        if (w->window() == dialog && w->isVisibleTo(dialog) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -93,9 +93,12 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
         magic_.select(list_->row(item));
         showValues();
     });
-    for (int b = 0; b < 2; ++b)
+    for (int b = 0; b < 2; ++b) {
         connect(bytes_[b], &QLineEdit::textChanged, this,
                 [this, b](const QString& t) { magic_.setByteText(b, t); });
+        // Enter in a byte box puts the typed magic into the line, as "<=置き換え" does.
+        setEnterButton(bytes_[b], replace);
+    }
     connect(replace, &QPushButton::clicked, this, [this] {
         magic_.replace();
         showValues();
