@@ -139,6 +139,15 @@ std::optional<int> indexOfStored(ShownAs shown, std::uint8_t v) {
     }
 }
 
+// The entry "無し" of a list, where it has one.
+std::optional<int> noneEntry(ShownAs shown) {
+    switch (shown) {
+    case ShownAs::HumanSkill: return SkillNone;
+    case ShownAs::Family: return 0;
+    default: return std::nullopt;
+    }
+}
+
 QStringList familyEntries() {
     QStringList l;
     for (const QString& f : MagicFamilies)
@@ -308,8 +317,13 @@ std::optional<SaveError> StatusEditor::load(const QString& savePath, const SaveL
             }
             if (isList(c.shown)) {
                 v.entries = listEntries(c.shown);
+                // The lists of the other kind of character (a human's families, a demon's
+                // skills) are not written back: a value they cannot show shows as "無し".
+                const bool writtenBack = c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon;
                 if (c.shown != ShownAs::Gem) {
-                    const auto at = indexOfStored(c.shown, byte);
+                    auto at = indexOfStored(c.shown, byte);
+                    if (!at && !writtenBack)
+                        at = noneEntry(c.shown);
                     if (!at) {
                         v.entries << rawValueEntry(byte);
                         v.raw = byte;

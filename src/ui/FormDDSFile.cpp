@@ -28,6 +28,7 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     files_ = named(new QListView, QStringLiteral("File1"), QStringLiteral("ファイル"));
     files_->setModel(entries_);
     files_->setIconSize(lists_->folders()->iconSize().expandedTo(QSize(16, 16)));
+    markFocusWithoutSelection(files_); // no file is chosen until the user picks one
     files_->setMinimumSize(220, 240);
 
     auto* label1 = new QLabel(QStringLiteral("ファイル名"));

@@ -31,6 +31,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     names_ = named(new QListWidget, QStringLiteral("ListLoadList"), QStringLiteral("プレイヤー名"));
     auto* levels = named(new QListWidget, QStringLiteral("ListLevel"), QStringLiteral("レベル"));
     auto* places = named(new QListWidget, QStringLiteral("ListPlace"), QStringLiteral("セーブ地点"));
+    columns_ = {levels, places};
     levels->setEnabled(false);
     places->setEnabled(false);
     readableWhenDisabled(levels);
@@ -104,6 +105,12 @@ int FormFileSitei::selectedRow() const {
 
 void FormFileSitei::entryClicked() {
     const int k = selectedRow();
+    // The level and the place of the chosen slot are marked with its name: the whole row.
+    for (QListWidget* column : columns_) {
+        column->clearSelection();
+        if (k >= 0)
+            column->item(k)->setSelected(true);
+    }
     if (k >= 0)
         load_->setVisible(true);
     load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));

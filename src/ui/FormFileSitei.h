@@ -2,6 +2,7 @@
 // The sixteen save slots of the chosen folder; loading one opens the edit menu.
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 namespace yk {
 class FolderNames;
@@ -32,6 +33,7 @@ private:
 
     QPointer<QWidget> folSele_;
     QListWidget* names_;
+    std::array<QListWidget*, 2> columns_; // the level and place beside each name
     QPushButton* load_;
 };
 

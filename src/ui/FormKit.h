@@ -79,12 +79,17 @@ QFont fixedPitchJapaneseFont(int pointSize = 9);
 void useJapaneseUiFont();
 
 // A disabled control drawn in the normal text colours, a chosen row in the normal
-// highlight: it takes no input but stays as readable as the enabled controls beside it.
+// highlight: it takes no input but stays as readable as the enabled controls beside it. A
+// box keeps its disabled background; a list takes the normal one.
 void readableWhenDisabled(QWidget* w);
 // A list in which a row looks chosen only when it is selected: no current-row frame on
 // an unselected row, and taking the focus chooses nothing (the first arrow key then
-// selects the first row).
+// selects the first row). While it has the keyboard and nothing selected, it shows so
+// by a frame around its rows (markFocusWithoutSelection).
 void noUnselectedCurrentRow(QAbstractItemView* view);
+// A list that has the keyboard but no selected row shows a frame in the highlight colour
+// around its rows, a mark that chooses no row.
+void markFocusWithoutSelection(QAbstractItemView* view);
 // A double-click on a row presses button, when the button can be pressed at that moment.
 void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button);
 

@@ -115,6 +115,7 @@ FormStatus::FormStatus() {
             named(new QLineEdit(StatusText::Unsupported), QStringLiteral("Text") + QString::number(r + 1),
                   ArmamentRows[r] + QStringLiteral("の名称"));
         name->setEnabled(false);
+        readableWhenDisabled(name);
         armament_->addWidget(name, 1 + r, 1);
     }
 

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeView>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -88,6 +89,25 @@ TEST(FormCHN, AWholeReorderRebuildsTheCompAndTheMenuComesBack) {
     EXPECT_EQ(save.bytes().mid(walked.CompSlotBase[31], 2), le16(2));
     EXPECT_EQ(save.bytes().size(), save.original.size());
     EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
+}
+
+// The reorder by the keyboard alone: Enter moves the chosen entry across, and after the
+// last move it applies. An empty list with the keyboard shows it has it.
+TEST(FormCHN, TheKeyboardMovesEveryEntryAndThenApplies) {
+    GuiSave save(compSave());
+    QWidget* chn = ready(save.openFromMenu("CommandChnge", "FormCHN"));
+    ASSERT_NE(chn, nullptr);
+    expectFocusMarkWithoutSelection(control<QListWidget>(chn, "List2"));
+    auto* before = control<QListWidget>(chn, "List1");
+    before->setFocus();
+    for (int k = 0; k < 32; ++k)
+        press(chn, Qt::Key_Return);
+    EXPECT_EQ(before->count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(chn, "Command1"));
+    press(chn, Qt::Key_Return);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(save.bytes(), save.original); // the old order, rewritten as it was
 }
 
 TEST(FormCHN, DiscardAndEscapeWriteNothing) {
@@ -251,4 +271,32 @@ TEST(FormDDS, ADemonRefusesAHumanAndAnEmptySlotIsNotExported) {
     EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
     // The re-summon list went back as it was loaded; the demon's slot is untouched.
     EXPECT_EQ(save.bytes(), save.original);
+}
+
+// The dialog opens in the folder it was left in, chosen and scrolled into view however
+// far down the folder list it stands.
+TEST(FormDDSFile, TheRememberedFolderIsChosenAndInView) {
+    GuiSave save(compSave());
+    QDir folder(save.folder);
+    for (int k = 0; k < 80; ++k)
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("f%1").arg(k, 2, 10, QChar(u'0'))));
+    const QString remembered = folder.absoluteFilePath(QStringLiteral("f71"));
+    rememberSpellFolder(remembered);
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    clickRow(control<QListWidget>(dds, "List1"), 0);
+    click(dds, "Command3");
+    QWidget* dialog = ready(form("FormDDSFile"));
+    ASSERT_NE(dialog, nullptr);
+    auto* folders = control<QTreeView>(dialog, "Dir1");
+    const auto inView = [&] {
+        const QModelIndex chosen = folders->currentIndex();
+        return chosen.isValid() && chosen == rowOf(folders, remembered) &&
+               folders->viewport()->rect().contains(folders->visualRect(chosen));
+    };
+    EXPECT_TRUE(eventually(inView));
+    settle();
+    EXPECT_TRUE(inView()); // and stays there once every level has arrived
+    click(dialog, "Command2");
+    rememberSpellFolder(QString());
 }

@@ -234,11 +234,33 @@ TEST_F(StartUpForms, TabIntoTheSlotListChoosesNothing) {
     EXPECT_FALSE(names->currentIndex().isValid());
     EXPECT_TRUE(names->selectedItems().isEmpty());
     EXPECT_TRUE(load->isHidden());
+    expectFocusMarkWithoutSelection(names);
     press(list, Qt::Key_Down);
     EXPECT_EQ(names->currentRow(), 0);
     EXPECT_TRUE(names->item(0)->isSelected());
     EXPECT_TRUE(load->isVisible());
     EXPECT_FALSE(load->isEnabled());
+}
+
+// The chosen slot is marked across its whole row: name, level and place.
+TEST_F(StartUpForms, TheChosenSlotIsMarkedAcrossItsRow) {
+    QWidget* list = ready(slotListOf(dir.path()));
+    auto* names = control<QListWidget>(list, "ListLoadList");
+    clickRow(names, 3);
+    for (const char* column : {"ListLevel", "ListPlace"}) {
+        auto* view = control<QListWidget>(list, column);
+        const QList<QListWidgetItem*> marked = view->selectedItems();
+        ASSERT_EQ(marked.size(), 1) << column;
+        EXPECT_EQ(view->row(marked.front()), 3) << column;
+        const QRect row = view->visualItemRect(view->item(3));
+        EXPECT_EQ(view->viewport()->grab(row).toImage().pixel(2, row.height() / 2),
+                  view->palette().color(QPalette::Disabled, QPalette::Highlight).rgb())
+            << column;
+    }
+    press(list, Qt::Key_Down); // the row follows the keys too
+    auto* places = control<QListWidget>(list, "ListPlace");
+    ASSERT_EQ(places->selectedItems().size(), 1);
+    EXPECT_EQ(places->row(places->selectedItems().front()), 4);
 }
 
 // The level and place columns take no input but read like the names beside them.

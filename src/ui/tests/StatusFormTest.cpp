@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -315,6 +316,37 @@ TEST(StatusForm, AGemWrittenAsNoGemIsTold) {
     EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("無し")));
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + 418 + 5, byteOf(0xFA)}}));
     EXPECT_NE(form("FormEditList"), nullptr);
+}
+
+namespace {
+// The contrast ratio of two colours, 1 to 21, as the web's accessibility guidelines
+// reckon it; 4.5 is the least for ordinary text.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The boxes that take no input (the magic counts, the item names) still read clearly.
+TEST(StatusForm, DisabledBoxesAreReadable) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 2, 0);
+    ASSERT_NE(status, nullptr);
+    QWidget* mahou = dialog(status, "FormMahou");
+    for (QLineEdit* b : {box(mahou, "TextMahouSuu"), box(mahou, "TextSyokiKazu"), box(status, "Text1")}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->isEnabled());
+        const QPalette& p = b->palette();
+        EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::Text),
+                           p.color(QPalette::Disabled, QPalette::Base)),
+                  4.5);
+    }
 }
 
 namespace {

@@ -164,6 +164,34 @@ inline void expectOnlySelectedRowsLookChosen(QListWidget* list) {
     list->selectionModel()->clearCurrentIndex();
 }
 
+// A list with the keyboard and no selected row shows a mark around its rows, and no row
+// looks chosen; once a row is chosen, the row shows it and the mark goes. Leaves the list
+// focused, nothing selected.
+inline void expectFocusMarkWithoutSelection(QAbstractItemView* list) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->selectionModel()->hasSelection());
+    list->clearFocus();
+    settle();
+    const QImage unfocused = list->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return list->hasFocus(); }));
+    const QImage marked = list->grab().toImage();
+    EXPECT_NE(marked, unfocused) << "no mark of the keyboard";
+    if (list->model()->rowCount() > 0) {
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QPoint inside = list->viewport()->mapTo(list, row.center());
+        EXPECT_EQ(marked.pixel(inside), unfocused.pixel(inside)) << "a row looks chosen";
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        settle();
+        const QImage chosen = list->grab().toImage();
+        EXPECT_NE(chosen.pixel(inside), unfocused.pixel(inside)) << "the chosen row does not show";
+        EXPECT_EQ(chosen.pixel(QPoint(list->width() / 2, list->height() - 2 - list->frameWidth())),
+                  unfocused.pixel(QPoint(list->width() / 2, list->height() - 2 - list->frameWidth())))
+            << "the mark stays";
+        list->selectionModel()->clear();
+    }
+}
+
 // Closes every window; a window that refuses while another is open (the folder choice
 // while its slot list is shown) closes in a later round.
 inline void closeAllForms() {
