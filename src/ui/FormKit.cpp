@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
@@ -314,6 +316,53 @@ public:
 
 bool pressable(const QPushButton* b) { return b && b->isEnabled() && b->isVisible(); }
 
+const QString LeaveChangesQuestion = QStringLiteral("改変はまだ反映されていません。\n反映せずに閉じますか？");
+
+// What an editor's controls (its dialogs' included) show: the texts of its boxes and
+// lists, the choices of its drop-down lists and check boxes.
+QStringList shownValues(const QWidget* editor) {
+    QStringList values;
+    for (const QWidget* w : editor->findChildren<QWidget*>()) {
+        if (const auto* box = qobject_cast<const QLineEdit*>(w); box && !box->isReadOnly())
+            values << box->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            values << QString::number(combo->currentIndex());
+        else if (const auto* check = qobject_cast<const QAbstractButton*>(w); check && check->isCheckable())
+            values << QString::number(check->isChecked());
+        else if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int row = 0; row <= list->count(); ++row)
+                values << (row < list->count() ? list->item(row)->text() : QString()); // the end of the list
+    }
+    return values;
+}
+
+// Asks before the editor is left by Escape or its close box with changes not applied.
+class UnappliedChanges : public QObject {
+public:
+    explicit UnappliedChanges(QWidget* editor)
+        : QObject(editor), editor_(editor), shown_(shownValues(editor)) {
+        editor->installEventFilter(this);
+    }
+    // Nothing changed, or the user agrees to leave the changes unwritten.
+    bool mayLeave() const {
+        return shownValues(editor_) == shown_ || askYesNo(editor_, LeaveChangesQuestion, Text::AppTitle);
+    }
+
+protected:
+    // The window system's close (the close box), not the forms' own hand-over.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous() && !mayLeave()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* editor_;
+    QStringList shown_;
+};
+
 // Catches Enter and Escape that no control of the form took for itself, and keeps the
 // default look on the button Enter would press.
 class FormKeys : public QObject {
@@ -372,6 +421,9 @@ protected:
             target = escape.data();
         if (!pressable(target))
             return false;
+        if (target == escape.data())
+            if (const auto* guard = helperOf<UnappliedChanges>(form_); guard && !guard->mayLeave())
+                return true;
         target->click();
         return true;
     }
@@ -381,6 +433,11 @@ private:
     QPointer<QPushButton> marked_;
 };
 } // namespace
+
+void askBeforeLeavingChanges(QWidget* editor) {
+    delete helperOf<UnappliedChanges>(editor);
+    new UnappliedChanges(editor);
+}
 
 void setDefaultButton(QWidget* form, QPushButton* button) {
     FormKeys* keys = FormKeys::of(form);

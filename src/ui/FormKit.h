@@ -103,6 +103,10 @@ void setEscapeButton(QWidget* form, QPushButton* button);
 // Enter in control presses button instead of the form's default button (the item boxes'
 // replace, for example).
 void setEnterButton(QWidget* control, QPushButton* button);
+// From now on, leaving editor by Escape or by its close box while its controls show other
+// values than now asks first whether to leave the changes unwritten (askYesNo: はい leaves,
+// いいえ, the default, stays). Its buttons, "破棄" among them, leave without asking.
+void askBeforeLeavingChanges(QWidget* editor);
 
 // A dialog of an editor window (the status editor's four, the summon-spell file
 // dialog): a fixed-size window with a title and no close box, owned by owner, hidden

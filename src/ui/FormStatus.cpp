@@ -293,6 +293,7 @@ void showStatus(QWidget* from) {
             showEditList(from);
         return;
     }
+    askBeforeLeavingChanges(form);
     handOver(form, from);
 }
 

@@ -72,6 +72,7 @@ void openEditor(EditorForm* form, QWidget* menu) {
         showEditList(menu);
         return;
     }
+    askBeforeLeavingChanges(form);
     handOver(form, menu);
 }
 

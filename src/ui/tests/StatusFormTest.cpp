@@ -192,7 +192,8 @@ TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
         click(bougyo, "CommandModoru");
         box(status, "TextLevel")->setText("99");
         if (std::string(leave) == "close box") {
-            status->close();
+            closeBox(status); // asks first, as a change is not applied; the answer is yes
+            EXPECT_EQ(save.messages.asked.size(), 1u);
             EXPECT_EQ(visibleWindows(), 0);
         } else {
             click(status, leave);

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -82,6 +83,15 @@ inline void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers 
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->windowHandle(), nullptr) << "not shown: " << window->objectName().toStdString();
     QTest::keyClick(window->windowHandle(), key, modifiers);
+    settle();
+}
+
+// A click on the window's close box: the close comes from the window system, not from the
+// program's own hand-over.
+inline void closeBox(QWidget* window) {
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
     settle();
 }
 
