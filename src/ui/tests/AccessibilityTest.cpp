@@ -85,11 +85,7 @@ TEST(ScreenReader, TheFileDialogListsReadOneItemPerFileAndFolder) {
     }
     names.sort();
     ScreenReader reader;
-    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
-    ASSERT_NE(dds, nullptr);
-    clickRow(control<QListWidget>(dds, "List1"), 0);
-    click(dds, "Command3");
-    QWidget* dialog = ready(form("FormDDSFile"));
+    QWidget* dialog = save.openSpellExport();
     ASSERT_NE(dialog, nullptr);
     auto* files = control<QListView>(dialog, "File1");
     auto* folders = control<QTreeView>(dialog, "Dir1");

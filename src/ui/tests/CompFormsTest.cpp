@@ -282,11 +282,7 @@ TEST(FormDDSFile, TheRememberedFolderIsChosenAndInView) {
         ASSERT_TRUE(folder.mkdir(QStringLiteral("f%1").arg(k, 2, 10, QChar(u'0'))));
     const QString remembered = folder.absoluteFilePath(QStringLiteral("f71"));
     rememberSpellFolder(remembered);
-    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
-    ASSERT_NE(dds, nullptr);
-    clickRow(control<QListWidget>(dds, "List1"), 0);
-    click(dds, "Command3");
-    QWidget* dialog = ready(form("FormDDSFile"));
+    QWidget* dialog = save.openSpellExport();
     ASSERT_NE(dialog, nullptr);
     auto* folders = control<QTreeView>(dialog, "Dir1");
     const auto inView = [&] {

@@ -135,13 +135,8 @@ TEST_P(FormKeys, EnterTakesTheDefaultActionEscapeTheWayOut) {
     GuiSave save{SaveBuilder()};
     QWidget* f = ready(c.open(save));
     ASSERT_NE(f, nullptr);
-    if (c.change) {
-        QWidget* w = control(f, c.change);
-        if (auto* box = qobject_cast<QLineEdit*>(w))
-            box->setText("77");
-        else if (auto* check = qobject_cast<QCheckBox*>(w))
-            check->click();
-    }
+    if (c.change)
+        makeChange(f, c.change);
     if (c.focus)
         control(f, c.focus)->setFocus();
     press(f, c.key);
@@ -274,15 +269,8 @@ TEST_P(LeavingAnEditor, WithChangesAsksFirst) {
     GuiSave save{SaveBuilder()};
     QWidget* f = ready(c.open(save));
     ASSERT_NE(f, nullptr);
-    if (c.change) {
-        QWidget* w = control(f, c.change);
-        if (auto* box = qobject_cast<QLineEdit*>(w))
-            box->setText("77");
-        else if (auto* check = qobject_cast<QCheckBox*>(w))
-            check->click();
-        else
-            click(f, c.change);
-    }
+    if (c.change)
+        makeChange(f, c.change);
     save.messages.answer = c.answer;
     switch (c.leave) {
     case Leave::Escape: press(f, Qt::Key_Escape); break;

@@ -211,6 +211,17 @@ inline void closeAllForms() {
     settle();
 }
 
+// Changes what a control shows as a user would: "77" typed into a box, a click on a check
+// box or a button.
+inline void makeChange(QWidget* form, const char* name) {
+    QWidget* w = control(form, QString::fromLatin1(name));
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->setText(QStringLiteral("77"));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->click();
+    settle();
+}
+
 // Every text box, list, drop-down, check box and option button of a form carries its
 // control name as objectName and accessible description, and a Japanese accessible name.
 inline void expectNamedControls(QWidget* form) {
@@ -257,6 +268,16 @@ public:
     QWidget* openFromMenu(const QString& button, const QString& editor) {
         click(openMenu(), button);
         return form(editor);
+    }
+    // Opens the summon-spell manager and, by "書き出す" on COMP slot 1 (which must hold a
+    // character), its file dialog, shown and active.
+    QWidget* openSpellExport() {
+        QWidget* dds = openFromMenu(QStringLiteral("CommandDDS"), QStringLiteral("FormDDS"));
+        if (!dds)
+            return nullptr;
+        clickRow(control<QListWidget>(dds, QStringLiteral("List1")), 0);
+        click(dds, QStringLiteral("Command3"));
+        return ready(form(QStringLiteral("FormDDSFile")));
     }
 
     MessageLog messages;

@@ -45,14 +45,6 @@ std::function<QWidget*(GuiSave&)> statusDialog(const char* button, const char* n
         return status->findChild<QWidget*>(QString::fromLatin1(name));
     };
 }
-QWidget* openSpellFile(GuiSave& save) {
-    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
-    if (!dds)
-        return nullptr;
-    clickRow(control<QListWidget>(dds, "List1"), 0);
-    click(dds, "Command3");
-    return shown("FormDDSFile");
-}
 
 struct WindowCase {
     const char* name;
@@ -91,7 +83,7 @@ const WindowCase Windows[] = {
     {"FormChart", statusDialog("CommandCHART", "FormChart")},
     {"FormCHN", fromMenu("CommandChnge", "FormCHN")},
     {"FormDDS", fromMenu("CommandDDS", "FormDDS")},
-    {"FormDDSFile", openSpellFile},
+    {"FormDDSFile", [](GuiSave& save) { return save.openSpellExport(); }},
 };
 
 class EveryWindow : public ::testing::TestWithParam<WindowCase> {};
