@@ -489,6 +489,7 @@ protected:
 };
 } // namespace
 
+namespace {
 // The focus mark of a list with no selected row: drawn over the list's rows (a child of
 // the list beside its viewport, so that it does not scroll with them).
 class FocusFrame : public QWidget {
@@ -497,6 +498,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         view->installEventFilter(this);
+        view->viewport()->installEventFilter(this); // a scroll bar that comes narrows it
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FocusFrame::follow);
         follow();
     }
@@ -529,6 +531,7 @@ private:
     }
     QAbstractItemView* view_;
 };
+} // namespace
 
 void markFocusWithoutSelection(QAbstractItemView* view) {
     if (!helperOf<FocusFrame>(view))
