@@ -8,7 +8,9 @@
 #include "StartUp.h"
 #include "UiTestKit.h"
 
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -261,6 +263,25 @@ TEST_F(StartUpForms, TheChosenSlotIsMarkedAcrossItsRow) {
     auto* places = control<QListWidget>(list, "ListPlace");
     ASSERT_EQ(places->selectedItems().size(), 1);
     EXPECT_EQ(places->row(places->selectedItems().front()), 4);
+}
+
+// The folder list reads a folder once: it watches no folder (a change in a busy folder on
+// the way would have it read and sort everything again) and looks up no icon per entry.
+TEST_F(StartUpForms, TheFolderListWatchesNothingAndLooksUpNoIcons) {
+    QWidget* fol = folderChoiceAt(dir.path());
+    auto* tree = control<QTreeView>(fol, "Dir1");
+    auto* shown = qobject_cast<QAbstractProxyModel*>(tree->model());
+    ASSERT_NE(shown, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->testOption(QFileSystemModel::DontWatchForChanges));
+    const QAbstractFileIconProvider* icons = files->iconProvider();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->icon(QFileInfo(dir.filePath("a.txt"))).isNull()); // the program's own pictures
+    EXPECT_EQ(icons->icon(QFileInfo(dir.filePath("a.txt"))).cacheKey(),
+              icons->icon(QFileInfo(dir.filePath("b.png"))).cacheKey());
+    EXPECT_EQ(icons->icon(QFileInfo(dir.path())).cacheKey(),
+              icons->icon(QFileInfo(QDir::tempPath())).cacheKey());
 }
 
 // The level and place columns take no input but read like the names beside them.
