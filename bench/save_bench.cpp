@@ -54,10 +54,10 @@ BENCHMARK(BM_LayoutWalkLargestSave)->Unit(benchmark::kMicrosecond);
 void BM_ReadSlotsSixteenFiles(benchmark::State& state) {
     Folder& f = folder();
     for (auto _ : state) {
-        auto entries = yk::readSlots(f.folder);
+        auto entries = yk::readSlots(yk::FolderNames(f.folder));
         benchmark::DoNotOptimize(entries);
     }
-    if (yk::readSlots(f.folder)[15].name != QStringLiteral("ナオヤ"))
+    if (yk::readSlots(yk::FolderNames(f.folder))[15].name != QStringLiteral("ナオヤ"))
         state.SkipWithError("the slot list did not read the player name");
 }
 BENCHMARK(BM_ReadSlotsSixteenFiles)->Unit(benchmark::kMicrosecond);

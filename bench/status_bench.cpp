@@ -3,12 +3,12 @@
 // that changes the magic count and so makes and commits a whole new file.
 #include "FormStatus.h"
 #include "LayoutWalk.h"
+#include "OffscreenApp.h"
 #include "SaveBuilder.h"
 #include "Session.h"
 #include "SlotFiles.h"
 #include "Status.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -49,22 +49,11 @@ LargestSlot& slot() {
     return s;
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "yomikado-bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *a;
-}
-
 // The demon in the last COMP slot: the deepest record of the file.
 constexpr yk::EditTarget LastDemon{31, 2};
 
 void BM_StatusOpenLargestRecord(benchmark::State& state) {
-    app();
+    yk::bench::offscreenApp();
     slot().reset();
     for (auto _ : state) {
         yk::session().editTarget = LastDemon;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of an optimised build: the walk, the slot list's read, the
+# Runs the benchmarks of an optimised build: the walk, the slot list's read (and its
+# open on a folder of 10,000 files), the spell-file dialog's open on that folder, the
 # rebuild of the largest save, the reorder of its full COMP list and an import into its
 # slot 0, the differences of two largest saves, and the editor's start beside a bare Qt
 # window's.

@@ -1,7 +1,10 @@
 #include "SlotFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace yk {
 
@@ -15,21 +18,25 @@ QString withSeparator(const QString& folder) {
     return f.endsWith(u'/') ? f : f + u'/';
 }
 
-QString findNoCase(const QString& folder, const QString& name) {
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    QString found;
-    for (const QString& e : entries) {
-        if (e == name)
-            return e;
-        if (found.isEmpty() && e.compare(name, Qt::CaseInsensitive) == 0)
-            found = e;
+FolderNames::FolderNames(const QString& folder) : folder_(withSeparator(folder)) {
+    // Unsorted: the lookups need no order, and a folder of many files is read once.
+    QDirIterator it(folder_, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        names_ << name;
+        spellings_[name.toCaseFolded()] << name;
     }
-    return found;
 }
 
-QString pathNoCase(const QString& folder, const QString& name) {
-    const QString onDisk = findNoCase(folder, name);
-    return withSeparator(folder) + (onDisk.isEmpty() ? name : onDisk);
+QString FolderNames::find(const QString& name) const {
+    const auto it = spellings_.constFind(name.toCaseFolded());
+    if (it == spellings_.constEnd())
+        return {};
+    if (it->contains(name))
+        return name;
+    // Of several other spellings, the same one every time.
+    return *std::min_element(it->cbegin(), it->cend());
 }
 
 QString keptLeftoverName(const QString& name, const QString& time, int n) {
@@ -40,14 +47,22 @@ QString keptLeftoverName(const QString& name, const QString& time, int n) {
            extension;
 }
 
-bool folderHasSaves(const QString& folder) {
+QString FolderNames::path(const QString& name) const {
+    const QString onDisk = find(name);
+    return folder_ + (onDisk.isEmpty() ? name : onDisk);
+}
+
+bool FolderNames::hasSaves() const {
     static const QRegularExpression pattern(QStringLiteral("^save000.*\\.dds$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entries)
-        if (pattern.match(e).hasMatch())
+    for (const QString& name : names_)
+        if (pattern.match(name).hasMatch())
             return true;
     return false;
 }
+
+QString findNoCase(const QString& folder, const QString& name) { return FolderNames(folder).find(name); }
+
+QString pathNoCase(const QString& folder, const QString& name) { return FolderNames(folder).path(name); }
 
 } // namespace yk

@@ -345,7 +345,7 @@ private:
             bool told = false;
             if (!unchanged) {
                 const auto shown = [&](const QByteArray& r) {
-                    const QString text = shownText(c, controlValue(c, r));
+                    const QString text = shownText(c, controlValue(c, r, demon));
                     return text.isEmpty() && isList(c.shown) ? NoEntry : text;
                 };
                 const QString before = shown(ra), after = shown(rb);

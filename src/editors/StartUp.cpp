@@ -68,23 +68,23 @@ bool driveUsable(const QString& root) {
     return info.isValid() && info.isReady() && QDir(root).isReadable();
 }
 
-std::optional<QString> acceptFolder(const QString& folder) {
-    const QString saveFolder = withSeparator(folder);
-    if (!folderHasSaves(saveFolder))
+std::optional<FolderNames> acceptFolder(const QString& folder) {
+    FolderNames names(folder);
+    if (!names.hasSaves())
         return std::nullopt;
-    return saveFolder;
+    return names;
 }
 
-std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
+std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder) {
     std::array<SlotEntry, 16> entries;
     const SlotEntry unknown{UnknownSlot, UnknownSlot, UnknownSlot};
     for (int i = 0; i < SlotCount; ++i) {
         entries[i] = unknown;
-        const QString onDisk = findNoCase(saveFolder, slotFileName(i));
+        const QString onDisk = saveFolder.find(slotFileName(i));
         if (onDisk.isEmpty())
             continue;
         try {
-            SaveAccess file(SaveRef{saveFolder + onDisk});
+            SaveAccess file(SaveRef{saveFolder.folder() + onDisk});
             entries[i].name = file.readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
             entries[i].level = DecimalText(file.readByte(SaveHeader::Level.offset));
             entries[i].place = file.readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);
@@ -92,7 +92,7 @@ std::array<SlotEntry, 16> readSlots(const QString& saveFolder) {
         } catch (const SaveError&) {
             // Unreadable or too short to be a save: shown like a missing slot.
             entries[i] = unknown;
-            if (heldByAnotherProgram(saveFolder + onDisk))
+            if (heldByAnotherProgram(saveFolder.folder() + onDisk))
                 entries[i] = SlotEntry{InUseSlot, InUseSlot, InUseSlot};
         }
     }

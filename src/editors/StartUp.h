@@ -1,6 +1,8 @@
 #pragma once
 // The start of a run: the introduction, the choice of the install folder and the list
 // of the sixteen save slots.
+#include "SlotFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -21,9 +23,9 @@ QStringList driveRoots();
 // Whether a drive can be listed (a removable drive without a medium cannot).
 bool driveUsable(const QString& root);
 
-// The folder the user accepted, ending in the path separator, or nothing when it holds
-// no save file.
-std::optional<QString> acceptFolder(const QString& folder);
+// The folder the user accepted, listed (its path ends in the separator), or nothing when
+// it holds no save file.
+std::optional<FolderNames> acceptFolder(const QString& folder);
 
 // One line of the slot list: the player name, level and save place of a slot, or
 // "不明" in all three when its file is missing or too short to hold them, or "使用中" in
@@ -35,7 +37,7 @@ struct SlotEntry {
 };
 extern const QString UnknownSlot;
 extern const QString InUseSlot;
-std::array<SlotEntry, 16> readSlots(const QString& saveFolder);
+std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder);
 // Whether the slot list's load button is usable for an entry (a save in use is: loading
 // it says why it cannot be read, or reads it once the game has let it go).
 bool slotLoadable(const QString& entryText);

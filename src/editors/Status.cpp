@@ -47,9 +47,8 @@ const std::array<QString, EquipmentSlots> SlotNames{
 // The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
 int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
 
-// Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP, then
-// the eleven parameters. Column 0 holds the labels.
-constexpr int ParameterRow0 = 8;
+// Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP; the
+// parameter block has a row per parameter. Column 0 of both holds the labels.
 
 std::vector<StatusControl> buildControls() {
     std::vector<StatusControl> c;
@@ -85,11 +84,10 @@ std::vector<StatusControl> buildControls() {
     add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, ShownAs::Decimal});
     add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", j, ParameterNames[j], P::Left, ParameterRow0 + j, 1, 1, baseParameter(j),
-             ShownAs::Decimal});
+        add({"Pala", j, ParameterNames[j], P::Parameters, j, 1, 1, baseParameter(j), ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Left,
-             ParameterRow0 + j, 2, 2, modifier(0, j), ShownAs::Modifiers});
+        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Parameters, j, 2, 1,
+             modifier(0, j), ShownAs::Modifiers});
     for (int k = 0; k < CombatCount; ++k)
         add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
              1 + k % 6, 1 + k / 6, 1, combat(k), ShownAs::Decimal, For::All, Copy::AfterGroup,
@@ -141,6 +139,15 @@ std::optional<int> indexOfStored(ShownAs shown, std::uint8_t v) {
     }
 }
 
+// The entry "無し" of a list, where it has one.
+std::optional<int> noneEntry(ShownAs shown) {
+    switch (shown) {
+    case ShownAs::HumanSkill: return SkillNone;
+    case ShownAs::Family: return 0;
+    default: return std::nullopt;
+    }
+}
+
 QStringList familyEntries() {
     QStringList l;
     for (const QString& f : MagicFamilies)
@@ -167,6 +174,7 @@ QString hexOfByte(const QByteArray& record, const Field& f) {
 StatusWindow windowOf(StatusPart part) {
     switch (part) {
     case StatusPart::Left:
+    case StatusPart::Parameters:
     case StatusPart::Armament:
     case StatusPart::Combat: return StatusWindow::Status;
     case StatusPart::Awakening:
@@ -227,7 +235,11 @@ std::uint8_t gemBase(int selection) {
     return selection <= 0 ? NoGemBase : std::uint8_t((selection - 1) * GemBandWidth);
 }
 
-ControlValue controlValue(const StatusControl& c, const QByteArray& record) {
+bool shownFor(const StatusControl& c, bool demon) {
+    return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon;
+}
+
+ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool demon) {
     ControlValue v;
     const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
     switch (c.shown) {
@@ -253,7 +265,11 @@ ControlValue controlValue(const StatusControl& c, const QByteArray& record) {
     if (isList(c.shown)) {
         v.entries = listEntries(c.shown);
         if (c.shown != ShownAs::Gem) {
-            const auto at = indexOfStored(c.shown, byte);
+            // The lists of the other kind of character (a human's families, a demon's
+            // skills) are not written back: a value they cannot show shows as "無し".
+            auto at = indexOfStored(c.shown, byte);
+            if (!at && !shownFor(c, demon))
+                at = noneEntry(c.shown);
             if (!at) {
                 v.entries << rawValueEntry(byte);
                 v.raw = byte;
@@ -268,10 +284,6 @@ QString shownText(const StatusControl& c, const ControlValue& v) {
     if (!isList(c.shown))
         return v.text;
     return v.selection >= 0 && v.selection < v.entries.size() ? v.entries[v.selection] : QString();
-}
-
-bool shownFor(const StatusControl& c, bool demon) {
-    return c.writtenFor == For::All || (c.writtenFor == For::Demon) == demon;
 }
 
 bool fitsNameField(const QString& text) {
@@ -326,7 +338,7 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
         loadedTexts_.assign(controls.size(), QString());
         for (std::size_t r = 0; r < controls.size(); ++r) {
             const StatusControl& c = controls[r];
-            values[r] = controlValue(c, record);
+            values[r] = controlValue(c, record, demon);
             if (c.shown == ShownAs::Name) {
                 loadedNames_[r] = record.mid(c.field.offset, NameTextBytes);
                 loadedTexts_[r] = values[r].text;

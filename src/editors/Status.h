@@ -23,9 +23,10 @@ namespace yk {
 // The windows of the status editor, and the grids inside them where controls stand.
 enum class StatusWindow { Status, Mahou, Kakusei, Bougyo, Chart };
 enum class StatusPart {
-    Left,     // Status: names, id, level, HP, MP, CP, EXP and the parameter rows
-    Armament, // Status: the frame "武装"
-    Combat,   // Status: the combat grid and the bullet count
+    Left,       // Status: names, id, level, HP, MP, CP, EXP
+    Parameters, // Status: the eleven parameter rows, base value and modifiers
+    Armament,   // Status: the frame "武装"
+    Combat,     // Status: the combat grid and the bullet count
     Awakening,
     Skills,     // Kakusei: the frame "取得技能"
     Affinities, // Bougyo
@@ -102,7 +103,9 @@ struct ControlValue {
     int selection = -1;
     std::optional<std::uint8_t> raw;
 };
-ControlValue controlValue(const StatusControl& c, const QByteArray& record);
+// demon: the record is a demon's (the lists of the other kind show "無し" for a value they
+// cannot show, as they are not written back).
+ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool demon);
 // The text the control shows: a box's text, a list's selected entry (empty for none).
 QString shownText(const StatusControl& c, const ControlValue& v);
 // Whether the control shows and writes its field for a demon (or for a human).

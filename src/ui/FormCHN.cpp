@@ -25,6 +25,7 @@ QListWidget* compSlotList(const QString& controlName, const QString& accessibleN
     list->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("32 : ＷＷＷＷＷＷＷＷ ")) +
                         list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
     list->setMinimumHeight(metrics.height() * 20);
+    markFocusWithoutSelection(list); // an empty list with the keyboard shows it has it
     return list;
 }
 
@@ -79,9 +80,12 @@ FormCHN::FormCHN() {
         editor_.selectAfter(row);
         showLists();
     });
-    connect(toAfter_, &QPushButton::clicked, this, [this] {
+    connect(toAfter_, &QPushButton::clicked, this, [this, apply] {
         editor_.moveToAfter();
         showLists();
+        // After the last move the next step is the apply: Enter presses it.
+        if (editor_.lists().before.isEmpty())
+            apply->setFocus(Qt::OtherFocusReason);
     });
     connect(toBefore_, &QPushButton::clicked, this, [this] {
         editor_.moveToBefore();

@@ -85,7 +85,6 @@ FormDDS::FormDDS() {
     onClick(import_, this, AfterFailure::EditList, [this] { importSlot(); });
     setDefaultButton(this, apply);
     setEscapeButton(this, discard);
-    dialog_ = new FormDDSFile(this);
     finishForm(this);
 }
 
@@ -138,13 +137,13 @@ void FormDDS::exportSlot() {
         showMessage(this, prepared.refusal, Text::AppTitle);
         return;
     }
-    dialog_->open(*prepared.transfer);
+    (new FormDDSFile(this))->open(*prepared.transfer);
 }
 
 void FormDDS::importSlot() {
     const int slot = selectedSlot();
     if (slot >= 0)
-        dialog_->open(prepareImport(session().layout, slot));
+        (new FormDDSFile(this))->open(prepareImport(session().layout, slot));
 }
 
 void showDDS(QWidget* from) { openEditor(new FormDDS, from, AfterFailure::EditList); }

@@ -13,8 +13,6 @@ class QPushButton;
 
 namespace yk::ui {
 
-class FormDDSFile;
-
 class FormDDS : public EditorForm {
 public:
     FormDDS();
@@ -32,7 +30,6 @@ private:
     QPushButton* import_;
     QComboBox* combo_;
     std::array<QLineEdit*, ReSummonCount> reSummon_;
-    FormDDSFile* dialog_;
     HumanSpellIds humanIds_{};
 };
 

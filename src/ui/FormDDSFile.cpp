@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,10 +23,11 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
 
     lists_ = new FolderLists(this);
     lists_->folders()->setMinimumSize(260, 240);
-    fileModel_ = new QFileSystemModel(this);
-    fileModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    entries_ = new FolderEntries(plainFileSystemModel(QDir::Files | QDir::NoDotAndDotDot, this), this);
     files_ = named(new QListView, QStringLiteral("File1"), QStringLiteral("ファイル"));
-    files_->setModel(fileModel_);
+    files_->setModel(entries_);
+    files_->setIconSize(lists_->folders()->iconSize().expandedTo(QSize(16, 16)));
+    markFocusWithoutSelection(files_); // no file is chosen until the user picks one
     files_->setMinimumSize(220, 240);
 
     auto* label1 = new QLabel(QStringLiteral("ファイル名"));
@@ -53,7 +53,7 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
 
     lists_->folderChanged = [this](const QString& folder) { listFiles(folder); };
     connect(files_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { name_->setText(fileModel_->fileName(index)); });
+            [this](const QModelIndex& index) { name_->setText(entries_->fileName(index)); });
     // A double click takes the file at once, as in any file dialog (its first click has
     // put the name into the box).
     pressOnDoubleClick(files_, export_);
@@ -67,7 +67,7 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     hide();
 }
 
-void FormDDSFile::listFiles(const QString& folder) { files_->setRootIndex(fileModel_->setRootPath(folder)); }
+void FormDDSFile::listFiles(const QString& folder) { entries_->setFolder(folder); }
 
 void FormDDSFile::open(const SpellTransfer& transfer) {
     transfer_ = transfer;
@@ -85,9 +85,12 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     name_->setFocus();
 }
 
+// The dialog is built anew for each use, so that it lists the folders and files as they
+// are then, and watches none of them while it is not shown.
 void FormDDSFile::leave() {
     session().spellFolder = lists_->folder();
     hide();
+    deleteLater();
 }
 
 void FormDDSFile::act() {

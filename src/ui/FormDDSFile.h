@@ -5,18 +5,18 @@
 
 #include <QWidget>
 
-class QFileSystemModel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 
 namespace yk::ui {
 
+class FolderEntries;
 class FolderLists;
 
 class FormDDSFile : public QWidget {
 public:
-    // A dialog of manager, hidden until open().
+    // A dialog of manager, hidden until open(); it frees itself when it is left.
     explicit FormDDSFile(QWidget* manager);
     // Shows the dialog in the transfer's mode, in the folder it was last left in.
     void open(const SpellTransfer& transfer);
@@ -29,7 +29,7 @@ private:
     SpellTransfer transfer_;
     QWidget* manager_;
     FolderLists* lists_;
-    QFileSystemModel* fileModel_;
+    FolderEntries* entries_;
     QListView* files_; // File1
     QLineEdit* name_;  // Text1
     QPushButton* export_;

@@ -24,7 +24,6 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         const MenuField& f = MenuFields[i];
         fields[i] = named(lockedBox(f.alignment), QString::fromLatin1(f.control), f.accessibleName);
         fields[i]->setText(texts.*f.text);
-        fields[i]->setFocusPolicy(Qt::ClickFocus); // read-only: out of the Tab chain
     }
     QFont moonFont = fields[4]->font();
     moonFont.setPointSizeF(14.25);

@@ -17,11 +17,11 @@
 
 namespace yk::ui {
 
-FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
+FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : folSele_(folSele) {
     setupForm(this, "FormFileSitei", QStringLiteral("ヨミカドのセーブファイルの読みこみ"));
     // Read before any control is made: the controls have no parent until they are laid out,
     // and a read that throws would leave them behind.
-    const auto entries = readSlots(session().SaveFolder);
+    const auto entries = readSlots(saveFolder);
 
     // One fixed-pitch font for the heading and the three lists, so that the rows line up
     // and each heading stands over its column.
@@ -34,6 +34,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele) : folSele_(folSele) {
     names_ = named(new QListWidget, QStringLiteral("ListLoadList"), QStringLiteral("プレイヤー名"));
     auto* levels = named(new QListWidget, QStringLiteral("ListLevel"), QStringLiteral("レベル"));
     auto* places = named(new QListWidget, QStringLiteral("ListPlace"), QStringLiteral("セーブ地点"));
+    columns_ = {levels, places};
     levels->setEnabled(false);
     places->setEnabled(false);
     readableWhenDisabled(levels);
@@ -107,6 +108,12 @@ int FormFileSitei::selectedRow() const {
 
 void FormFileSitei::entryClicked() {
     const int k = selectedRow();
+    // The level and the place of the chosen slot are marked with its name: the whole row.
+    for (QListWidget* column : columns_) {
+        column->clearSelection();
+        if (k >= 0)
+            column->item(k)->setSelected(true);
+    }
     if (k >= 0)
         load_->setVisible(true);
     load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));

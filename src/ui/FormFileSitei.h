@@ -2,6 +2,11 @@
 // The sixteen save slots of the chosen folder; loading one opens the edit menu.
 #include <QPointer>
 #include <QWidget>
+#include <array>
+
+namespace yk {
+class FolderNames;
+}
 
 class QListWidget;
 class QPushButton;
@@ -13,8 +18,9 @@ class FormFileSitei : public QWidget {
 
 public:
     // folSele: the folder choice that opened the list (disabled meanwhile), or nullptr
-    // when the list was opened from the edit menu.
-    explicit FormFileSitei(QWidget* folSele);
+    // when the list was opened from the edit menu; saveFolder: the session's save folder
+    // as listed.
+    FormFileSitei(QWidget* folSele, const FolderNames& saveFolder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -27,6 +33,7 @@ private:
 
     QPointer<QWidget> folSele_;
     QListWidget* names_;
+    std::array<QListWidget*, 2> columns_; // the level and place beside each name
     QPushButton* load_;
 };
 

@@ -53,8 +53,8 @@ void FormFolSele::accept() {
         showMessage(this, NoSavesMessage, Text::ErrorTitle);
         return;
     }
-    session().SaveFolder = *saveFolder;
-    slotList_ = new FormFileSitei(this);
+    session().SaveFolder = saveFolder->folder();
+    slotList_ = new FormFileSitei(this, *saveFolder);
     setEnabled(false);
     handOver(slotList_, nullptr);
 }

@@ -2,8 +2,10 @@
 
 #include "Messages.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -11,12 +13,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -33,19 +40,71 @@ void setupForm(QWidget* form, const char* formName, const QString& caption) {
 }
 
 namespace {
+// The width a title bar's caption takes, in the window's font. Title bars set captions in
+// bold, a little wider; the estimate adds a tenth rather than loading the bold face of a
+// Japanese font, a second large font in memory, for a measurement.
+int captionWidth(const QWidget* window) {
+    return QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) * 11 / 10;
+}
+
+QSize& windowRoom() {
+    static QSize room;
+    return room;
+}
+
+QSize roomFor(const QWidget* window) {
+    if (windowRoom().isValid())
+        return windowRoom();
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // A title bar of about two lines of the window's font, and thin borders.
+    const int line = QFontMetrics(window->font()).height();
+    return screen->availableGeometry().size() - QSize(line / 2, 2 * line + line / 2);
+}
+
+// Contents larger than the room go into a scroll area that takes the window's place.
+QSize fitToRoom(QWidget* window, const QSize& size) {
+    const QSize room = roomFor(window);
+    if (!room.isValid() || (size.width() <= room.width() && size.height() <= room.height()))
+        return size;
+    const QString scrollName = QStringLiteral("FitToScreen");
+    if (!window->findChild<QScrollArea*>(scrollName, Qt::FindDirectChildrenOnly) && window->layout()) {
+        auto* contents = new QWidget;
+        contents->setLayout(window->layout()); // takes the controls along
+        auto* scroll = new QScrollArea(window);
+        scroll->setObjectName(scrollName);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(contents);
+        auto* outer = new QVBoxLayout(window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    // Room for the scroll bar across the direction that scrolls.
+    QSize fitted = size;
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.height() > room.height())
+        fitted.rwidth() += bar;
+    if (size.width() > room.width())
+        fitted.rheight() += bar;
+    return fitted.boundedTo(room);
+}
+
 // The laid-out size, wide enough that the title bar shows the whole caption beside its
-// icon and buttons.
+// icon and buttons, within the room the screen leaves.
 QSize fixedSizeOf(QWidget* window) {
-    window->adjustSize();
-    QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
-    QFont titleFont = window->font();
-    titleFont.setBold(true);
-    const int titleBarRoom = 10 * QFontMetrics(titleFont).height();
-    size.setWidth(std::max(size.width(),
-                           QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + titleBarRoom));
-    return size;
+    const auto* scroll =
+        window->findChild<QScrollArea*>(QStringLiteral("FitToScreen"), Qt::FindDirectChildrenOnly);
+    QWidget* contents = scroll ? scroll->widget() : window;
+    contents->adjustSize();
+    QSize size = contents->sizeHint().expandedTo(contents->minimumSizeHint());
+    const int titleBarRoom = 10 * QFontMetrics(window->font()).height();
+    size.setWidth(std::max(size.width(), captionWidth(window) + titleBarRoom));
+    return fitToRoom(window, size);
 }
 } // namespace
+
+void setWindowRoom(QSize room) { windowRoom() = room; }
 
 void finishForm(QWidget* form) {
     form->setFixedSize(fixedSizeOf(form));
@@ -82,7 +141,42 @@ QLineEdit* lockedBox(Qt::Alignment alignment) {
     auto* box = new QLineEdit;
     box->setReadOnly(true);
     box->setAlignment(alignment | Qt::AlignVCenter);
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
+}
+
+namespace {
+// The controls of layout that Tab stops at, in the layout's order.
+void tabStopsOf(const QLayout* layout, QWidgetList& stops) {
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    const auto* grid = qobject_cast<const QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, column = i, rowSpan = 1, columnSpan = 1;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, item] : items) {
+        if (QLayout* inner = item->layout())
+            tabStopsOf(inner, stops);
+        else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+            else if (w->layout())
+                tabStopsOf(w->layout(), stops); // a frame and its controls
+        }
+    }
+}
+} // namespace
+
+void tabOrderAsLaidOut(QWidget* window) {
+    QWidgetList stops;
+    if (window->layout())
+        tabStopsOf(window->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 namespace {
@@ -98,13 +192,10 @@ namespace {
 // A window manager cuts a caption that does not fit the title bar: a box with a short text
 // is made wide enough for its whole title beside the close box.
 void roomForTitle(QMessageBox& box) {
-    QFont bold = box.font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
+    const int width = captionWidth(&box) + 4 * QFontMetrics(box.font()).height();
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -225,6 +316,53 @@ public:
 
 bool pressable(const QPushButton* b) { return b && b->isEnabled() && b->isVisible(); }
 
+const QString LeaveChangesQuestion = QStringLiteral("改変はまだ反映されていません。\n反映せずに閉じますか？");
+
+// What an editor's controls (its dialogs' included) show: the texts of its boxes and
+// lists, the choices of its drop-down lists and check boxes.
+QStringList shownValues(const QWidget* editor) {
+    QStringList values;
+    for (const QWidget* w : editor->findChildren<QWidget*>()) {
+        if (const auto* box = qobject_cast<const QLineEdit*>(w); box && !box->isReadOnly())
+            values << box->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            values << QString::number(combo->currentIndex());
+        else if (const auto* check = qobject_cast<const QAbstractButton*>(w); check && check->isCheckable())
+            values << QString::number(check->isChecked());
+        else if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int row = 0; row <= list->count(); ++row)
+                values << (row < list->count() ? list->item(row)->text() : QString()); // the end of the list
+    }
+    return values;
+}
+
+// Asks before the editor is left by Escape or its close box with changes not applied.
+class UnappliedChanges : public QObject {
+public:
+    explicit UnappliedChanges(QWidget* editor)
+        : QObject(editor), editor_(editor), shown_(shownValues(editor)) {
+        editor->installEventFilter(this);
+    }
+    // Nothing changed, or the user agrees to leave the changes unwritten.
+    bool mayLeave() const {
+        return shownValues(editor_) == shown_ || askYesNo(editor_, LeaveChangesQuestion, Text::AppTitle);
+    }
+
+protected:
+    // The window system's close (the close box), not the forms' own hand-over.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous() && !mayLeave()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* editor_;
+    QStringList shown_;
+};
+
 // Catches Enter and Escape that no control of the form took for itself, and keeps the
 // default look on the button Enter would press.
 class FormKeys : public QObject {
@@ -283,6 +421,9 @@ protected:
             target = escape.data();
         if (!pressable(target))
             return false;
+        if (target == escape.data())
+            if (const auto* guard = helperOf<UnappliedChanges>(form_); guard && !guard->mayLeave())
+                return true;
         target->click();
         return true;
     }
@@ -292,6 +433,11 @@ private:
     QPointer<QPushButton> marked_;
 };
 } // namespace
+
+void askBeforeLeavingChanges(QWidget* editor) {
+    delete helperOf<UnappliedChanges>(editor);
+    new UnappliedChanges(editor);
+}
 
 void setDefaultButton(QWidget* form, QPushButton* button) {
     FormKeys* keys = FormKeys::of(form);
@@ -317,8 +463,13 @@ void useJapaneseUiFont() {
 
 void readableWhenDisabled(QWidget* w) {
     QPalette palette = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base,
-                                     QPalette::Highlight, QPalette::HighlightedText})
+    QList<QPalette::ColorRole> roles{QPalette::Text, QPalette::WindowText, QPalette::Highlight,
+                                     QPalette::HighlightedText};
+    // A box keeps the background that says it takes no input; a list's rows keep theirs, so
+    // that a disabled column reads as part of the table beside it.
+    if (qobject_cast<QAbstractItemView*>(w))
+        roles << QPalette::Base;
+    for (QPalette::ColorRole role : roles)
         palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
     w->setPalette(palette);
 }
@@ -338,7 +489,57 @@ protected:
 };
 } // namespace
 
+namespace {
+// The focus mark of a list with no selected row: drawn over the list's rows (a child of
+// the list beside its viewport, so that it does not scroll with them).
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QAbstractItemView* view) : QWidget(view), view_(view) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this); // a scroll bar that comes narrows it
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FocusFrame::follow);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::Resize || t == QEvent::Show)
+            follow();
+        return false;
+    }
+    // A frame in the highlight colour, as a text box with the keyboard has: the rows keep
+    // their look, none is filled as chosen.
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QPen pen(view_->palette().color(QPalette::Highlight));
+        pen.setWidth(FrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(FrameWidth / 2.0, FrameWidth / 2.0, -FrameWidth / 2.0,
+                                                 -FrameWidth / 2.0));
+    }
+    static constexpr int FrameWidth = 2;
+
+private:
+    void follow() {
+        setGeometry(view_->viewport()->geometry());
+        raise();
+        setVisible(view_->hasFocus() && !view_->selectionModel()->hasSelection());
+    }
+    QAbstractItemView* view_;
+};
+} // namespace
+
+void markFocusWithoutSelection(QAbstractItemView* view) {
+    if (!helperOf<FocusFrame>(view))
+        new FocusFrame(view);
+}
+
 void noUnselectedCurrentRow(QAbstractItemView* view) {
+    markFocusWithoutSelection(view);
     view->setItemDelegate(new SelectedRowFrame(view));
     // Once the view has a current index set (none here), taking the focus no longer makes
     // the first row current.
@@ -390,6 +591,13 @@ void showSubDialog(QWidget* dialog) {
         area.moveCenter(owner->geometry().center());
         dialog->setGeometry(area);
     }
+    // The first input of the dialog's Tab chain; a dialog without one keeps its own choice.
+    for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+        if (w->window() == dialog && w->isVisibleTo(dialog) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

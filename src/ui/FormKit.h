@@ -18,8 +18,14 @@ namespace yk::ui {
 // A fixed-size window without minimise and maximise buttons that frees itself when it
 // closes. Call finishForm once its controls are laid out.
 void setupForm(QWidget* form, const char* formName, const QString& caption);
-// Fixes the size to the laid-out one and centres the window on the screen.
+// Fixes the size to the laid-out one and centres the window on the screen. A window that
+// needs more room than the screen leaves it gets the room there is, and its contents
+// scroll.
 void finishForm(QWidget* form);
+// The room a window's contents may take: by default the screen's free area less a title
+// bar and borders. Tests, which cannot shrink the screen, set a room of their own; an
+// empty size goes back to the screen's.
+void setWindowRoom(QSize room);
 
 // Names a control: objectName is its control name (TextMap(2) as TextMap_2), the
 // accessible name is Japanese for screen readers, the accessible description repeats the
@@ -38,8 +44,14 @@ QPushButton* commandButton(const QString& controlName, const QString& caption);
 // A label whose objectName is its control name.
 QLabel* captionLabel(const char* controlName, const QString& caption);
 
-// A locked (read-only) one-line text box with the given alignment.
+// A locked (read-only) one-line text box with the given alignment. A click still gives it
+// the keyboard (to copy its text); Tab passes it by.
 QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);
+
+// Makes Tab visit the controls of window in the order of its layout, as the eye reads
+// them: the items of each layout in turn, a grid row by row, a frame's controls where the
+// frame stands. Controls that Tab passes by (labels, locked boxes) stay out.
+void tabOrderAsLaidOut(QWidget* window);
 
 // Modal message with one OK button. Every message of the program goes through here.
 void showMessage(QWidget* parent, const QString& text, const QString& title);
@@ -67,12 +79,17 @@ QFont fixedPitchJapaneseFont(int pointSize = 9);
 void useJapaneseUiFont();
 
 // A disabled control drawn in the normal text colours, a chosen row in the normal
-// highlight: it takes no input but stays as readable as the enabled controls beside it.
+// highlight: it takes no input but stays as readable as the enabled controls beside it. A
+// box keeps its disabled background; a list takes the normal one.
 void readableWhenDisabled(QWidget* w);
 // A list in which a row looks chosen only when it is selected: no current-row frame on
 // an unselected row, and taking the focus chooses nothing (the first arrow key then
-// selects the first row).
+// selects the first row). While it has the keyboard and nothing selected, it shows so
+// by a frame around its rows (markFocusWithoutSelection).
 void noUnselectedCurrentRow(QAbstractItemView* view);
+// A list that has the keyboard but no selected row shows a frame in the highlight colour
+// around its rows, a mark that chooses no row.
+void markFocusWithoutSelection(QAbstractItemView* view);
 // A double-click on a row presses button, when the button can be pressed at that moment.
 void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button);
 
@@ -86,13 +103,18 @@ void setEscapeButton(QWidget* form, QPushButton* button);
 // Enter in control presses button instead of the form's default button (the item boxes'
 // replace, for example).
 void setEnterButton(QWidget* control, QPushButton* button);
+// From now on, leaving editor by Escape or by its close box while its controls show other
+// values than now asks first whether to leave the changes unwritten (askYesNo: はい leaves,
+// いいえ, the default, stays). Its buttons, "破棄" among them, leave without asking.
+void askBeforeLeavingChanges(QWidget* editor);
 
 // A dialog of an editor window (the status editor's four, the summon-spell file
 // dialog): a fixed-size window with a title and no close box, owned by owner, hidden
 // (not deleted) when it is done so that its values survive for the owner's apply.
-// showSubDialog shows it centred on its owner without blocking; while it is shown the
-// owner takes no input (window-modal: the owner is not disabled, since a dialog whose
-// owner is disabled would be disabled too); once it is hidden the owner has the keyboard.
+// showSubDialog shows it centred on its owner without blocking, the keyboard in its first
+// input (a control that is no button); while it is shown the owner takes no input
+// (window-modal: the owner is not disabled, since a dialog whose owner is disabled would
+// be disabled too); once it is hidden the owner has the keyboard.
 void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const QString& caption);
 void showSubDialog(QWidget* dialog);
 

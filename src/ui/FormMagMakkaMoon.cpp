@@ -5,6 +5,7 @@
 #include "Session.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +30,11 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
     } else {
         grid->addWidget(text1_, 0, 0, 1, 2);
     }
-    grid->addWidget(apply, 1, 0);
-    grid->addWidget(discard, 1, 1);
+    // The two buttons share the width equally, whatever stands above them.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(apply, 1);
+    buttons->addWidget(discard, 1);
+    grid->addLayout(buttons, 1, 0, 1, 2);
 
     finishForm(this);
 }

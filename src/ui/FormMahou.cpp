@@ -19,6 +19,7 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
     list_ = named(new QListWidget, QStringLiteral("ListItiran"), QStringLiteral("所持魔法"));
     list_->setFont(fixed);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    markFocusWithoutSelection(list_); // a count of 0 leaves the list empty
     list_->setMinimumHeight(QFontMetrics(fixed).height() * 12);
     list_->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("FFF FFF")) + 40);
     auto numberBox = [&](const QString& name, const QString& accessible) {
@@ -29,9 +30,11 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
         return box;
     };
     count_ = numberBox(QStringLiteral("TextMahouSuu"), QStringLiteral("所持魔法数"));
-    count_->setEnabled(false);
+    count_->setEnabled(false); // changed by "増" and "減" only
     initial_ = numberBox(QStringLiteral("TextSyokiKazu"), QStringLiteral("初期の所持魔法数"));
     initial_->setEnabled(false);
+    readableWhenDisabled(count_);
+    readableWhenDisabled(initial_);
     bytes_ = {numberBox(arrayName(QStringLiteral("TextMagKoyuu"), 0),
                         QStringLiteral("編集対象の魔法（１バイト目）")),
               numberBox(arrayName(QStringLiteral("TextMagKoyuu"), 1),
@@ -93,9 +96,12 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
         magic_.select(list_->row(item));
         showValues();
     });
-    for (int b = 0; b < 2; ++b)
+    for (int b = 0; b < 2; ++b) {
         connect(bytes_[b], &QLineEdit::textChanged, this,
                 [this, b](const QString& t) { magic_.setByteText(b, t); });
+        // Enter in a byte box puts the typed magic into the line, as "<=置き換え" does.
+        setEnterButton(bytes_[b], replace);
+    }
     connect(replace, &QPushButton::clicked, this, [this] {
         magic_.replace();
         showValues();

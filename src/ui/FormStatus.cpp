@@ -64,7 +64,6 @@ const QStringList LeftLabels{QStringLiteral("氏"),
                              QStringLiteral("ＭＰ(Now/MAX)"),
                              QStringLiteral("ＣＰ"),
                              QStringLiteral("ＥＸＰ")};
-constexpr int ParameterRow0 = 8;
 const QStringList ArmamentRows{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾"),
                                QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"),
                                QStringLiteral("足"), QStringLiteral("補")};
@@ -72,6 +71,9 @@ const QStringList CombatColumns{QStringLiteral("剣"), QStringLiteral("銃"), QS
                                 QStringLiteral("COM")};
 const QStringList CombatRowNames{QStringLiteral("技能"), QStringLiteral("経験？"), QStringLiteral("命中"),
                                  QStringLiteral("攻撃"), QStringLiteral("回避"),   QStringLiteral("防御")};
+
+constexpr int RowSpacing = 3;
+constexpr int ColumnGap = 12;
 
 QString controlName(const StatusControl& c) {
     const QString base = QString::fromLatin1(c.name);
@@ -91,13 +93,14 @@ FormStatus::FormStatus() {
     bougyo_ = new FormBougyo(this);
     chart_ = new FormChart(this);
 
-    // The left block: its row labels, the kind box and the parameter names.
+    // The left block: its row labels and the kind box; the parameter block beside it.
     left_ = new QGridLayout;
     for (int r = 0; r < LeftLabels.size(); ++r)
         left_->addWidget(captionLabel(LeftLabels[r]), r, 0);
     kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
     kind_->setFixedWidth(8 * digitWidth);
     left_->addWidget(kind_, 2, 3);
+    parameters_ = new QGridLayout;
 
     // The frame "武装": name, item number and gem columns, the slots in screen order.
     auto* armamentFrame = new QGroupBox(QStringLiteral("武装"));
@@ -112,6 +115,7 @@ FormStatus::FormStatus() {
             named(new QLineEdit(StatusText::Unsupported), QStringLiteral("Text") + QString::number(r + 1),
                   ArmamentRows[r] + QStringLiteral("の名称"));
         name->setEnabled(false);
+        readableWhenDisabled(name);
         armament_->addWidget(name, 1 + r, 1);
     }
 
@@ -123,6 +127,9 @@ FormStatus::FormStatus() {
         combat_->addWidget(captionLabel(CombatRowNames[r]), 1 + r, 0);
     combat_->addWidget(captionLabel(QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
     combat_->setColumnStretch(5, 1); // the boxes stand beside their row names
+    // Rows closer than the style's spacing: the window fits a laptop's screen.
+    for (QGridLayout* grid : {left_, parameters_, armament_, combat_})
+        grid->setVerticalSpacing(RowSpacing);
 
     // Every field control from the table, in its window's grid; one binding rule: a
     // change of the control goes to the editor, the editor's values fill the controls.
@@ -136,7 +143,7 @@ FormStatus::FormStatus() {
                     [this, r](int i) { editor_.select(int(r), i); });
             w = combo;
         } else {
-            auto* box = new QLineEdit;
+            auto* box = c.shown == ShownAs::Modifiers ? lockedBox(Qt::AlignRight) : new QLineEdit;
             box->setFont(fixed);
             if (c.shown == ShownAs::Name) {
                 box->setAlignment(Qt::AlignHCenter);
@@ -147,7 +154,6 @@ FormStatus::FormStatus() {
                                                  : c.field.size == 4           ? 12
                                                                                : 7));
             }
-            box->setReadOnly(c.shown == ShownAs::Modifiers);
             connect(box, &QLineEdit::textChanged, this,
                     [this, r](const QString& t) { editor_.setText(int(r), t); });
             w = box;
@@ -155,10 +161,9 @@ FormStatus::FormStatus() {
         named(w, controlName(c), c.accessibleName);
         gridOf(c.part)->addWidget(w, c.row, c.column, 1, c.columnSpan);
         controls_.push_back(w);
-        if (c.part == StatusPart::Left && c.shown == ShownAs::Decimal && c.field.size == 2 && c.index >= 0)
-            left_->addWidget(captionLabel(c.accessibleName), c.row, 0);
+        if (c.part == StatusPart::Parameters && c.shown == ShownAs::Decimal)
+            parameters_->addWidget(captionLabel(c.accessibleName), c.row, 0);
     }
-    left_->setRowStretch(ParameterRow0 + 11, 1);
 
     std::array<QPushButton*, ButtonCount> buttons{};
     HoverTexts help;
@@ -190,25 +195,40 @@ FormStatus::FormStatus() {
     endButtons->addStretch();
     for (int b : {Hanei, Quit, Exit})
         endButtons->addWidget(buttons[b]);
-    auto* right = new QVBoxLayout;
-    right->addWidget(armamentFrame);
-    right->addLayout(combat_);
-    right->addStretch();
-    right->addLayout(dialogButtons);
-    right->addLayout(endButtons);
+    // Three columns, each read from the top: the names and numbers over the combat grid,
+    // the parameters, the armament over the buttons; the message line below them all.
+    auto* first = new QVBoxLayout;
+    first->addLayout(left_);
+    first->addSpacing(ColumnGap);
+    first->addLayout(combat_);
+    first->addStretch();
+    auto* second = new QVBoxLayout;
+    second->addLayout(parameters_);
+    second->addStretch();
+    auto* third = new QVBoxLayout;
+    third->addWidget(armamentFrame);
+    third->addStretch();
+    third->addLayout(dialogButtons);
+    third->addLayout(endButtons);
     auto* top = new QHBoxLayout;
-    top->addLayout(left_);
-    top->addSpacing(12);
-    top->addLayout(right);
+    top->addLayout(first);
+    top->addSpacing(ColumnGap);
+    top->addLayout(second);
+    top->addSpacing(ColumnGap);
+    top->addLayout(third);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(message_);
+    // The field controls were made after each window's own controls: Tab follows the screen.
+    for (QWidget* window : std::initializer_list<QWidget*>{this, mahou_, kakusei_, bougyo_, chart_})
+        tabOrderAsLaidOut(window);
     finishForm(this);
 }
 
 QGridLayout* FormStatus::gridOf(StatusPart part) {
     switch (part) {
     case StatusPart::Left: return left_;
+    case StatusPart::Parameters: return parameters_;
     case StatusPart::Armament: return armament_;
     case StatusPart::Combat: return combat_;
     case StatusPart::Families: return mahou_->grid(part);

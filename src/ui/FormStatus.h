@@ -37,6 +37,7 @@ private:
     StatusEditor editor_;
     std::vector<QWidget*> controls_; // by row of the control table
     QGridLayout* left_;
+    QGridLayout* parameters_;
     QGridLayout* armament_;
     QGridLayout* combat_;
     FormMahou* mahou_;

@@ -11,6 +11,7 @@
 #include "FormSYS.h"
 #include "Messages.h"
 #include "Session.h"
+#include "SlotFiles.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -116,6 +117,7 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
         return;
     }
     if (!error) {
+        askBeforeLeavingChanges(form);
         handOver(form, from);
         return;
     }
@@ -170,7 +172,8 @@ void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
 void showFileSitei(QWidget* from) {
     // The slot list reads the sixteen saves as it is built.
-    guarded(from, AfterFailure::Stay, [from] { handOver(new FormFileSitei(nullptr), from); });
+    guarded(from, AfterFailure::Stay,
+            [from] { handOver(new FormFileSitei(nullptr, FolderNames(session().SaveFolder)), from); });
 }
 
 } // namespace yk::ui

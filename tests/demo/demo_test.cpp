@@ -1,6 +1,7 @@
 // The demo folder generator, run as make run runs it: over a folder that already holds
 // an earlier demo and stray spellings of its files.
 #include "ChaSentaku.h"
+#include "Dds.h"
 #include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "Session.h"
@@ -37,10 +38,10 @@ TEST(DemoFolder, RewritesThirteenSavesAndTheAutoMap) {
     EXPECT_FALSE(files.contains("save0005.dds"));
     EXPECT_EQ(QFileInfo(folder + "Mapdata.ams").size(), 10408);
 
-    const auto entries = yk::readSlots(folder);
+    const auto entries = yk::readSlots(yk::FolderNames(folder));
     for (int i : {3, 9, 14})
         EXPECT_EQ(entries[i].name, yk::UnknownSlot) << i;
-    EXPECT_EQ(entries[5].name, QStringLiteral("ミドリ"));
+    EXPECT_EQ(entries[5].name, QStringLiteral("史人"));
     EXPECT_EQ(entries[5].level, "38");
     EXPECT_EQ(entries[5].place, QStringLiteral("ギンザ"));
     EXPECT_EQ(entries[0].place, QStringLiteral("ミレニアム北区")); // fills the 14-byte field
@@ -78,16 +79,22 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
     const yk::ChaSentakuLoad load = yk::loadChaSentaku(session.save(), session.layout);
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.slots[0].name, QStringLiteral("鳴海"));
+    EXPECT_EQ(load.slots[0].name, QStringLiteral("橘"));
     EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
     EXPECT_EQ(load.slots[3], yk::unknownHumanRow(3));
     EXPECT_EQ(load.slots[4], yk::EmptyRow);
-    QStringList names;
-    for (const yk::CharacterRow& human : load.humans)
-        names << human.name;
-    names.removeDuplicates();
-    EXPECT_EQ(names.size(), 13) << names.join(u' ').toStdString();
-    EXPECT_TRUE(names.contains(QStringLiteral("アマツミカボシノ"))); // all 16 bytes of the field
+    // The thirteen humans are named as the summon-spell manager's list names them, record
+    // by record: choosing one there shows that name in the lists afterwards.
+    ASSERT_EQ(load.humans.size(), 13u);
+    for (int k = 0; k < 13; ++k) {
+        yk::EditTarget target{k, 1};
+        yk::StatusEditor editor;
+        ASSERT_FALSE(editor.load(session.save(), session.layout, target)) << k;
+        EXPECT_EQ(editor.text(yk::statusRow("TextSi")) + editor.text(yk::statusRow("TextMei")),
+                  yk::DdsComboEntries[k])
+            << k;
+        EXPECT_EQ(load.humans[k].name, editor.text(yk::statusRow("TextSi"))) << k;
+    }
     // The hero's bullets.
     const QByteArray bytes = yk::fixture::readFile(session.SavePath);
     EXPECT_EQ(std::uint8_t(bytes[session.layout.HumanBase[0] + 448]), 99);
@@ -98,6 +105,9 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
+    const yk::ChaSentakuLoad comp4 = yk::loadChaSentaku(session.save(), session.layout);
+    ASSERT_FALSE(comp4.error);
+    EXPECT_EQ(comp4.slots[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
     session = yk::Session{};
 }
 

@@ -1,10 +1,10 @@
 // Writes a demo install folder: thirteen synthetic saves among the sixteen slots (three
 // left missing, so the slot list shows "不明"), one of them spelled with an upper-case
 // extension, and the auto-map file Mapdata.ams. Every run rewrites all of them. Their
-// characters are worth editing: humans with their own names, skills, alignments and
-// equipment (gems, empty slots, bullets), and COMPs that mix demons of no, a few and 255
-// magics with references to humans (one to human id 3, which has no editable record)
-// and empty slots.
+// characters are worth editing: humans named as the summon-spell manager's fixed list
+// names the thirteen human records, with skills, alignments and equipment (gems, empty
+// slots, bullets), and COMPs that mix demons of no, a few and 255 magics with references
+// to humans (one to human id 3, which has no editable record) and empty slots.
 //
 // Usage: yomikado-make-demo <folder>
 #include "CharacterRecordMap.h"
@@ -42,7 +42,7 @@ const std::array<Demon, 16> Demons{{
     {"ノーム", "精霊", 25, 4},
     {"オニ", "妖鬼", 28, 2},
     {"ウンディーネ", "精霊", 33, 6},
-    {"グリフォン", "聖獣", 37, 5},
+    {"ジャックフロスト", "妖精", 37, 5}, // a family name of all 16 bytes of its field
     {"ケンタウロス", "妖獣", 41, 7},
     {"サラマンダー", "精霊", 46, 8},
     {"ユニコーン", "聖獣", 52, 9},
@@ -51,21 +51,23 @@ const std::array<Demon, 16> Demons{{
     {"ゴーレム", "地霊", 71, 40},
 }};
 
-// The party's companions, records 1 to 12 of the human table: family and given names.
-// One family name fills all 16 bytes of its field.
+// The hero (record 0) and the party's companions (records 1 to 12): family and given
+// names as the summon-spell manager lists them, record by record.
+const char* const HeroFamily = "葛城";
+const char* const HeroGiven = "史人";
 const std::array<std::pair<const char*, const char*>, 12> Companions{{
-    {"鳴海", "ユウカ"},
-    {"神代", "アキラ"},
-    {"緑川", "ミドリ"},
-    {"剛田", "タケシ"},
-    {"桜井", "サクラ"},
-    {"剣持", "ケンジ"},
-    {"春日", "ハルカ"},
-    {"竜崎", "リョウ"},
-    {"アマツミカボシノ", "マコト"},
-    {"広瀬", "ヒロミ"},
-    {"蒼井", "ソウタ"},
-    {"翼", "ツバサ"},
+    {"橘", "由宇香"},
+    {"飛鳥", "ルイ"},
+    {"西野", "義雄"},
+    {"早坂", "達也"},
+    {"桐島", "英美"},
+    {"山瀬", "勇"},
+    {"ニュートン", ""},
+    {"山田", "カズミ"},
+    {"立川", "惣厳"},
+    {"園田", "哲也"},
+    {"上河", "公輝"},
+    {"相馬", "三四郎"},
 }};
 
 // A human's skills (255 for none), awakening and the two coordinates.
@@ -102,7 +104,6 @@ const std::array<Outfit, 4> Outfits{{
 
 struct Slot {
     int slot;
-    const char* player;
     std::uint8_t level;
     const char* place;
     std::int32_t makka;
@@ -121,20 +122,20 @@ struct Slot {
 
 // Slots 3, 9 and 14 have no file.
 const std::array<Slot, 13> Slots{{
-    {0, "ナオヤ", 1, "ミレニアム北区", 500, 0, 1, 1, 12, 8, 0, "", 0, false},
-    {1, "ナオヤ", 14, "チュウオウ", 12850, 340, 2, 1, 40, 22, 5, "hdd3e0d", 0, false},
-    {2, "ユウカ", 23, "シンジュク", 48200, 1290, 3, 2, 7, 31, 13, "hhdedd", 1, false},
-    {4, "アキラ", 31, "シブヤ", 96000, 2750, 4, 3, 18, 4, 20, "hhdd0deeddM", 0, false},
-    {5, "ミドリ", 38, "ギンザ", 150333, 4096, 5, 1, 25, 25, 27, "hdMdddded", 2, true},
-    {6, "タケシ", 45, "イケブクロ", 230000, 7800, 6, 4, 3, 16, 7, "hhhdddMeed", 0, false},
-    {7, "サクラ", 52, "ロッポンギ", 415500, 12000, 7, 2, 30, 9, 14, "hhddddde0d", 4, false},
-    {8, "ケンジ", 60, "ウエノ", 777777, 25000, 8, 5, 11, 11, 21, "hhhddeddMd", 8, false},
-    {10, "ハルカ", 67, "アキハバラ", 1234567, 40960, 9, 3, 22, 2, 3, "hhdddd0ddd", 12, false},
-    {11, "リョウ", 74, "カテドラル", 2500000, 65535, 10, 7, 14, 29, 10, "hhhddddMMdedd", 20, false},
-    {12, "マコト", 82, "ミレニアム北区", 4800000, 99999, 11, 9, 5, 5, 17, "hhdddddddd0ddddh", 30, false},
-    {13, "ヒロミ", 90, "チュウオウ", 7654321, 250000, 12, 12, 27, 19, 24, "hhhdddeddddMdddd", 50, false},
-    {15, "ツバサ", 99, "シンジュク", 9999999, 999999, 13, 15, 31, 31, 26, "hhhhhhhhhhhhMMMMMMMMdddd0ddddedd",
-     215, false},
+    {0, 1, "ミレニアム北区", 500, 0, 1, 1, 12, 8, 0, "", 0, false},
+    {1, 14, "チュウオウ", 12850, 340, 2, 1, 40, 22, 5, "hdd3e0d", 0, false},
+    {2, 23, "シンジュク", 48200, 1290, 3, 2, 7, 31, 13, "hhdedd", 1, false},
+    {4, 31, "シブヤ", 96000, 2750, 4, 3, 18, 4, 20, "hhdd0deeddM", 0, false},
+    {5, 38, "ギンザ", 150333, 4096, 5, 1, 25, 25, 27, "hdMdddded", 2, true},
+    {6, 45, "イケブクロ", 230000, 7800, 6, 4, 3, 16, 7, "hhhdddMeed", 0, false},
+    {7, 52, "ロッポンギ", 415500, 12000, 7, 2, 30, 9, 14, "hhddddde0d", 4, false},
+    {8, 60, "ウエノ", 777777, 25000, 8, 5, 11, 11, 21, "hhhddeddMd", 8, false},
+    {10, 67, "アキハバラ", 1234567, 40960, 9, 3, 22, 2, 3, "hhdddd0ddd", 12, false},
+    {11, 74, "カテドラル", 2500000, 65535, 10, 7, 14, 29, 10, "hhhddddMMdedd", 20, false},
+    {12, 82, "ミレニアム北区", 4800000, 99999, 11, 9, 5, 5, 17, "hhdddddddd0ddddh", 30, false},
+    {13, 90, "チュウオウ", 7654321, 250000, 12, 12, 27, 19, 24, "hhhdddeddddMdddd", 50, false},
+    {15, 99, "シンジュク", 9999999, 999999, 13, 15, 31, 31, 26, "hhhhhhhhhhhhMMMMMMMMdddd0ddddedd", 215,
+     false},
 }};
 
 QString slotName(int slot, bool upperCaseExtension) {
@@ -193,11 +194,12 @@ void profile(Record& r, const Profile& p, std::uint8_t awakening) {
 SaveBuilder buildSave(const Slot& s) {
     using namespace yk::CharacterRecord;
     SaveBuilder b(Fill::Zero);
-    b.player(QString::fromUtf8(s.player), s.level, QString::fromUtf8(s.place));
+    // The player's name is the hero's given name.
+    b.player(QString::fromUtf8(HeroGiven), s.level, QString::fromUtf8(s.place));
     b.makka(s.makka).mag(s.mag).position(s.x, s.y, s.map, s.floor).moon(s.moon);
 
     Record& hero = b.human(0)
-                       .names(QStringLiteral("天野"), QString::fromUtf8(s.player))
+                       .names(QString::fromUtf8(HeroFamily), QString::fromUtf8(HeroGiven))
                        .level(s.level)
                        .experience(s.level * s.level * 40)
                        .hp(word(20 + 9 * s.level), word(20 + 9 * s.level))

@@ -53,7 +53,7 @@ void checkLaidInside(const Walked& w, const QByteArray& save) {
 }
 
 void checkSlotList(const QByteArray& save) {
-    const auto entries = readSlots(Scratch::get().folder());
+    const auto entries = readSlots(FolderNames(Scratch::get().folder()));
     for (int i = 0; i < int(entries.size()); ++i) {
         const SlotEntry& e = entries[i];
         const bool shown = i == 1 && save.size() >= SaveHeader::SavePlace.end();

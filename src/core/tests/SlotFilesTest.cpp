@@ -48,6 +48,25 @@ TEST(SlotFiles, TheExactSpellingWins) {
     EXPECT_EQ(findNoCase(folder.path(), "TMP.DDS"), "");
 }
 
+// One listing answers every lookup of an action: the sixteen slots of a folder of many
+// files, and the folder choice's test for saves, read the folder once.
+TEST(SlotFiles, OneListingAnswersEveryLookup) {
+    const Folder folder({"save0001.DDS", "save000A.dds", "readme.txt"});
+    const FolderNames names(folder.path());
+    EXPECT_EQ(names.folder(), folder.path() + "/");
+    EXPECT_EQ(names.find("save0001.dds"), "save0001.DDS");
+    EXPECT_EQ(names.find("SAVE000A.DDS"), "save000A.dds");
+    EXPECT_EQ(names.find("save0002.dds"), "");
+    EXPECT_EQ(names.path("save0001.dds"), folder.path() + "/save0001.DDS");
+    EXPECT_EQ(names.path("TMP.DDS"), folder.path() + "/TMP.DDS");
+    EXPECT_TRUE(names.hasSaves());
+    // The folder as it was listed: a file made afterwards is found by the next listing.
+    QFile later(folder.path() + "/save0002.dds");
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    EXPECT_EQ(names.find("save0002.dds"), "");
+    EXPECT_EQ(FolderNames(folder.path()).find("save0002.dds"), "save0002.dds");
+}
+
 TEST(SlotFiles, FolderHasSavesMatchesSave000StarDdsInAnyCase) {
     struct Case {
         QStringList files;

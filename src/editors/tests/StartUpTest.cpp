@@ -41,7 +41,7 @@ TEST_F(StartUpTest, SlotListShowsPresentSlotsAndUnknownForTheRest) {
     fixture::writeFile(path("save0004.dds"), QByteArray(40, 'x')); // too short for the list's fields
     fixture::writeFile(path("other.dds"), SaveBuilder().build());
 
-    const auto slots = readSlots(folder());
+    const auto slots = readSlots(FolderNames(folder()));
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         if (i == 3) {
@@ -73,7 +73,7 @@ TEST_F(StartUpTest, SlotListShowsUnknownForFilesThatAreNoRegularFiles) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("save0004.dds")));
     const std::initializer_list<int> odd = {1, 3, 4};
 #endif
-    const auto slots = readSlots(folder());
+    const auto slots = readSlots(FolderNames(folder()));
     for (int i : odd) {
         SCOPED_TRACE(i);
         EXPECT_EQ(slots[i].name, UnknownSlot);
@@ -101,7 +101,7 @@ TEST_F(StartUpTest, SlotListShowsASaveTheGameHoldsOpenAsInUse) {
         fixture::FailingFileOps held(
             {.call = fixture::FileCall::Open, .err = FileError::InUse, .times = 0, .path = "save0002"});
         fixture::ScopedFileOps scoped(held);
-        expectInUse(readSlots(folder()));
+        expectInUse(readSlots(FolderNames(folder())));
     }
 #ifdef _WIN32
     {
@@ -110,12 +110,12 @@ TEST_F(StartUpTest, SlotListShowsASaveTheGameHoldsOpenAsInUse) {
             CreateFileW(path("save0002.dds").toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(game, INVALID_HANDLE_VALUE);
-        const auto slots = readSlots(folder());
+        const auto slots = readSlots(FolderNames(folder()));
         CloseHandle(game);
         expectInUse(slots);
     }
 #endif
-    EXPECT_EQ(readSlots(folder())[2].name, QStringLiteral("ナオヤ")); // let go: read as ever
+    EXPECT_EQ(readSlots(FolderNames(folder()))[2].name, QStringLiteral("ナオヤ")); // let go: read as ever
 }
 
 TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
@@ -139,8 +139,8 @@ TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
     const QString save = deep + QStringLiteral("save0003.dds");
     SaveBuilder().player(QStringLiteral("ナオヤ"), 42, QStringLiteral("北区")).writeTo(save);
 
-    EXPECT_EQ(acceptFolder(deep), deep);
-    EXPECT_EQ(readSlots(deep)[3].name, QStringLiteral("ナオヤ"));
+    EXPECT_EQ(acceptFolder(deep)->folder(), deep);
+    EXPECT_EQ(readSlots(FolderNames(deep))[3].name, QStringLiteral("ナオヤ"));
     chooseSlot(deep, 3);
     const EditListLoad load = loadEditList(session().save());
     ASSERT_FALSE(load.error) << load.error->message().toStdString();
@@ -148,7 +148,7 @@ TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
         SaveBuilder().player(QStringLiteral("ナオヤ"), 99, QStringLiteral("北区")).build();
     rebuildSave(session().save(), TempSaveName, rebuilt);
     EXPECT_EQ(fixture::readFile(save), rebuilt);
-    EXPECT_EQ(readSlots(deep)[3].level, QStringLiteral("99"));
+    EXPECT_EQ(readSlots(FolderNames(deep))[3].level, QStringLiteral("99"));
     EXPECT_EQ(QDir(deep).entryList(QDir::Files), QStringList{QStringLiteral("save0003.dds")});
 }
 
@@ -157,8 +157,8 @@ TEST_F(StartUpTest, FolderIsAcceptedOnlyWithSaveFiles) {
     fixture::writeFile(path("save0001.DDS"), QByteArray(10, 0));
     const auto accepted = acceptFolder(dir.path());
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(*accepted, folder());
-    EXPECT_EQ(*acceptFolder(folder()), folder()); // a path that ends in the separator keeps one
+    EXPECT_EQ(accepted->folder(), folder());
+    EXPECT_EQ(acceptFolder(folder())->folder(), folder()); // a path that ends in the separator keeps one
 }
 
 TEST_F(StartUpTest, DriveListStartsWithTheWorkingDirectoriesDrive) {

@@ -214,7 +214,15 @@ TEST(StatusLoad, ShowsStoredValuesTheListsCannotShowAsRawEntries) {
     EXPECT_EQ(human.editor.entries(awakening).last(), QStringLiteral("(値 0x09)"));
     EXPECT_EQ(human.editor.selection(awakening), 7);
     EXPECT_EQ(human.editor.entries(statusRow("ComboGinou1"))[5], QStringLiteral("(値 0x22)"));
+    // A human's family lists, which the apply passes by, show such a value as "無し".
+    for (int k : {0, 2}) {
+        EXPECT_EQ(human.editor.entries(statusRow("ComboKeitou", k)).size(), 34) << k;
+        EXPECT_EQ(human.editor.selection(statusRow("ComboKeitou", k)), 0) << k;
+    }
+    EXPECT_EQ(human.editor.selection(statusRow("ComboKeitou", 1)), 3);
     const Loaded demon = load(save, 2, 4);
+    EXPECT_EQ(demon.editor.entries(statusRow("ComboGinou2")).size(), 5); // likewise a demon's skills
+    EXPECT_EQ(demon.editor.selection(statusRow("ComboGinou2")), 4);
     EXPECT_EQ(demon.editor.entries(statusRow("ComboKeitou", 0)).last(), QStringLiteral("(値 0xFF)"));
     EXPECT_EQ(demon.editor.selection(statusRow("ComboKeitou", 0)), 34);
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <sys/stat.h>
 
 using namespace yk;
@@ -95,6 +96,25 @@ TEST(FormCHN, AWholeReorderRebuildsTheCompAndTheMenuComesBack) {
     EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
 
+// The reorder by the keyboard alone: Enter moves the chosen entry across, and after the
+// last move it applies. An empty list with the keyboard shows it has it.
+TEST(FormCHN, TheKeyboardMovesEveryEntryAndThenApplies) {
+    GuiSave save(compSave());
+    QWidget* chn = ready(save.openFromMenu("CommandChnge", "FormCHN"));
+    ASSERT_NE(chn, nullptr);
+    expectFocusMarkWithoutSelection(control<QListWidget>(chn, "List2"));
+    auto* before = control<QListWidget>(chn, "List1");
+    before->setFocus();
+    for (int k = 0; k < 32; ++k)
+        press(chn, Qt::Key_Return);
+    EXPECT_EQ(before->count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(chn, "Command1"));
+    press(chn, Qt::Key_Return);
+    EXPECT_EQ(visibleForms(), QStringList{"FormEditList"});
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(save.bytes(), save.original); // the old order, rewritten as it was
+}
+
 TEST(FormCHN, DiscardAndEscapeWriteNothing) {
     GuiSave save(compSave());
     QWidget* chn = save.openFromMenu("CommandChnge", "FormCHN");
@@ -111,6 +131,7 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     ASSERT_NE(dds, nullptr);
     EXPECT_EQ(dds->windowTitle(), QStringLiteral("ＤＤ(Devil?)Ｓ"));
     expectNamedControls(dds);
+    EXPECT_EQ(dds->findChild<QWidget*>("FormDDSFile"), nullptr); // built when first used
     auto* list = control<QListWidget>(dds, "List1");
     auto* combo = control<QComboBox>(dds, "Combo1");
     ASSERT_EQ(list->count(), 32);
@@ -130,13 +151,13 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog); // the manager takes no input
     expectNamedControls(dialog);
-    auto* name = control<QLineEdit>(dialog, "Text1");
-    EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
+    EXPECT_EQ(control<QLineEdit>(dialog, "Text1")->text(), QStringLiteral("ケルベロス.bin"));
     EXPECT_TRUE(enabled(dialog, "Command1"));
     EXPECT_FALSE(enabled(dialog, "Command3"));
     click(dialog, "Command1");
     EXPECT_TRUE(save.messages.shown.empty());
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form("FormDDSFile"), nullptr); // left, and built anew for the next use
+    EXPECT_EQ(dds->findChild<QWidget*>("FormDDSFile"), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const QString spell = save.file(QStringLiteral("ケルベロス.bin"));
     EXPECT_EQ(readFile(spell), save.original.mid(save.at.compSlotBase[0] + 2, 549));
@@ -145,22 +166,26 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     click(dds, "Command3");
     save.messages.answer = false;
     writeFile(spell, QByteArray("keep"));
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
     click(dialog, "Command1");
     EXPECT_EQ(save.messages.asked.size(), 1u);
     EXPECT_EQ(readFile(spell), QByteArray("keep"));
     EXPECT_TRUE(dialog->isVisible());
     click(dialog, "Command2"); // "中止"
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form("FormDDSFile"), nullptr);
     save.messages.answer = true;
     click(dds, "Command3");
-    click(dialog, "Command1");
+    click(form("FormDDSFile"), "Command1");
     EXPECT_EQ(readFile(spell).size(), 549);
 
     // "置き換え" into the empty slot 6: the name box starts empty; a click on the file
     // in the file list fills it.
     clickRow(list, 5);
     click(dds, "Command4");
-    ASSERT_TRUE(dialog->isVisible());
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    auto* name = control<QLineEdit>(dialog, "Text1");
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_FALSE(enabled(dialog, "Command1"));
     EXPECT_TRUE(enabled(dialog, "Command3"));
@@ -169,20 +194,24 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_EQ(save.messages.shown[0],
               std::make_pair(QStringLiteral("ファイル名がダメっぽいです"), AppTitleText));
     auto* files = control<QListView>(dialog, "File1");
-    auto* model = qobject_cast<QFileSystemModel*>(files->model());
-    ASSERT_NE(model, nullptr);
-    QTRY_VERIFY(model->index(spell).isValid() && model->rowCount(files->rootIndex()) == 2);
-    const QModelIndex entry = model->index(spell);
+    QTRY_VERIFY(rowOf(files, spell).isValid() && files->model()->rowCount() == 2);
+    QModelIndex entry = rowOf(files, spell);
     files->scrollTo(entry);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
     EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
     // Opened again, the dialog shows no file chosen while its name box is empty.
     click(dialog, "Command2");
     click(dds, "Command4");
-    ASSERT_TRUE(dialog->isVisible());
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    name = control<QLineEdit>(dialog, "Text1");
+    files = control<QListView>(dialog, "File1");
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_FALSE(files->currentIndex().isValid());
+    QTRY_VERIFY(rowOf(files, spell).isValid());
+    entry = rowOf(files, spell);
+    files->scrollTo(entry);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(entry).center());
     EXPECT_EQ(name->text(), QStringLiteral("ケルベロス.bin"));
     click(dialog, "Command3");
@@ -293,4 +322,28 @@ TEST(FormDDS, TheFileDialogRefusesBeforeItAsksAndNamesALinksTarget) {
     EXPECT_TRUE(QFileInfo(save.file(QStringLiteral("link.bin"))).isSymbolicLink());
     EXPECT_EQ(save.messages.shown.size(), 2u);
 #endif
+}
+
+// The dialog opens in the folder it was left in, chosen and scrolled into view however
+// far down the folder list it stands.
+TEST(FormDDSFile, TheRememberedFolderIsChosenAndInView) {
+    GuiSave save(compSave());
+    QDir folder(save.folder);
+    for (int k = 0; k < 80; ++k)
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("f%1").arg(k, 2, 10, QChar(u'0'))));
+    const QString remembered = folder.absoluteFilePath(QStringLiteral("f71"));
+    session().spellFolder = remembered;
+    QWidget* dialog = save.openSpellExport();
+    ASSERT_NE(dialog, nullptr);
+    auto* folders = control<QTreeView>(dialog, "Dir1");
+    const auto inView = [&] {
+        const QModelIndex chosen = folders->currentIndex();
+        return chosen.isValid() && chosen == rowOf(folders, remembered) &&
+               folders->viewport()->rect().contains(folders->visualRect(chosen));
+    };
+    EXPECT_TRUE(eventually(inView));
+    settle();
+    EXPECT_TRUE(inView()); // and stays there once every level has arrived
+    click(dialog, "Command2");
+    session().spellFolder.clear();
 }

@@ -201,7 +201,8 @@ QWidget* folderChoice(GuiSave& save) {
     QWidget* fol = form("FormFolSele");
     if (fol) {
         auto* tree = control<QTreeView>(fol, "Dir1");
-        tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(save.dir.path()));
+        EXPECT_TRUE(eventually([&] { return rowOf(tree, save.dir.path()).isValid(); }));
+        tree->setCurrentIndex(rowOf(tree, save.dir.path()));
     }
     return fol;
 }

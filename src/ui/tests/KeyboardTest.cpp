@@ -1,10 +1,10 @@
 // Enter and Escape in every form, delivered as the window system delivers keys: Enter
 // takes the form's default action, Escape its way out that writes nothing.
 #include "FormTop.h"
+#include "Session.h"
 #include "UiTestKit.h"
 
 #include <QCheckBox>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +20,7 @@ namespace {
 // Points the folder choice at folder, as a click in its list would.
 void chooseFolder(QWidget* folSele, const QString& folder) {
     auto* tree = control<QTreeView>(folSele, "Dir1");
-    tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(folder));
+    tree->setCurrentIndex(rowOf(tree, folder));
 }
 
 QWidget* openTop(GuiSave&) {
@@ -135,13 +135,8 @@ TEST_P(FormKeys, EnterTakesTheDefaultActionEscapeTheWayOut) {
     GuiSave save{SaveBuilder()};
     QWidget* f = ready(c.open(save));
     ASSERT_NE(f, nullptr);
-    if (c.change) {
-        QWidget* w = control(f, c.change);
-        if (auto* box = qobject_cast<QLineEdit*>(w))
-            box->setText("77");
-        else if (auto* check = qobject_cast<QCheckBox*>(w))
-            check->click();
-    }
+    if (c.change)
+        makeChange(f, c.change);
     if (c.focus)
         control(f, c.focus)->setFocus();
     press(f, c.key);
@@ -152,5 +147,164 @@ TEST_P(FormKeys, EnterTakesTheDefaultActionEscapeTheWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, FormKeys, ::testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Opens the status editor on human record 1 from the edit menu.
+QWidget* openStatus(GuiSave& save) {
+    QWidget* menu = save.openMenu();
+    session().editTarget = {1, 1};
+    ui::showStatus(menu);
+    return form("FormStatus");
+}
+
+enum class Leave { Escape, CloseBox, Button };
+
+struct LeaveCase {
+    const char* name;
+    std::function<QWidget*(GuiSave&)> open;
+    // A box to type "77" into, a check box to click, or "ButtonName" pressed; nullptr: no change.
+    const char* change;
+    Leave leave;
+    const char* button; // for Leave::Button
+    bool answer;        // the user's answer, if asked
+    bool asked;
+    QStringList after;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+const LeaveCase LeaveCases[] = {
+    {"EscapeWithAChangeAsksNoStays",
+     openEditor("CommandMag", "FormMag"),
+     "Text1",
+     Leave::Escape,
+     nullptr,
+     false,
+     true,
+     {"FormMag"}},
+    {"EscapeWithAChangeAsksYesLeaves", openEditor("CommandMag", "FormMag"), "Text1", Leave::Escape, nullptr,
+     true, true, Menu},
+    {"EscapeWithoutAChangeLeaves", openEditor("CommandMag", "FormMag"), nullptr, Leave::Escape, nullptr,
+     false, false, Menu},
+    {"CloseBoxWithAChangeAsksNoStays",
+     openEditor("CommandMakka", "FormMakka"),
+     "Text1",
+     Leave::CloseBox,
+     nullptr,
+     false,
+     true,
+     {"FormMakka"}},
+    {"CloseBoxWithAChangeAsksYesEnds",
+     openEditor("CommandMakka", "FormMakka"),
+     "Text1",
+     Leave::CloseBox,
+     nullptr,
+     true,
+     true,
+     {}},
+    {"DiscardLeavesWithoutAsking", openEditor("CommandMoon", "FormMoon"), "Text1", Leave::Button, "Command2",
+     false, false, Menu},
+    {"MapEscapeAsks",
+     openEditor("CommandMAP", "FormMap"),
+     "TextMap_0",
+     Leave::Escape,
+     nullptr,
+     false,
+     true,
+     {"FormMap"}},
+    {"ItemEscapeAsks",
+     openEditor("CommandItem", "FormItem"),
+     "Text2_0",
+     Leave::Escape,
+     nullptr,
+     false,
+     true,
+     {"FormItem"}},
+    {"SysCloseBoxAsks",
+     openEditor("CommandSYStem", "FormSYS"),
+     "CheckDDS",
+     Leave::CloseBox,
+     nullptr,
+     false,
+     true,
+     {"FormSYS"}},
+    {"ChnAMoveThenEscapeAsks",
+     openEditor("CommandChnge", "FormCHN"),
+     "Command3",
+     Leave::Escape,
+     nullptr,
+     false,
+     true,
+     {"FormCHN"}},
+    {"DdsEscapeAsks",
+     openEditor("CommandDDS", "FormDDS"),
+     "Text1_0",
+     Leave::Escape,
+     nullptr,
+     false,
+     true,
+     {"FormDDS"}},
+    {"StatusEscapeAsks", openStatus, "TextLevel", Leave::Escape, nullptr, false, true, {"FormStatus"}},
+    {"StatusCloseBoxAsks", openStatus, "TextLevel", Leave::CloseBox, nullptr, false, true, {"FormStatus"}},
+    {"StatusExitLeavesWithoutAsking", openStatus, "TextLevel", Leave::Button, "CommandEXIT", false, false,
+     Menu},
+    {"StatusQuitLeavesWithoutAsking",
+     openStatus,
+     "TextLevel",
+     Leave::Button,
+     "CommandQUIT",
+     false,
+     false,
+     {"FormChaSentaku"}},
+};
+
+class LeavingAnEditor : public ::testing::TestWithParam<LeaveCase> {};
+
+// Escape or the close box with changes not applied asks first; the editor's own buttons
+// leave as they always do. Nothing is written either way.
+TEST_P(LeavingAnEditor, WithChangesAsksFirst) {
+    const LeaveCase& c = GetParam();
+    GuiSave save{SaveBuilder()};
+    QWidget* f = ready(c.open(save));
+    ASSERT_NE(f, nullptr);
+    if (c.change)
+        makeChange(f, c.change);
+    save.messages.answer = c.answer;
+    switch (c.leave) {
+    case Leave::Escape: press(f, Qt::Key_Escape); break;
+    case Leave::CloseBox: closeBox(f); break;
+    case Leave::Button: click(f, c.button); break;
+    }
+    EXPECT_EQ(save.messages.asked.size(), c.asked ? 1u : 0u);
+    if (c.asked && !save.messages.asked.empty()) {
+        EXPECT_EQ(save.messages.asked.front(),
+                  QStringLiteral("改変はまだ反映されていません。\n反映せずに閉じますか？"));
+    }
+    EXPECT_EQ(visibleForms(), c.after);
+    EXPECT_EQ(save.bytes(), save.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, LeavingAnEditor, ::testing::ValuesIn(LeaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In the status editor a change made in a dialog counts too: Escape closes the dialog,
+// the next Escape asks.
+TEST(LeavingAnEditor, AChangeInAStatusDialogCounts) {
+    GuiSave save{SaveBuilder()};
+    QWidget* status = ready(openStatus(save));
+    ASSERT_NE(status, nullptr);
+    click(status, "CommandAisyou");
+    QWidget* bougyo = ready(status->findChild<QWidget*>("FormBougyo"));
+    control<QLineEdit>(bougyo, "TextAisyou_0")->setText("FF");
+    press(bougyo, Qt::Key_Escape);
+    EXPECT_FALSE(bougyo->isVisible());
+    EXPECT_TRUE(save.messages.asked.empty());
+    save.messages.answer = false;
+    press(ready(status), Qt::Key_Escape);
+    EXPECT_EQ(save.messages.asked.size(), 1u);
+    EXPECT_EQ(visibleForms(), QStringList{"FormStatus"});
+}
 
 } // namespace

@@ -77,6 +77,8 @@ TEST(OneValueForms, MoonLabelAndEmptyBox) {
     EXPECT_EQ(control<QLabel>(editor, "Label1")->text(), QStringLiteral("/28　Ｍｏｏｎ"));
     auto* text1 = control<QLineEdit>(editor, "Text1");
     EXPECT_TRUE(text1->alignment() & Qt::AlignRight);
+    // The two buttons are of one width, though the box and the label above them are not.
+    EXPECT_EQ(control<QWidget>(editor, "Command1")->width(), control<QWidget>(editor, "Command2")->width());
     text1->clear();
     click(editor, "Command1");
     EXPECT_EQ(save.bytes(), save.with({{save.at.compListEnd + 6, byteOf(0)}}));

@@ -8,8 +8,9 @@
 #include "StartUp.h"
 #include "UiTestKit.h"
 
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
-#include <QFileSystemModel>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,8 +46,7 @@ protected:
         click(form("FormTop"), "Command1");
         QWidget* fol = form("FormFolSele");
         auto* tree = control<QTreeView>(fol, "Dir1");
-        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-        tree->setCurrentIndex(model->index(folder));
+        tree->setCurrentIndex(rowOf(tree, folder));
         return fol;
     }
     QWidget* slotListOf(const QString& folder) {
@@ -230,11 +230,52 @@ TEST_F(StartUpForms, TabIntoTheSlotListChoosesNothing) {
     EXPECT_FALSE(names->currentIndex().isValid());
     EXPECT_TRUE(names->selectedItems().isEmpty());
     EXPECT_TRUE(load->isHidden());
+    expectFocusMarkWithoutSelection(names);
     press(list, Qt::Key_Down);
     EXPECT_EQ(names->currentRow(), 0);
     EXPECT_TRUE(names->item(0)->isSelected());
     EXPECT_TRUE(load->isVisible());
     EXPECT_FALSE(load->isEnabled());
+}
+
+// The chosen slot is marked across its whole row: name, level and place.
+TEST_F(StartUpForms, TheChosenSlotIsMarkedAcrossItsRow) {
+    QWidget* list = ready(slotListOf(dir.path()));
+    auto* names = control<QListWidget>(list, "ListLoadList");
+    clickRow(names, 3);
+    for (const char* column : {"ListLevel", "ListPlace"}) {
+        auto* view = control<QListWidget>(list, column);
+        const QList<QListWidgetItem*> marked = view->selectedItems();
+        ASSERT_EQ(marked.size(), 1) << column;
+        EXPECT_EQ(view->row(marked.front()), 3) << column;
+        const QRect row = view->visualItemRect(view->item(3));
+        EXPECT_EQ(view->viewport()->grab(row).toImage().pixel(2, row.height() / 2),
+                  view->palette().color(QPalette::Disabled, QPalette::Highlight).rgb())
+            << column;
+    }
+    press(list, Qt::Key_Down); // the row follows the keys too
+    auto* places = control<QListWidget>(list, "ListPlace");
+    ASSERT_EQ(places->selectedItems().size(), 1);
+    EXPECT_EQ(places->row(places->selectedItems().front()), 4);
+}
+
+// The folder list reads a folder once: it watches no folder (a change in a busy folder on
+// the way would have it read and sort everything again) and looks up no icon per entry.
+TEST_F(StartUpForms, TheFolderListWatchesNothingAndLooksUpNoIcons) {
+    QWidget* fol = folderChoiceAt(dir.path());
+    auto* tree = control<QTreeView>(fol, "Dir1");
+    auto* shown = qobject_cast<QAbstractProxyModel*>(tree->model());
+    ASSERT_NE(shown, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->testOption(QFileSystemModel::DontWatchForChanges));
+    const QAbstractFileIconProvider* icons = files->iconProvider();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->icon(QFileInfo(dir.filePath("a.txt"))).isNull()); // the program's own pictures
+    EXPECT_EQ(icons->icon(QFileInfo(dir.filePath("a.txt"))).cacheKey(),
+              icons->icon(QFileInfo(dir.filePath("b.png"))).cacheKey());
+    EXPECT_EQ(icons->icon(QFileInfo(dir.path())).cacheKey(),
+              icons->icon(QFileInfo(QDir::tempPath())).cacheKey());
 }
 
 // The level and place columns take no input but read like the names beside them.

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -191,7 +192,8 @@ TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
         click(bougyo, "CommandModoru");
         box(status, "TextLevel")->setText("99");
         if (std::string(leave) == "close box") {
-            status->close();
+            closeBox(status); // asks first, as a change is not applied; the answer is yes
+            EXPECT_EQ(save.messages.asked.size(), 1u);
             EXPECT_EQ(visibleWindows(), 0);
         } else {
             click(status, leave);
@@ -315,4 +317,131 @@ TEST(StatusForm, AGemWrittenAsNoGemIsTold) {
     EXPECT_TRUE(save.messages.shown[0].first.contains(QStringLiteral("無し")));
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + 418 + 5, byteOf(0xFA)}}));
     EXPECT_NE(form("FormEditList"), nullptr);
+}
+
+namespace {
+// The contrast ratio of two colours, 1 to 21, as the web's accessibility guidelines
+// reckon it; 4.5 is the least for ordinary text.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The boxes that take no input (the magic counts, the item names) still read clearly.
+TEST(StatusForm, DisabledBoxesAreReadable) {
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 2, 0);
+    ASSERT_NE(status, nullptr);
+    QWidget* mahou = dialog(status, "FormMahou");
+    for (QLineEdit* b : {box(mahou, "TextMahouSuu"), box(mahou, "TextSyokiKazu"), box(status, "Text1")}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->isEnabled());
+        const QPalette& p = b->palette();
+        EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::Text),
+                           p.color(QPalette::Disabled, QPalette::Base)),
+                  4.5);
+    }
+}
+
+namespace {
+// Whether b stands after a as the eye reads a column: lower, or on the same row further
+// right.
+bool readsAfter(const QRect& a, const QRect& b) {
+    if (std::abs(b.center().y() - a.center().y()) < a.height() / 2)
+        return b.left() > a.left();
+    return b.top() > a.top();
+}
+} // namespace
+
+// Tab goes from the family name through every input in the order of the screen: each of
+// the three columns from the top, row by row; the locked boxes are passed by.
+TEST(StatusForm, TabFollowsTheScreenAndPassesTheLockedBoxes) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 1, 1));
+    ASSERT_NE(status, nullptr);
+    box(status, "TextSi")->setFocus();
+    QWidgetList reached{status->focusWidget()};
+    for (int i = 0; i < 200; ++i) {
+        press(status, Qt::Key_Tab);
+        if (status->focusWidget() == reached.front())
+            break;
+        reached << status->focusWidget();
+    }
+    ASSERT_EQ(reached.front(), box(status, "TextSi"));
+    QStringList names;
+    for (QWidget* w : reached)
+        names << w->objectName();
+    SCOPED_TRACE(names.join(u' ').toStdString());
+    for (const char* locked : {"TextSyuzoku", "TextChuuSyaku", "Pala_11", "Pala_21"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(locked))) << locked;
+    for (const char* input :
+         {"TextMei", "TextNoCha1", "TextNoCha2", "TextEXP", "Pala_0", "Pala_10", "TextPala2_0",
+          "TextDansuuJuu", "TextItemKoyuu_0", "ComboJem_7", "CommandHANEI", "CommandEXIT"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(input))) << input;
+    // The columns, left to right, each read from the top.
+    const int second = box(status, "Pala_0")->mapTo(status, QPoint()).x();
+    const int third = control<QWidget>(status, "Frame1")->mapTo(status, QPoint()).x();
+    const auto column = [&](const QRect& r) { return r.left() >= third ? 2 : r.left() >= second ? 1 : 0; };
+    for (qsizetype i = 1; i < reached.size(); ++i) {
+        const QRect a(reached[i - 1]->mapTo(status, QPoint()), reached[i - 1]->size());
+        const QRect b(reached[i]->mapTo(status, QPoint()), reached[i]->size());
+        const bool inOrder = column(a) < column(b) || (column(a) == column(b) && readsAfter(a, b));
+        EXPECT_TRUE(inOrder) << names[i - 1].toStdString() << " then " << names[i].toStdString();
+    }
+}
+
+// Each dialog opens with the keyboard in its first input, so that what the user types
+// lands there; Enter in the magic dialog's byte boxes replaces the selected line.
+TEST(StatusForm, EachDialogOpensWithTheKeyboardInItsFirstInput) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 1, 1));
+    ASSERT_NE(status, nullptr);
+    const struct {
+        const char* button;
+        const char* dialog;
+        const char* first;
+    } dialogs[] = {{"CommandMAGIC", "FormMahou", "ListItiran"},
+                   {"CommandAisyou", "FormBougyo", "TextAisyou_0"},
+                   {"CommandKAKUSEI", "FormKakusei", "Combokakuseido"},
+                   {"CommandCHART", "FormChart", "TextLD"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        click(status, d.button);
+        QWidget* shown = ready(dialog(status, d.dialog));
+        ASSERT_TRUE(shown->isVisible());
+        ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(shown, d.first); }));
+        press(shown, Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible());
+    }
+    QWidget* chart = dialog(status, "FormChart");
+    click(status, "CommandCHART");
+    ready(chart);
+    box(chart, "TextLD")->selectAll();
+    press(chart, Qt::Key_7);
+    press(chart, Qt::Key_5);
+    EXPECT_EQ(box(chart, "TextLD")->text(), "75");
+    press(chart, Qt::Key_Return);
+    EXPECT_FALSE(chart->isVisible());
+
+    click(status, "CommandMAGIC");
+    QWidget* mahou = ready(dialog(status, "FormMahou"));
+    click(mahou, "CommandZou");
+    auto* lines = control<QListWidget>(mahou, "ListItiran");
+    clickRow(lines, 0);
+    for (int b = 0; b < 2; ++b) {
+        auto* byte = box(mahou, ui::arrayName("TextMagKoyuu", b));
+        byte->setFocus();
+        byte->selectAll();
+        QTest::keyClicks(byte, b == 0 ? "7" : "1C");
+        press(mahou, Qt::Key_Return);
+        EXPECT_TRUE(mahou->isVisible()); // Enter replaced the line; the dialog stays
+    }
+    EXPECT_EQ(lines->item(0)->text(), "7 1C");
 }

@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +86,15 @@ inline void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers 
     settle();
 }
 
+// A click on the window's close box: the close comes from the window system, not from the
+// program's own hand-over.
+inline void closeBox(QWidget* window) {
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
+    settle();
+}
+
 // The names of the visible top-level windows, sorted.
 inline QStringList visibleForms() {
     settle();
@@ -149,6 +161,14 @@ inline void doubleClickRow(QListWidget* list, int row) {
     settle();
 }
 
+// The row of a folder or file list that shows path (invalid until the list has read it).
+inline QModelIndex rowOf(QAbstractItemView* view, const QString& path) {
+    auto* shown = qobject_cast<QAbstractProxyModel*>(view->model());
+    auto* files = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
+    EXPECT_NE(files, nullptr) << "not a list of files: " << view->objectName().toStdString();
+    return files ? shown->mapFromSource(files->index(path)) : QModelIndex();
+}
+
 // A list that draws a row as chosen only when it is selected: taking the focus with Tab
 // makes no row current, and an unselected current row looks like any other. Leaves the
 // list focused with no current row.
@@ -166,12 +186,51 @@ inline void expectOnlySelectedRowsLookChosen(QListWidget* list) {
     list->selectionModel()->clearCurrentIndex();
 }
 
+// A list with the keyboard and no selected row shows a mark around its rows, and no row
+// looks chosen; once a row is chosen, the row shows it and the mark goes. Leaves the list
+// focused, nothing selected.
+inline void expectFocusMarkWithoutSelection(QAbstractItemView* list) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->selectionModel()->hasSelection());
+    list->clearFocus();
+    settle();
+    const QImage unfocused = list->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return list->hasFocus(); }));
+    const QImage marked = list->grab().toImage();
+    EXPECT_NE(marked, unfocused) << "no mark of the keyboard";
+    if (list->model()->rowCount() > 0) {
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QPoint inside = list->viewport()->mapTo(list, row.center());
+        EXPECT_EQ(marked.pixel(inside), unfocused.pixel(inside)) << "a row looks chosen";
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        settle();
+        const QImage chosen = list->grab().toImage();
+        EXPECT_NE(chosen.pixel(inside), unfocused.pixel(inside)) << "the chosen row does not show";
+        EXPECT_EQ(chosen.pixel(QPoint(list->width() / 2, list->height() - 2 - list->frameWidth())),
+                  unfocused.pixel(QPoint(list->width() / 2, list->height() - 2 - list->frameWidth())))
+            << "the mark stays";
+        list->selectionModel()->clear();
+    }
+}
+
 // Closes every window; a window that refuses while another is open (the folder choice
 // while its slot list is shown) closes in a later round.
 inline void closeAllForms() {
     for (int round = 0; round < 4 && visibleWindows() > 0; ++round)
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
+    settle();
+}
+
+// Changes what a control shows as a user would: "77" typed into a box, a click on a check
+// box or a button.
+inline void makeChange(QWidget* form, const char* name) {
+    QWidget* w = control(form, QString::fromLatin1(name));
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->setText(QStringLiteral("77"));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->click();
     settle();
 }
 
@@ -221,6 +280,16 @@ public:
     QWidget* openFromMenu(const QString& button, const QString& editor) {
         click(openMenu(), button);
         return form(editor);
+    }
+    // Opens the summon-spell manager and, by "書き出す" on COMP slot 1 (which must hold a
+    // character), its file dialog, shown and active.
+    QWidget* openSpellExport() {
+        QWidget* dds = openFromMenu(QStringLiteral("CommandDDS"), QStringLiteral("FormDDS"));
+        if (!dds)
+            return nullptr;
+        clickRow(control<QListWidget>(dds, QStringLiteral("List1")), 0);
+        click(dds, QStringLiteral("Command3"));
+        return ready(form(QStringLiteral("FormDDSFile")));
     }
 
     MessageLog messages;

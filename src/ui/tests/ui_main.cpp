@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     yk::ui::useJapaneseUiFont();
     yk::ui::useQtJapaneseTexts();
+    // The room of a common laptop screen (1366 x 768 at 125 %, less a task bar and a title
+    // bar), whatever the platform's screen: every window is laid out as it is there.
+    yk::ui::setWindowRoom(QSize(1093, 558));
 #ifdef _WIN32
     // The folder choice opens at the working directory and watches every folder on the way
     // there. Under Wine a build folder inside a busy /tmp (compilers write there all the
