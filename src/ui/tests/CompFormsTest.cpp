@@ -317,7 +317,7 @@ TEST(FormDDS, TheFileDialogRefusesBeforeItAsksAndNamesALinksTarget) {
     EXPECT_EQ(save.messages.asked[0],
               QStringLiteral("「link.bin」はリンクです。リンク先の「%1」は既にあります。置き換えますか？")
                   .arg(QDir::toNativeSeparators(target)));
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form("FormDDSFile"), nullptr); // done, and gone
     EXPECT_EQ(readFile(target), save.original.mid(save.at.compSlotBase[0] + 2, 549));
     EXPECT_TRUE(QFileInfo(save.file(QStringLiteral("link.bin"))).isSymbolicLink());
     EXPECT_EQ(save.messages.shown.size(), 2u);
