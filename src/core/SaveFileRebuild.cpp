@@ -1,6 +1,7 @@
 #include "SaveFileRebuild.h"
 
 #include "BackupStore.h"
+#include "FileErrorTexts.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveReplace.h"
