@@ -4,7 +4,8 @@
 // Windows has no permission bits: the read-only attribute stands for "nobody may write",
 // and a file's permissions read as 0444 or 0666. It has no swap of two names in one step
 // either: ReplaceFileW puts a new file in place and keeps the old one under a name aside;
-// the folder needs no sync of its own. Every path reaches the system in the long form (WindowsPath.h).
+// the folder needs no sync of its own. Every path reaches the system in the long form
+// (WindowsPath.h).
 #include "FileLayer.h"
 #include "WindowsPath.h"
 
