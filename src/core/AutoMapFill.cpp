@@ -1,4 +1,5 @@
 // The auto-map fill: the save rebuilt from its head, the auto-map file and its trailer.
+#include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The file-system calls the save core makes, each at the level of what the core means by
-// it, behind one interface: the build picks the real system's layer (posix/ or windows/),
-// and tests put in one that makes any call fail and check that the save survives.
+// The file-system calls the save core makes, behind one interface: the build picks the
+// real system's layer (posix/ or windows/), and tests put in one that makes any call fail
+// and check that the save survives. How a save is replaced is built on these calls once,
+// for every layer (SaveReplace.h).
 //
 // Paths use "/" between their parts. Sizes and offsets are 64-bit on every system. A call
 // that fails returns -1 (a read or write: a short count) and leaves the reason in errno as
@@ -9,7 +10,6 @@
 // system translates its own codes into these.
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace yk {
 
@@ -25,7 +25,7 @@ inline constexpr int ChangedMeanwhile = 0x7103; // the save changed at the momen
 inline constexpr int SwapBackFailed = 0x7104;   // the changed save could not be put back
 inline constexpr int HardLinked = 0x7105;       // the save has other names a replace would part
 inline constexpr int InUse = 0x7106;            // another program (the game) holds the file locked
-inline constexpr int LeftAside = 0x7107;        // the save could not be put back and is under asidePath
+inline constexpr int LeftAside = 0x7107;        // the save could not be put back from aside
 } // namespace FileError
 
 // What the core knows of a file.
@@ -44,6 +44,9 @@ struct FileInfo {
     bool ownedByUser = true; // the process's own user owns it (always, where files have no owner)
 };
 
+// Each call is one system call, or as close to one as the system allows; what the core
+// makes of them is not the layer's business. A layer implements every call: one that its
+// system cannot make fails with ENOSYS.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -59,7 +62,7 @@ public:
     // The same for a file that is the user's own from the start (an exported record): it
     // gets the permissions any new file of the process gets (0666 less the umask). A layer
     // without permission bits creates it as createExclusive does.
-    virtual int createExclusiveForUser(const QString& path) { return createExclusive(path); }
+    virtual int createExclusiveForUser(const QString& path) = 0;
     // Up to n bytes at offset at: the count (0 at the end of the file), or -1.
     virtual std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t at) = 0;
     // Up to n bytes at offset at: the count written, or -1.
@@ -78,44 +81,26 @@ public:
     // system cannot.
     virtual int exchange(const QString& a, const QString& b) = 0;
     // Puts the file at from in the place of the file at to in one call, moving the file it
-    // replaces to aside (over any leftover there); ENOSYS where the system has no such call
-    // (the default). On failure both files keep their names, except with LeftAside: the
-    // file that was at to could not be put back from aside.
-    virtual int replaceAside(const QString& from, const QString& to, const QString& aside);
+    // replaces to aside (over any leftover there) as the same file: its device and id stay
+    // what they were. ENOSYS where the system has no such call, or where the file system
+    // would give the file aside another id. On failure both files keep their names, except
+    // with LeftAside: the file that was at to could not be put back from aside.
+    virtual int replaceAside(const QString& from, const QString& to, const QString& aside) = 0;
     // Moves from over to in one step.
     virtual int rename(const QString& from, const QString& to) = 0;
     // Gives the file (or link, or folder) at from the name to, failing with EEXIST when
     // anything already has that name: nothing is ever replaced.
     virtual int renameNoReplace(const QString& from, const QString& to) = 0;
-    // Whether replaceSave keeps the old save under asidePath(temp) for a moment (where the
-    // system can replace a file keeping the old one aside, but cannot swap two).
-    virtual bool setsSaveAside() const { return false; }
+    // Whether replaceAside is the layer's way to put a new file in a file's place: true
+    // where the system can replace a file keeping the old one aside, but cannot swap two.
+    virtual bool setsSaveAside() const = 0;
     virtual int remove(const QString& path) = 0;
     // Makes the latest changes of the names in folder durable.
     virtual int syncFolder(const QString& folder) = 0;
     // The path of the file a link (or a chain of them) finally names, in "/" form; the path
     // itself when it is no link or names nothing.
     virtual QString finalPath(const QString& path) = 0;
-
-    // Puts the file at temp in the place of save, and never over a save that changed at
-    // the last moment. isBasis(path) tells whether the file at path is still the one the
-    // new file was made from: 0 when it is, otherwise the reason (ChangedMeanwhile or the
-    // error that kept it from telling). Where the file system can swap two names in one
-    // step, the files are swapped and the one swapped out (now under temp) is checked; when
-    // it is not the basis it is swapped back (SwapBackFailed when that fails, leaving the
-    // changed save under temp). Where it can replace a file keeping the old one aside, the
-    // file set aside is checked the same way and, when it is not the basis, moved back over
-    // the new one (SwapBackFailed as above; LeftAside when even the move to temp fails, or
-    // when the replace itself could not put the save back: the save is under
-    // asidePath(temp)). Elsewhere the save is checked and then replaced. On success temp
-    // names the old save (after a swap) or nothing, and nothing is left under the aside name.
-    virtual int replaceSave(const QString& temp, const QString& save,
-                            const std::function<int(const QString&)>& isBasis);
 };
-
-// Where a replace that keeps the old save aside puts it: beside temp, under
-// ReplacedSaveName as spelled on disk.
-QString asidePath(const QString& temp);
 
 // Reads up to n bytes at offset `at` through the layer, going on after short reads: the
 // count read (less than n only at the end of the file), or -1 with errno set.

@@ -1,49 +1,15 @@
 #include "SaveAccess.h"
 
 #include "Cp932.h"
+#include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "Session.h"
 
-#include <QFileInfo>
 #include <cerrno>
 
 namespace yk {
-
-QString reasonText(int err) {
-    switch (err) {
-    case ENOENT: return QStringLiteral("ファイルが見つかりません");
-    case EACCES:
-    case EPERM: return QStringLiteral("アクセスが拒否されました");
-    case EROFS: return QStringLiteral("読み取り専用のドライブです");
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case ENOSPC: return QStringLiteral("ディスクの空きが足りません");
-    case EISDIR: return QStringLiteral("フォルダです");
-    case EIO: return QStringLiteral("読み書きのエラーです");
-    case 0: return QStringLiteral("ファイルが途中で終わっています");
-    case EBUSY: return QStringLiteral("ファイルが使用中です");
-    case FileError::InUse:
-        return QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です。そのプログラムを閉じてか"
-                              "らやり直してください");
-    case ENAMETOOLONG: return QStringLiteral("パスが長すぎます");
-    case ELOOP: return QStringLiteral("リンクをたどれません");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
-    case FileError::NotRegular: return QStringLiteral("通常のファイルではありません");
-    case FileError::ReadOnly: return QStringLiteral("読み取り専用のファイルです");
-    case FileError::OwnerNotKept: return QStringLiteral("持ち主を変える権限がありません");
-    case FileError::ChangedMeanwhile: return QStringLiteral("このプログラムの外で変更されました");
-    case FileError::HardLinked: return QStringLiteral("ほかの名前（ハードリンク）でも参照されています");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
-    case ENOMEM: return QStringLiteral("メモリが足りません");
-    default: return QStringLiteral("予期しないエラーです（エラー番号 %1）").arg(err);
-    }
-}
-
-QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 namespace {
 
@@ -57,25 +23,6 @@ std::optional<FileStamp> stampOf(int fd) {
 }
 
 } // namespace
-
-SaveError staleSaveError(const QString& path) {
-    return SaveError(SaveError::Kind::Stale,
-                     QStringLiteral("セーブファイル「%1」が、このプログラムの外で変更されています"
-                                    "（ゲームがセーブした可能性があります）。\n"
-                                    "古い位置のまま読み書きしないよう、ファイルを読み直します。")
-                         .arg(displayName(path)));
-}
-
-SaveError foreignSaveError(const QString& path, std::int64_t size) {
-    return SaveError(
-        SaveError::Kind::Format,
-        QStringLiteral("セーブファイル「%1」は大きすぎるため、このゲームのセーブファイルではありません"
-                       "（%2 バイトあります。セーブファイルは最大 %3 バイトです）。\n"
-                       "何も書き込んでいません。")
-            .arg(displayName(path))
-            .arg(size)
-            .arg(LargestSaveSize));
-}
 
 void requireSaveSize(const QString& path, std::int64_t size) {
     if (size > LargestSaveSize)
@@ -148,7 +95,7 @@ QByteArray SaveAccess::contentNow() {
     const auto still = [&] {
         FileInfo st;
         if (fileOps().info(fd_, st) != 0)
-            fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+            fail(SaveStep::Size, errno);
         if (stampOf(st) != *opened_) {
             closeQuietly();
             throw staleSaveError(save_.path);
@@ -163,7 +110,7 @@ QByteArray SaveAccess::contentNow() {
     QByteArray bytes(size, '\0');
     const std::int64_t got = readFully(fd_, bytes.data(), size, 0);
     if (got != size)
-        fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
+        fail(SaveStep::Read, got < 0 ? errno : 0);
     still();
     return bytes;
 }
@@ -171,7 +118,7 @@ QByteArray SaveAccess::contentNow() {
 void SaveAccess::expect(const QByteArray& content) {
     if (fd_ < 0) {
         errno = EBADF;
-        fail(QStringLiteral("を読めませんでした"), errno);
+        fail(SaveStep::Read, errno);
     }
     if (contentNow() != content) {
         closeQuietly();
@@ -180,22 +127,21 @@ void SaveAccess::expect(const QByteArray& content) {
     expected_ = content;
 }
 
-void SaveAccess::fail(const QString& what, int err) {
-    const QString name = displayName(save_.path);
+void SaveAccess::fail(SaveStep step, int err) {
+    const QString path = save_.path;
     closeQuietly();
-    throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
-                    QStringLiteral("セーブファイル「%1」%2（%3）").arg(name, what, reasonText(err)));
+    throw saveStepError(path, step, err);
 }
 
 SaveAccess::SaveAccess(const SaveRef& save, Mode mode) : save_(save) {
     const int fd =
         fileOps().openSave(save_.path, mode == Mode::ReadOnly ? OpenMode::Read : OpenMode::ReadWrite);
     if (fd < 0)
-        fail(QStringLiteral("を開けませんでした"), errno);
+        fail(SaveStep::Open, errno);
     fd_ = fd;
     opened_ = stampOf(fd_);
     if (!opened_)
-        fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+        fail(SaveStep::Size, errno);
     if (changedSinceWalk(save_, opened_)) {
         closeQuietly();
         throw staleSaveError(save_.path);
@@ -206,26 +152,19 @@ void SaveAccess::close() {
     if (fd_ < 0)
         return;
     if (written_ && fileOps().sync(fd_) != 0)
-        fail(QStringLiteral("に書き込みましたが、ディスクへの書き出しを確かめられませんでした"), errno);
+        fail(SaveStep::Flush, errno);
     if (const int kept = keepOwnStamp(); kept != 0) {
         if (kept != FileError::ChangedMeanwhile)
-            fail(QStringLiteral("に書き込みましたが、書き込んだ内容を確かめられませんでした"), kept);
+            fail(SaveStep::Check, kept);
         closeQuietly();
-        throw SaveError(
-            SaveError::Kind::Stale,
-            QStringLiteral("セーブファイル「%1」が、書き込みの間にこのプログラムの外で変更されました"
-                           "（ゲームがセーブした可能性があります）。\n"
-                           "古い位置のまま読み書きしないよう、ファイルを読み直します。")
-                .arg(displayName(save_.path)));
+        throw changedWhileWritingError(save_.path);
     }
     const bool wrote = written_;
     const int fd = fd_;
     fd_ = -1;
     written_ = false;
     if (fileOps().close(fd) != 0 && wrote)
-        fail(QStringLiteral("に書き込みましたが、閉じるときにエラーが起きました。書き込んだ内容が保存されたか"
-                            "確かめられません"),
-             errno);
+        fail(SaveStep::CloseAfterWrites, errno);
 }
 
 void SaveAccess::closeQuietly() noexcept {
@@ -242,7 +181,7 @@ std::int64_t SaveAccess::length() {
     if (fd_ < 0)
         errno = EBADF;
     if (fd_ < 0 || fileOps().info(fd_, st) != 0)
-        fail(QStringLiteral("の大きさを調べられませんでした"), errno);
+        fail(SaveStep::Size, errno);
     return st.size;
 }
 
@@ -251,7 +190,7 @@ QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
     errno = EINVAL;
     const std::int64_t got = at < 0 ? -1 : readFully(fd_, out.data(), n, at);
     if (got < n) // a short read: the file ends before the field
-        fail(QStringLiteral("を読めませんでした"), got < 0 ? errno : 0);
+        fail(SaveStep::Read, got < 0 ? errno : 0);
     return out;
 }
 
@@ -267,7 +206,7 @@ QString SaveAccess::readText(std::int64_t at, std::int64_t n) { return decodeCp9
 void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
     if (fd_ < 0) {
         errno = EBADF;
-        fail(QStringLiteral("に書き込めませんでした"), errno);
+        fail(SaveStep::Write, errno);
     }
     if (!expected_ && save_.stamp)
         expected_ = contentNow(); // what the writes are checked against
@@ -282,7 +221,7 @@ void SaveAccess::writeBytes(std::int64_t at, const QByteArray& bytes) {
         }
     }
     if (done < bytes.size())
-        fail(QStringLiteral("に書き込めませんでした"), errno);
+        fail(SaveStep::Write, errno);
 }
 
 } // namespace yk

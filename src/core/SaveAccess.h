@@ -4,6 +4,7 @@
 // ends. Every failure throws SaveError with the text the user is to see; nothing is
 // retried.
 #include "Convert.h"
+#include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "SaveError.h"
 #include "Session.h"
@@ -62,7 +63,7 @@ public:
     void writeBytes(std::int64_t at, const QByteArray& bytes);
 
 private:
-    [[noreturn]] void fail(const QString& what, int err);
+    [[noreturn]] void fail(SaveStep step, int err);
     QByteArray contentNow();
     int keepOwnStamp() noexcept;
     SaveRef save_;
@@ -73,20 +74,13 @@ private:
     std::optional<QByteArray> expected_; // what the save is to hold after the writes
 };
 
-// Texts of the file failures, shared by the save handle and the rebuild.
-QString reasonText(int err);
-QString displayName(const QString& path); // the file name the user recognises
-
 // The stale-file guard. A save whose stamp no longer matches the one it is held to (the
-// walk's, or the program's own last write) has changed on disk; a save held to no stamp
-// never counts as changed.
+// walk's, or the program's own last write) has changed on disk (staleSaveError says so);
+// a save held to no stamp never counts as changed.
 bool changedSinceWalk(const SaveRef& save, const std::optional<FileStamp>& now);
 std::optional<FileStamp> stampOfPath(const QString& path);
-SaveError staleSaveError(const QString& path);
-// A file longer than the largest save there can be (a foreign file): refused before
-// anything is read whole or written.
-SaveError foreignSaveError(const QString& path, std::int64_t size);
-// Throws foreignSaveError when size is beyond the largest save.
+// A file longer than the largest save there can be (a foreign file) is refused before
+// anything is read whole or written: throws foreignSaveError when size is beyond it.
 void requireSaveSize(const QString& path, std::int64_t size);
 // After the program replaced the save by the file `written` (as that file was before the
 // replace): records the save's stamp only when its path still names that very file,

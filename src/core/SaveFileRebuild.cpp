@@ -1,8 +1,10 @@
 #include "SaveFileRebuild.h"
 
 #include "BackupStore.h"
+#include "FileErrorTexts.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
+#include "SaveReplace.h"
 #include "SlotFiles.h"
 
 #include <QDateTime>
@@ -178,7 +180,8 @@ void SaveFileRebuild::commit() {
         discard();
         throw staleSaveError(ref_.path);
     }
-    if (fileOps().replaceSave(tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) != 0) {
+    if (replaceSave(fileOps(), tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) !=
+        0) {
         const int err = errno;
         if (err == FileError::ChangedMeanwhile) {
             discard();

@@ -1,6 +1,7 @@
 #include "SaveImage.h"
 
 #include "BackupStore.h"
+#include "FileErrorTexts.h"
 #include "Messages.h"
 #include "SaveAccess.h"
 #include "SaveError.h"

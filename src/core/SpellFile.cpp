@@ -1,8 +1,8 @@
 #include "SpellFile.h"
 
 #include "CharacterRecordMap.h"
+#include "FileErrorTexts.h"
 #include "FileLayer.h"
-#include "SaveAccess.h"
 #include "SaveError.h"
 
 #include <QDir>

@@ -145,6 +145,11 @@ public:
         return -1;
 #endif
     }
+    // POSIX has no call that replaces a file keeping the old one aside.
+    int replaceAside(const QString&, const QString&, const QString&) override {
+        errno = ENOSYS;
+        return -1;
+    }
     int rename(const QString& from, const QString& to) override {
         return ::rename(native(from).constData(), native(to).constData());
     }
@@ -173,6 +178,7 @@ public:
             return -1;
         return ::rename(f.constData(), t.constData());
     }
+    bool setsSaveAside() const override { return false; }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {
         const QByteArray p = native(folder.isEmpty() ? QStringLiteral(".") : folder);

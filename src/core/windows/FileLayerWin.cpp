@@ -3,9 +3,9 @@
 // integer handle; every read and write goes through ReadFile/WriteFile at an offset.
 // Windows has no permission bits: the read-only attribute stands for "nobody may write",
 // and a file's permissions read as 0444 or 0666. It has no swap of two names in one step
-// either: ReplaceFileW puts the new save in place and keeps the old one under a name aside,
-// where it is checked (and put back when the game saved at the last moment); the folder
-// needs no sync of its own. Every path reaches the system in the long form (WindowsPath.h).
+// either: ReplaceFileW puts a new file in place and keeps the old one under a name aside;
+// the folder needs no sync of its own. Every path reaches the system in the long form
+// (WindowsPath.h).
 #include "FileLayer.h"
 #include "WindowsPath.h"
 
@@ -134,9 +134,8 @@ bool heldOpen(const QString& path) {
     return false;
 }
 
-// Whether the file system keeps a file's index through a rename, so that a file moved
-// aside is still recognised as the one it was: NTFS and ReFS do, the FAT family numbers a
-// file by where its folder entry lies.
+// Whether the file system keeps a file's index through a rename: NTFS and ReFS do, the
+// FAT family numbers a file by where its folder entry lies.
 bool keepsIdThroughRename(const std::wstring& path) {
     const HANDLE h =
         CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -193,6 +192,8 @@ public:
             return failed();
         return registered(h);
     }
+    // No permission bits: the new file is the user's as any other.
+    int createExclusiveForUser(const QString& path) override { return createExclusive(path); }
     std::int64_t read(int fd, void* buf, std::int64_t n, std::int64_t offset) override {
         if (n < 0 || offset < 0) {
             errno = EINVAL;
@@ -259,7 +260,7 @@ public:
         const std::wstring replaced = systemPath(to);
         const std::wstring replacement = systemPath(from);
         const std::wstring backup = systemPath(aside);
-        if (!keepsIdThroughRename(replaced)) { // the save would look changed once aside
+        if (!keepsIdThroughRename(replaced)) { // the file aside would not keep its id
             errno = ENOSYS;
             return -1;
         }
