@@ -46,12 +46,15 @@ SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
     requireSaveSize(ref_.path, save_.size);
     if (save_.links > 1)
         failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
-    tempPath_ = pathNoCase(QFileInfo(targetPath_).path(), tempName);
+    // The folder is listed once for both names.
+    const FolderNames names(QFileInfo(targetPath_).path());
+    tempPath_ = names.path(tempName);
+    asidePath_ = names.path(ReplacedSaveName);
     // Whatever has a name the rebuild is about to use is moved out of the way, never opened
     // (a link planted there cannot redirect the write) and never removed.
     keepLeftover(tempPath_);
     if (fileOps().setsSaveAside())
-        keepLeftover(asidePath(tempPath_));
+        keepLeftover(asidePath_);
     fd_ = fileOps().createExclusive(tempPath_);
     if (fd_ < 0)
         fail(QStringLiteral("を作れませんでした"), errno);
@@ -180,8 +183,8 @@ void SaveFileRebuild::commit() {
         discard();
         throw staleSaveError(ref_.path);
     }
-    if (replaceSave(fileOps(), tempPath_, targetPath_, [this](const QString& p) { return isBasis(p); }) !=
-        0) {
+    if (replaceSave(fileOps(), tempPath_, asidePath_, targetPath_,
+                    [this](const QString& p) { return isBasis(p); }) != 0) {
         const int err = errno;
         if (err == FileError::ChangedMeanwhile) {
             discard();
@@ -203,7 +206,7 @@ void SaveFileRebuild::commit() {
                 QStringLiteral("セーブファイル「%1」を置き換える途中で、元のセーブファイルを元の名前に"
                                "戻せませんでした。\n"
                                "元のセーブファイル（ゲームが最後に書いたもの）は「%2」にあります。")
-                    .arg(displayName(ref_.path), displayName(asidePath(tempPath_))));
+                    .arg(displayName(ref_.path), displayName(asidePath_)));
         }
         fail(QStringLiteral("をセーブファイルの名前に変えられませんでした"), err);
     }
@@ -215,8 +218,8 @@ void SaveFileRebuild::commit() {
     // Where the replace set the old save aside, it removed it again; when it could not,
     // the old save is still there.
     FileInfo aside;
-    if (fileOps().setsSaveAside() && fileOps().infoOfPath(asidePath(tempPath_), aside) == 0)
-        tellOldSaveLeft(asidePath(tempPath_), 0);
+    if (fileOps().setsSaveAside() && fileOps().infoOfPath(asidePath_, aside) == 0)
+        tellOldSaveLeft(asidePath_, 0);
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.

@@ -48,7 +48,8 @@ private:
     SaveRef ref_;        // the save as the session knows it (a link, perhaps)
     QString targetPath_; // the file it finally names
     QString tempPath_;
-    FileInfo save_; // the save as the rebuild found it
+    QString asidePath_; // where a replace that keeps the old save aside puts it
+    FileInfo save_;     // the save as the rebuild found it
     std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;

@@ -12,9 +12,7 @@ namespace {
 bool unsupported(int err) { return err == ENOSYS || err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP; }
 } // namespace
 
-QString asidePath(const QString& temp) { return pathNoCase(QFileInfo(temp).path(), ReplacedSaveName); }
-
-int replaceSave(FileOps& ops, const QString& temp, const QString& save,
+int replaceSave(FileOps& ops, const QString& temp, const QString& aside, const QString& save,
                 const std::function<int(const QString&)>& isBasis) {
     if (ops.exchange(temp, save) == 0) {
         const int basis = isBasis(temp);
@@ -26,11 +24,10 @@ int replaceSave(FileOps& ops, const QString& temp, const QString& save,
     }
     if (!unsupported(errno))
         return -1;
-    const QString aside = asidePath(temp);
     if (ops.replaceAside(temp, save, aside) == 0) {
         const int basis = isBasis(aside);
         if (basis == 0) {
-            // A leftover is replaced by the next replace.
+            // The old save, set aside: the save this replace replaced.
             ops.remove(aside);
             return 0;
         }

@@ -19,14 +19,10 @@ namespace yk {
 // the old one aside, the file set aside is checked the same way and, when it is not the
 // basis, moved back over the new one (SwapBackFailed as above; LeftAside when even the move
 // to temp fails, or when the replace itself could not put the save back: the save is under
-// asidePath(temp)). Elsewhere the save is checked and then replaced. Returns 0, or -1 with
-// the reason in errno. On success temp names the old save (after a swap) or nothing, and
-// nothing is left under the aside name.
-int replaceSave(FileOps& ops, const QString& temp, const QString& save,
+// aside). Elsewhere the save is checked and then replaced. Returns 0, or -1 with the reason
+// in errno. On success temp names the old save (after a swap) or nothing, and nothing is
+// left under aside.
+int replaceSave(FileOps& ops, const QString& temp, const QString& aside, const QString& save,
                 const std::function<int(const QString&)>& isBasis);
-
-// Where a replace that keeps the old save aside puts it: beside temp, under
-// ReplacedSaveName as spelled on disk.
-QString asidePath(const QString& temp);
 
 } // namespace yk

@@ -6,6 +6,7 @@
 #include "SaveReplace.h"
 #include "FailingFileOps.h"
 #include "SaveBuilder.h"
+#include "SlotFiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -93,11 +94,12 @@ TEST_P(SaveReplace, LeavesEveryFileWhereTheCallerIsToldItIs) {
     ASSERT_TRUE(dir.isValid());
     const QString save = dir.filePath(QStringLiteral("SAVE01.DDS"));
     const QString temp = dir.filePath(QStringLiteral("TMP.DDS"));
+    const QString aside = dir.filePath(ReplacedSaveName);
     writeFile(save, Old);
     writeFile(temp, New);
     ReplacingOps ops(c.way, c.putBackFailures);
     int checks = 0;
-    const int r = replaceSave(ops, temp, save, [&](const QString& path) {
+    const int r = replaceSave(ops, temp, aside, save, [&](const QString& path) {
         ++checks;
         EXPECT_EQ(readFile(path), Old) << "the check looks at the old save, under " << path.toStdString();
         return c.changed ? FileError::ChangedMeanwhile : 0;
@@ -109,7 +111,7 @@ TEST_P(SaveReplace, LeavesEveryFileWhereTheCallerIsToldItIs) {
     };
     EXPECT_EQ(holds(save), c.save);
     EXPECT_EQ(holds(temp), c.temp);
-    EXPECT_EQ(holds(asidePath(temp)), c.aside);
+    EXPECT_EQ(holds(aside), c.aside);
 }
 
 using namespace FileError;
