@@ -49,6 +49,14 @@ find_qt() { qt=$(bash "$here/qt.sh" "$cache"); }
 find_gtest() { gtest=$(bash "$here/gtest.sh" "$cache"); }
 step "Qt $qt_version for MinGW (built once into $cache)" find_qt
 step "GoogleTest for MinGW" find_gtest
+# The GUI tests run on Qt's offscreen platform, which on Windows takes its fonts from Qt's
+# own fonts folder: with Debian's Noto Sans CJK there the forms are laid out in the font
+# the editor uses on Linux, not in a fallback without Japanese glyphs and of other sizes.
+test_font() {
+  mkdir -p "$qt/lib/fonts"
+  cp -u /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc "$qt/lib/fonts/"
+}
+step "the GUI tests' Japanese font" test_font
 
 # Wine: a prefix of its own in the cache, never the home folder's, and no prompts for
 # Mono or Gecko. The Qt and MinGW runtime DLLs are found through WINEPATH; Qt finds its
