@@ -68,7 +68,8 @@ TEST(Backups, EveryCommitKeepsWhatItReplacesOnceAndFirst) {
     EXPECT_EQ(b.backups().list().size(), 2u);
     // No temporary file of the store is left behind.
     for (const QString& f : b.files())
-        EXPECT_TRUE(f.endsWith(QStringLiteral(".dds")) || f == QStringLiteral("index.json")) << f.toStdString();
+        EXPECT_TRUE(f.endsWith(QStringLiteral(".dds")) || f == QStringLiteral("index.json"))
+            << f.toStdString();
 }
 
 // The store keeps one folder per install folder and per slot file, named so that a user
@@ -112,7 +113,8 @@ TEST(Backups, TheNewest100AreKeptAndTheOldestGoOnlyOnceANewOneIsComplete) {
 }
 
 TEST(Backups, ABackupThatCannotBeCompletedLeavesTheStoreAsItWas) {
-    const FileCall calls[] = {FileCall::Create, FileCall::Write, FileCall::Sync, FileCall::Close, FileCall::Rename};
+    const FileCall calls[] = {FileCall::Create, FileCall::Write, FileCall::Sync, FileCall::Close,
+                              FileCall::Rename};
     for (const FileCall call : calls) {
         SCOPED_TRACE(callName(call));
         BackedUpSlot b;
@@ -155,12 +157,14 @@ TEST(Backups, ABackupThatCannotBeWrittenAsksAndNoWritesNothing) {
             EXPECT_TRUE(yes) << "no wrote";
         } catch (const SaveError& e) {
             EXPECT_FALSE(yes);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません")))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("元のまま"))) << e.message().toStdString();
         }
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].contains(QStringLiteral("作れません"))) << asked[0].toStdString();
-        EXPECT_EQ(b.slot.bytes(), yes ? b.slot.with({{SaveHeader::Level.offset, byteOf(77)}}) : b.slot.original);
+        EXPECT_EQ(b.slot.bytes(),
+                  yes ? b.slot.with({{SaveHeader::Level.offset, byteOf(77)}}) : b.slot.original);
         EXPECT_EQ(readFile(b.store.path()), "not a folder");
         QFile::remove(b.store.path());
     }
@@ -172,8 +176,8 @@ TEST(Backups, ADamagedIndexIsMadeAnewAndADamagedBackupIsRefused) {
     const QByteArray first = b.slot.bytes();
     changeLevel(b.slot, 3);
     const QString folder = b.backups().folder();
-    for (const QByteArray& index : {QByteArray("{ not json"), QByteArray("[{\"file\": \"../../x.dds\"}]"),
-                                    QByteArray("[]")}) {
+    for (const QByteArray& index :
+         {QByteArray("{ not json"), QByteArray("[{\"file\": \"../../x.dds\"}]"), QByteArray("[]")}) {
         SCOPED_TRACE(index.toStdString());
         writeFile(folder + QStringLiteral("/index.json"), index);
         const std::vector<BackupEntry> list = b.backups().list();
@@ -204,8 +208,10 @@ TEST(Backups, ADamagedIndexIsMadeAnewAndADamagedBackupIsRefused) {
 }
 
 TEST(Backups, ASummaryShowsWhatADamagedSaveStillHas) {
-    const QByteArray whole = SaveBuilder().player(QStringLiteral("ナオヤ"), 14, QStringLiteral("ギンザ")).mag(5).build();
-    EXPECT_TRUE(backupSummary(whole).startsWith(QStringLiteral("MAG 5"))) << backupSummary(whole).toStdString();
+    const QByteArray whole =
+        SaveBuilder().player(QStringLiteral("ナオヤ"), 14, QStringLiteral("ギンザ")).mag(5).build();
+    EXPECT_TRUE(backupSummary(whole).startsWith(QStringLiteral("MAG 5")))
+        << backupSummary(whole).toStdString();
     EXPECT_EQ(backupSummary(QByteArray()), QString());
     EXPECT_EQ(backupSummary(whole.left(40)), QString()); // not even the place
 }
