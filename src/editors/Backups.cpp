@@ -40,7 +40,7 @@ QString backupLine(const BackupEntry& e) {
     if (e.damaged)
         marks += QStringLiteral("【壊れています】");
     if (e.leftover)
-        marks += QStringLiteral("【一時ファイルの名前で見つかったもの】");
+        marks += QStringLiteral("【一時ファイル名で見つかったもの】");
     return localTime(e) + QChar(0x3000) + marks + e.action + QChar(0x3000) + e.summary;
 }
 

@@ -24,10 +24,13 @@ private:
     void entryClicked();
     void load();
     void reload();
+    void backups();   // the restore dialog of the selected slot
+    void showSlots(); // the sixteen slots read anew
 
     QPointer<QWidget> folSele_;
     QListWidget* names_;
     QPushButton* load_;
+    QPushButton* backup_;
 };
 
 } // namespace yk::ui

@@ -200,9 +200,8 @@ TEST(Restore, ABackupLineShowsTimeMarksActionAndSummary) {
     EXPECT_EQ(backupLine(e), time + QStringLiteral("　所持Ｍａｇの改変　MAG 2000"));
     e.damaged = e.leftover = true;
     EXPECT_EQ(backupLine(e),
-              time +
-                  QStringLiteral(
-                      "　【壊れています】【一時ファイルの名前で見つかったもの】所持Ｍａｇの改変　MAG 2000"));
+              time + QStringLiteral(
+                         "　【壊れています】【一時ファイル名で見つかったもの】所持Ｍａｇの改変　MAG 2000"));
 }
 
 // A slot without backups says so; one whose save is missing lists its backups but
