@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of an optimised build: the walk, the slot list's read, the
 # rebuild of the largest save, the reorder of its full COMP list and an import into its
-# slot 0, the differences of two largest saves, and the editor's start beside a bare Qt
+# slot 0, the differences of two largest saves, a backup of it, the index of a slot with
+# 100 backups and the restore dialog opening on it, and the editor's start beside a bare Qt
 # window's.
 # Usage: bench.sh <build dir>   (make bench: build/bench)
 set -euo pipefail
