@@ -2,7 +2,8 @@
 # Runs the benchmarks of an optimised build: the walk, the slot list's read (and its
 # open on a folder of 10,000 files), the spell-file dialog's open on that folder, the
 # rebuild of the largest save, the reorder of its full COMP list and an import into its
-# slot 0, the differences of two largest saves, and the editor's start beside a bare Qt
+# slot 0, the differences of two largest saves, a backup of it, the index of a slot with
+# 100 backups and the restore dialog opening on it, and the editor's start beside a bare Qt
 # window's.
 # Usage: bench.sh <build dir>   (make bench: build/bench)
 set -euo pipefail

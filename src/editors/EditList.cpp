@@ -1,5 +1,6 @@
 #include "EditList.h"
 
+#include "Backups.h"
 #include "Convert.h"
 
 namespace yk {
@@ -26,7 +27,7 @@ EditListLoad loadEditList(const SaveRef& save) {
 
 const QString MenuMessageInitial = QStringLiteral("メッセージの表示欄です。");
 
-const std::array<MenuButton, 10> MenuButtons{{
+const std::array<MenuButton, 11> MenuButtons{{
     {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します"), MenuTarget::Mag},
     {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します"), MenuTarget::Makka},
     {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します"), MenuTarget::Moon},
@@ -43,6 +44,8 @@ const std::array<MenuButton, 10> MenuButtons{{
      QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります"), MenuTarget::SYStem},
     {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります"),
      MenuTarget::Refile},
+    {"CommandBackup", BackupButtonText, QStringLiteral("バックアップから、セーブファイルを元に戻します"),
+     MenuTarget::Backup},
 }};
 
 const std::array<MenuField, 5> MenuFields{{

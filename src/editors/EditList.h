@@ -29,10 +29,11 @@ struct EditListLoad {
 EditListLoad loadEditList(const SaveRef& save);
 
 // What the menu's buttons open.
-enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem, Refile };
+enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem, Refile, Backup };
 
 // The menu's buttons and summary boxes, in the order of the form, with the hover help the
-// message line shows while the pointer is over them.
+// message line shows while the pointer is over them. The ten editors' and the slot list's
+// buttons come first; the restore dialog's is added behind them, in the row's free place.
 struct MenuButton {
     const char* control;
     QString caption;
@@ -46,7 +47,7 @@ struct MenuField {
     Qt::Alignment alignment;
     QString EditListTexts::*text; // what it shows
 };
-extern const std::array<MenuButton, 10> MenuButtons;
+extern const std::array<MenuButton, 11> MenuButtons;
 extern const std::array<MenuField, 5> MenuFields;
 extern const QString MenuMessageInitial;
 

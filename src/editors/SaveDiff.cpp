@@ -544,6 +544,15 @@ private:
 
 } // namespace
 
+std::optional<SaveError> notASave(const QByteArray& bytes, const QString& name) {
+    try {
+        walkSave(bytes, name);
+    } catch (const SaveError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 SaveComparison compareSaves(const QByteArray& first, const QByteArray& second, const QString& firstName,
                             const QString& secondName) {
     SaveComparison result;

@@ -41,6 +41,9 @@ struct SaveComparison {
 SaveComparison compareSaves(const QByteArray& first, const QByteArray& second, const QString& firstName,
                             const QString& secondName);
 
+// Why bytes cannot be read as a save (the message names it `name`), or nothing when they can.
+std::optional<SaveError> notASave(const QByteArray& bytes, const QString& name);
+
 // The differences as lines, for a list or a terminal.
 QStringList differenceLines(const std::vector<SaveDifference>& differences);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 
 namespace yk::ui {
 
@@ -33,8 +34,8 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextMSG"), QStringLiteral("メッセージ"));
     message->setText(MenuMessageInitial);
 
-    QPushButton* buttons[10];
-    for (int i = 0; i < 10; ++i) {
+    std::array<QPushButton*, MenuButtons.size()> buttons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
         const MenuTarget target = MenuButtons[i].target;
         onClick(buttons[i], this, AfterFailure::Stay, [this, target] { openFromMenu(target, this); });
@@ -63,11 +64,11 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     QSize buttonSize;
     for (QPushButton* b : buttons)
         buttonSize = buttonSize.expandedTo(b->sizeHint());
-    for (int i = 0; i < 10; ++i) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setMinimumWidth(buttonSize.width());
         buttons[i]->setFixedHeight(buttonSize.height());
         buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        buttonGrid->addWidget(buttons[i], i / 4, i % 4);
+        buttonGrid->addWidget(buttons[i], int(i / 4), int(i % 4));
     }
     for (int c = 0; c < 4; ++c)
         buttonGrid->setColumnStretch(c, 1);
@@ -76,7 +77,7 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     buttons[0]->setFocus();
 
     HoverTexts help;
-    for (int i = 0; i < 10; ++i)
+    for (std::size_t i = 0; i < buttons.size(); ++i)
         help.emplace_back(buttons[i], MenuButtons[i].help);
     for (int i = 0; i < 5; ++i)
         help.emplace_back(fields[i], MenuFields[i].help);

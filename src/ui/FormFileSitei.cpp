@@ -1,5 +1,6 @@
 #include "FormFileSitei.h"
 
+#include "Backups.h"
 #include "FormKit.h"
 #include "Navigation.h"
 #include "Session.h"
@@ -60,6 +61,8 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     load_ = commandButton(QStringLiteral("CommandLoad"), QStringLiteral("読みこみ"));
     load_->setEnabled(false);
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
+    backup_ = commandButton(QStringLiteral("CommandBackup"), BackupButtonText);
+    backup_->setEnabled(false);
 
     for (const SlotEntry& slot : entries) {
         names_->addItem(slot.name);
@@ -80,6 +83,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load_);
     buttons->addStretch();
+    buttons->addWidget(backup_);
     buttons->addWidget(reload);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -92,6 +96,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     connect(names_, &QListWidget::itemSelectionChanged, this, &FormFileSitei::entryClicked);
     onClick(load_, this, AfterFailure::Stay, [this] { load(); });
     connect(reload, &QPushButton::clicked, this, &FormFileSitei::reload);
+    onClick(backup_, this, AfterFailure::Stay, [this] { backups(); });
     // Enter, or a double-click on a row, loads the selected slot when it can be loaded;
     // Escape goes back to the folder choice.
     pressOnDoubleClick(names_, load_);
@@ -117,6 +122,24 @@ void FormFileSitei::entryClicked() {
     if (k >= 0)
         load_->setVisible(true);
     load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));
+    backup_->setEnabled(k >= 0);
+}
+
+void FormFileSitei::backups() {
+    if (const int k = selectedRow(); k >= 0)
+        showBackup(this, pathNoCase(session().SaveFolder, slotFileName(k)), [this] { showSlots(); });
+}
+
+void FormFileSitei::showSlots() {
+    const auto entries = readSlots(FolderNames(session().SaveFolder));
+    auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));
+    auto* places = findChild<QListWidget*>(QStringLiteral("ListPlace"));
+    for (int i = 0; i < SlotCount; ++i) {
+        names_->item(i)->setText(entries[std::size_t(i)].name);
+        levels->item(i)->setText(entries[std::size_t(i)].level);
+        places->item(i)->setText(entries[std::size_t(i)].place);
+    }
+    entryClicked();
 }
 
 void FormFileSitei::load() {

@@ -30,11 +30,14 @@ private:
     void entryClicked();
     void load();
     void reload();
+    void backups();   // the restore dialog of the selected slot
+    void showSlots(); // the sixteen slots read anew
 
     QPointer<QWidget> folSele_;
     QListWidget* names_;
     std::array<QListWidget*, 2> columns_; // the level and place beside each name
     QPushButton* load_;
+    QPushButton* backup_;
 };
 
 } // namespace yk::ui

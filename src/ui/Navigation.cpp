@@ -140,6 +140,7 @@ void openFromMenu(MenuTarget target, QWidget* menu) {
     case MenuTarget::Chnge: showCHN(menu); break;
     case MenuTarget::DDS: showDDS(menu); break;
     case MenuTarget::Refile: showFileSitei(menu); break;
+    case MenuTarget::Backup: showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); break;
     default: break;
     }
 }

@@ -83,6 +83,9 @@ void showStatus(QWidget* from);
 // The COMP reordering and the summon-spell manager, from the edit menu.
 void showCHN(QWidget* from);
 void showDDS(QWidget* from);
+// The restore dialog for the save at savePath, over from (the slot list or the edit menu);
+// after a restore, restored runs once the dialog has closed.
+void showBackup(QWidget* from, const QString& savePath, std::function<void()> restored);
 
 // The folder choice and the slot list.
 void showFolSele(QWidget* from);

@@ -4,6 +4,7 @@
 // failure that was shown names its real cause. A clean run reaches the save in one write
 // or one replace, each made durable in order. A new write path joins with one row.
 #include "BackupStore.h"
+#include "Backups.h"
 #include "Chn.h"
 #include "Dds.h"
 #include "DdsFile.h"
@@ -146,6 +147,15 @@ const WritePath WritePaths[] = {
              return out.message.isEmpty() ? std::nullopt : std::optional(out.message);
          };
      }},
+    {"a restore of a backup of another layout",
+     [](const SlotSave& s) {
+         SaveBuilder other = matrixSave();
+         other.human(1).magic(5);
+         EXPECT_TRUE(BackupStore(session().backup.root, s.path).keep(other.build(), QStringLiteral("x")));
+         auto editor = std::make_shared<BackupEditor>(s.path, &session().backup, &session().notices);
+         editor->load();
+         return [editor] { return ofAction(editor->restore()); };
+     }},
 };
 
 // The save set up for a path, walked as the edit menu does, with the auto-map file, and
@@ -161,11 +171,11 @@ struct PathSave {
     SlotSave slot;
 };
 
-// The one backup a clean run makes holds the save it replaced and is complete (its name
-// given) before the save is first touched.
-void expectOneBackupFirst(const PathSave& save, const std::vector<LoggedCall>& log) {
+// The one backup a clean run makes (beside the `had` the path started with) holds the save
+// it replaced and is complete (its name given) before the save is first touched.
+void expectOneBackupFirst(const PathSave& save, const std::vector<LoggedCall>& log, std::size_t had) {
     const std::vector<BackupEntry> list = save.backups();
-    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list.size(), had + 1);
     EXPECT_EQ(BackupStore(save.store.path(), save.slot.path).read(list[0]), save.slot.original);
     std::ptrdiff_t named = -1, touched = -1;
     for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(log.size()); ++i) {
@@ -237,6 +247,7 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
             {
                 PathSave clean;
                 const auto apply = path.prepare(clean.slot);
+                const std::size_t had = clean.backups().size();
                 FailingFileOps recorder({.nth = 1 << 30, .noExchange = !exchange});
                 Outcome o;
                 {
@@ -246,7 +257,7 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 ASSERT_FALSE(o) << o->toStdString();
                 complete = clean.slot.bytes();
                 expectOneDurableCommit(recorder.log(), slotFileName(1));
-                expectOneBackupFirst(clean, recorder.log());
+                expectOneBackupFirst(clean, recorder.log(), had);
             }
             ASSERT_NE(complete, PathSave().slot.original);
 

@@ -6,6 +6,7 @@
 #include "SaveBuilder.h"
 #include "SaveFileRebuild.h"
 #include "Session.h"
+#include "SlotSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ namespace {
 
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { session() = Session{}; }
+    void SetUp() override { fixture::resetSession(); }
     QString folder() const { return dir.path() + u'/'; }
     QString path(const QString& name) const { return folder() + name; }
     QTemporaryDir dir;

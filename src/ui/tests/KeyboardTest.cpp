@@ -41,6 +41,7 @@ QWidget* openFileSitei(GuiSave&) {
     return list;
 }
 QWidget* openMenu(GuiSave& save) { return save.openMenu(); }
+QWidget* openBackup(GuiSave& save) { return save.openFromMenu("CommandBackup", "FormBackup"); }
 std::function<QWidget*(GuiSave&)> openEditor(const char* button, const char* name) {
     return [=](GuiSave& save) {
         return save.openFromMenu(QString::fromLatin1(button), QString::fromLatin1(name));
@@ -123,6 +124,7 @@ const KeyCase KeyCases[] = {
      Menu, true},
     {"DdsEscapeDiscards", openEditor("CommandDDS", "FormDDS"), "List1", "Text1_0", Qt::Key_Escape, Menu,
      false},
+    {"BackupEscapeCloses", openBackup, "ListBackup", nullptr, Qt::Key_Escape, Menu, false},
     // A button with the focus takes Enter, whatever the default button.
     {"FocusedDiscardTakesEnter", openEditor("CommandMag", "FormMag"), "Command2", "Text1", Qt::Key_Return,
      Menu, false},

@@ -28,7 +28,7 @@ namespace {
 class StartUpForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        session() = Session{};
+        fixture::resetSession();
         SaveBuilder save;
         save.player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ"))
             .makka(1234)

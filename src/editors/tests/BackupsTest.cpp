@@ -1,0 +1,225 @@
+// The restore dialog's logic: the slot's backups newest first, what the chosen one differs
+// in from the save now, and the restore, which puts the backup back through the rebuild,
+// keeps the save it replaced, and refuses a save the game changed meanwhile or a backup
+// that is damaged.
+#include "Backups.h"
+
+#include "LayoutWalk.h"
+#include "MagMakkaMoon.h"
+#include "SaveFileMap.h"
+#include "SlotSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace yk;
+using namespace yk::fixture;
+
+namespace {
+
+// A walked slot whose changes back up into a store of the test's own, and the dialog's
+// editor on it.
+struct RestoreSlot {
+    explicit RestoreSlot(const SaveBuilder& b = SaveBuilder().mag(2000)) : slot(b, Walk::Yes) {
+        session().backup.root = store.path();
+        session().backup.action = QStringLiteral("所持Ｍａｇの改変");
+    }
+    ~RestoreSlot() { session().backup = BackupPlan{}; }
+    BackupStore backups() const { return BackupStore(store.path(), slot.path); }
+    BackupEditor editor() const {
+        BackupEditor e(slot.path, &session().backup, &session().notices);
+        e.load();
+        return e;
+    }
+    // The MAG editor's apply, as the user makes it.
+    void applyMag(const char* mag) const {
+        ASSERT_FALSE(
+            applyOneValue(OneValue::Mag, slot.ref(), session().layout, QString::fromLatin1(mag)).error);
+    }
+    QTemporaryDir store;
+    SlotSave slot;
+};
+
+TEST(Restore, PutsTheBackupBackAndKeepsTheSaveItReplaced) {
+    RestoreSlot r;
+    r.applyMag("99999");
+    const QByteArray applied = r.slot.bytes();
+    ASSERT_NE(applied, r.slot.original);
+
+    BackupEditor e = r.editor();
+    ASSERT_EQ(e.backupLines().size(), 1);
+    EXPECT_EQ(e.selected(), 0); // the newest is chosen
+    ASSERT_EQ(e.differences().size(), 1u);
+    EXPECT_EQ(e.differences()[0].before, QStringLiteral("99999")); // now
+    EXPECT_EQ(e.differences()[0].after, QStringLiteral("2000"));   // in the backup
+    const BackupEditor::Step step = e.restoreStep();
+    EXPECT_TRUE(step.ask);
+    EXPECT_TRUE(step.text.contains(QStringLiteral("違う項目は 1 個"))) << step.text.toStdString();
+
+    ASSERT_FALSE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+    EXPECT_FALSE(r.slot.tempLeft());
+    // The replaced state is the newest backup, listed as the restore's.
+    const std::vector<BackupEntry> list = r.backups().list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(r.backups().read(list[0]), applied);
+    EXPECT_EQ(list[0].action, BackupCaption);
+
+    // Read again: the restored backup is now equal to the save, and nothing is to be done
+    // with it; the newest one undoes the restore.
+    e.load();
+    EXPECT_EQ(e.backupLines().size(), 2);
+    e.select(1);
+    EXPECT_FALSE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("復元するものはありません")));
+    EXPECT_TRUE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+    e.select(0);
+    ASSERT_FALSE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), applied);
+}
+
+// A backup of another layout (another magic count) replaces the save whole; the edit
+// menu's next walk finds the restored layout.
+TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {
+    RestoreSlot r;
+    SaveBuilder other;
+    other.human(2).magic(7);
+    other.compDemon(5, 0x150, 3);
+    ASSERT_TRUE(r.backups().keep(other.build(), QStringLiteral("ＣＯＭＰ内のメンバーの並び替え")));
+
+    BackupEditor e = r.editor();
+    EXPECT_FALSE(e.differences().empty());
+    ASSERT_FALSE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), other.build());
+    EXPECT_EQ(r.backups().read(r.backups().list()[0]), r.slot.original);
+
+    LayoutWalk(session().save());
+    EXPECT_EQ(session().layout.CompListEnd, other.positions().compListEnd);
+    EXPECT_EQ(session().layout.CompSlotBase, other.positions().compSlotBase);
+}
+
+// The game saved after the dialog read the save: the restore writes nothing, and the
+// game's save stays (and nothing of it is lost to the store either); read again, the
+// dialog compares with the game's save and can restore over it.
+TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
+    RestoreSlot r;
+    r.applyMag("99999");
+    BackupEditor e = r.editor();
+    ASSERT_TRUE(e.restoreStep().ask);
+
+    SaveBuilder game;
+    game.human(0).magic(3);
+    game.mag(31);
+    writeFile(r.slot.path, game.build());
+    const std::optional<SaveError> refused = e.restore();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), SaveError::Kind::Stale);
+    EXPECT_TRUE(refused->message().contains(QStringLiteral("何も書き込んでいません")))
+        << refused->message().toStdString();
+    EXPECT_EQ(r.slot.bytes(), game.build());
+    EXPECT_FALSE(r.slot.tempLeft());
+    EXPECT_EQ(r.backups().list().size(), 1u);
+
+    e.load();
+    ASSERT_TRUE(e.restoreStep().ask);
+    ASSERT_FALSE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+    EXPECT_EQ(r.backups().read(r.backups().list()[0]), game.build()); // the game's save, kept first
+}
+
+// A save the program cannot read as a save is what a backup is for: a good backup
+// replaces it. A backup that is no save is refused.
+TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
+    RestoreSlot r;
+    const QByteArray good = r.slot.original;
+    writeFile(r.slot.path, good.left(3000));
+    BackupEditor e(r.slot.path, &session().backup, &session().notices);
+    ASSERT_TRUE(r.backups().keep(good, QStringLiteral("所持Ｍａｇの改変")));
+    e.load();
+    EXPECT_TRUE(e.differenceLines().join(u'\n').contains(
+        QStringLiteral("今のセーブファイルはセーブファイルとして読めません")))
+        << e.differenceLines().join(u'\n').toStdString();
+    ASSERT_TRUE(e.restoreStep().ask);
+    ASSERT_FALSE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), good);
+
+    ASSERT_TRUE(r.backups().keep(good.left(2000), QStringLiteral("x"), true));
+    e.load();
+    EXPECT_FALSE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("セーブファイルとして読めない")));
+    EXPECT_TRUE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), good);
+}
+
+// A damaged backup is marked so, told in the differences' place, and never restored.
+struct Damage {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> make;
+};
+class RestoreDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(RestoreDamaged, IsRefusedAndTheSaveStays) {
+    RestoreSlot r;
+    r.applyMag("99999");
+    const QByteArray applied = r.slot.bytes();
+    const BackupEntry entry = r.backups().list()[0];
+    const QString file = r.backups().folder() + u'/' + entry.file;
+    writeFile(file, GetParam().make(readFile(file)));
+
+    BackupEditor e = r.editor();
+    ASSERT_EQ(e.selected(), 0);
+    EXPECT_TRUE(e.backupLines()[0].contains(QStringLiteral("【壊れています】")))
+        << e.backupLines()[0].toStdString();
+    EXPECT_TRUE(e.differenceLines().join(u'\n').contains(QStringLiteral("壊れている")));
+    EXPECT_FALSE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restore());
+    EXPECT_EQ(r.slot.bytes(), applied);
+    EXPECT_EQ(r.backups().list().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backups, RestoreDamaged,
+                         ::testing::Values(Damage{"OtherBytes",
+                                                  [](QByteArray b) {
+                                                      b[100] = char(b[100] ^ 0x55);
+                                                      return b;
+                                                  }},
+                                           Damage{"CutShort",
+                                                  [](const QByteArray& b) { return b.left(500); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Restore, ABackupLineShowsTimeMarksActionAndSummary) {
+    BackupEntry e;
+    e.time = QDateTime(QDate(2026, 5, 3), QTime(5, 6, 7), Qt::UTC);
+    e.action = QStringLiteral("所持Ｍａｇの改変");
+    e.summary = QStringLiteral("MAG 2000");
+    const QString time = e.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_EQ(backupLine(e), time + QStringLiteral("　所持Ｍａｇの改変　MAG 2000"));
+    e.damaged = e.leftover = true;
+    EXPECT_EQ(backupLine(e),
+              time + QStringLiteral(
+                         "　【壊れています】【一時ファイル名で見つかったもの】所持Ｍａｇの改変　MAG 2000"));
+}
+
+// A slot without backups says so; one whose save is missing lists its backups but
+// restores nothing.
+TEST(Restore, NoBackupsOrNoSaveRestoresNothing) {
+    RestoreSlot r;
+    BackupEditor e = r.editor();
+    EXPECT_TRUE(e.backupLines().isEmpty());
+    EXPECT_EQ(e.differenceLines(), QStringList{NoBackupsLine});
+    EXPECT_FALSE(e.restoreStep().ask);
+
+    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(5).build(), QStringLiteral("x")));
+    QFile::remove(r.slot.path);
+    e.load();
+    EXPECT_EQ(e.backupLines().size(), 1);
+    EXPECT_FALSE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restore());
+    EXPECT_FALSE(QFile::exists(r.slot.path));
+}
+
+} // namespace

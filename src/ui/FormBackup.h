@@ -1,0 +1,38 @@
+#pragma once
+// The restore dialog: the slot's backups, what the chosen one differs in from the save
+// now, and the restore, bound to the backup editor. It opens over the form it was opened
+// from, which takes no input meanwhile and comes back when it closes.
+#include "Backups.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+namespace yk::ui {
+
+class FormBackup : public QWidget {
+public:
+    // The backups of the save at savePath, over from; once it closes after a restore,
+    // restored runs (the opener reads the save anew).
+    FormBackup(QWidget* from, const QString& savePath, std::function<void()> restored);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showBackups();
+    void showDifferences();
+    void restore();
+
+    BackupEditor editor_;
+    QPointer<QWidget> from_;
+    std::function<void()> restored_;
+    bool readAgain_ = false;   // a restore was tried: the opener reads the save anew
+    QListWidget* backups_;     // ListBackup
+    QListWidget* differences_; // ListDiff
+};
+
+} // namespace yk::ui
