@@ -1,4 +1,5 @@
 #include "ChaSentaku.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AlignmentCase{"b215", 215, 215, "N/N"}, AlignmentCase{"b255", 255, 255, "N/N"},
                     AlignmentCase{"darkAndLaw", 200, 60, "D/L"},
                     AlignmentCase{"lightAndChaos", 60, 200, "L/C"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 // A COMP of every kind of slot on both pages, and humans whose rows differ.
 SaveBuilder selectionSave() {

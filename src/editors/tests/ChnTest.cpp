@@ -114,12 +114,12 @@ TEST_P(MoveRules, ListsSelectionsAndButtons) {
     EXPECT_EQ(got.toBeforeEnabled, c.out.toBeforeEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chn, MoveRules, testing::ValuesIn(MoveCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Chn, MoveRules, testing::ValuesIn(MoveCases), [](const auto& row) {
     std::string n;
-    for (const char* p = info.param.name; *p; ++p)
+    for (const char* p = row.param.name; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p)))
             n += *p;
-    return n + std::to_string(info.index);
+    return n + std::to_string(row.index);
 });
 
 // Demons of 0 and 255 magic entries, references and empty slots among them.

@@ -1,6 +1,7 @@
 // The summon-spell manager: the re-summon list, the human summon spell and "削る", and
 // what "書き出す" hands to the file dialog.
 #include "Dds.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 
 #include <functional>
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Dds, HumanSpellOfAForeignId,
                                          ForeignIdCase{"ADemonsIdIntoAReference", 0x7FFF, 1},
                                          ForeignIdCase{"TheEmptyId", -1, 5},
                                          ForeignIdCase{"AnIdBelowTheEmptyOne", -300, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);

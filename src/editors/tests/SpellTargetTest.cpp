@@ -6,6 +6,7 @@
 #include "Dds.h"
 #include "DdsFile.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 #include "SpellFile.h"
 
@@ -393,8 +394,7 @@ TEST_P(ExportTarget, IsWrittenAskedOrRefusedAndNothingElseChanges) {
     EXPECT_EQ(s.save.bytes(), s.save.original);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpellExport, ExportTarget, testing::ValuesIn(TargetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpellExport, ExportTarget, testing::ValuesIn(TargetCases), RowName{});
 
 // The question is asked again when what it was about changed before the answer came: a
 // file that appeared where the link pointed is not replaced on a yes to making it.

@@ -1,5 +1,6 @@
 // The form kit's keyboard, sub-dialogs and font on a small form of their own, with keys
 // delivered as the window system delivers them.
+#include "NamedRows.h"
 #include "UiTestKit.h"
 
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 
 using namespace yk;
 using namespace yk::uitest;
+using yk::fixture::RowName;
 
 namespace {
 
@@ -105,8 +107,7 @@ TEST_P(KitKeys, EachKeyPressesItsButton) {
     EXPECT_EQ(f.pressed(), c.pressed);
 }
 
-INSTANTIATE_TEST_SUITE_P(FormKit, KitKeys, ::testing::ValuesIn(KitKeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FormKit, KitKeys, ::testing::ValuesIn(KitKeyCases), RowName{});
 
 TEST(FormKit, TheButtonEnterWouldPressIsDrawnAsTheDefault) {
     KeyForm f;
