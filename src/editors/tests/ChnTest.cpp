@@ -216,28 +216,31 @@ TEST(ChnApply, AnUnfinishedReorderWritesNothing) {
     EXPECT_EQ(save.bytes(), save.original);
 }
 
-TEST(ChnApply, EveryFailedStepLeavesTheSaveAsItWasAndSaysWhich) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES},   // the save
-        {FileCall::Pread, 1, Fault::Error, EIO},     // reading it
-        {FileCall::Open, 2, Fault::Error, EACCES},   // the temporary file
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC}, // writing it
-        {FileCall::Fsync, 1, Fault::Error, EIO},     // syncing it
-        {FileCall::Rename, 1, Fault::Error, EACCES}, // putting it in place
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(mixedComp(), Walk::Yes);
-        const ChnEditor editor = movedAll(save, Pick::Last);
-        ChnEditor::Applied applied;
-        EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
-        EXPECT_EQ(applied.status, ChnEditor::Applied::Status::Failed);
-        ASSERT_TRUE(applied.error);
-        EXPECT_FALSE(applied.error->message().isEmpty());
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    }
+const FileFault ReorderFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES},   // the save
+    {FileCall::Pread, 1, Fault::Error, EIO},     // reading it
+    {FileCall::Open, 2, Fault::Error, EACCES},   // the temporary file
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC}, // writing it
+    {FileCall::Fsync, 1, Fault::Error, EIO},     // syncing it
+    {FileCall::Rename, 1, Fault::Error, EACCES}, // putting it in place
+};
+
+class FailedReorder : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedReorder, LeavesTheSaveAsItWasAndSaysWhich) {
+    const FileFault& c = GetParam();
+    SlotSave save(mixedComp(), Walk::Yes);
+    const ChnEditor editor = movedAll(save, Pick::Last);
+    ChnEditor::Applied applied;
+    EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
+    EXPECT_EQ(applied.status, ChnEditor::Applied::Status::Failed);
+    ASSERT_TRUE(applied.error);
+    EXPECT_FALSE(applied.error->message().isEmpty());
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReorder, ::testing::ValuesIn(ReorderFaults), FaultName{});
 
 TEST(ChnApply, ASaveChangedOnDiskIsNotReordered) {
     SlotSave save(mixedComp(), Walk::Yes);

@@ -121,30 +121,33 @@ TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
 }
 
-TEST(SpellExport, AFailedWriteLeavesAnExistingFileAsItWas) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Spell},
-        {FileCall::Fsync, 1, Fault::Error, EIO, 1, Spell},
-        {FileCall::Close, 1, Fault::Error, EIO, 1, Spell},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, Spell},
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(spellSave(), Walk::Yes);
-        const QByteArray old = spellOf(0x150, 2);
-        writeFile(save.file(Spell), old);
-        const SpellTransfer t = exportOf(save, 0);
-        SpellOutcome out;
-        EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
-        EXPECT_EQ(out.status, Status::StayOpen);
-        EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま")))
-            << out.message.toStdString();
-        EXPECT_EQ(readFile(save.file(Spell)), old);
-        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
-        EXPECT_EQ(save.bytes(), save.original);
-    }
+const FileFault ExportOverAFileFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Spell},
+    {FileCall::Fsync, 1, Fault::Error, EIO, 1, Spell},
+    {FileCall::Close, 1, Fault::Error, EIO, 1, Spell},
+    {FileCall::Rename, 1, Fault::Error, EACCES, 1, Spell},
+};
+
+class FailedExportOverAFile : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedExportOverAFile, LeavesTheExistingFileAsItWas) {
+    const FileFault& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    const QByteArray old = spellOf(0x150, 2);
+    writeFile(save.file(Spell), old);
+    const SpellTransfer t = exportOf(save, 0);
+    SpellOutcome out;
+    EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
+    EXPECT_EQ(out.status, Status::StayOpen);
+    EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま"))) << out.message.toStdString();
+    EXPECT_EQ(readFile(save.file(Spell)), old);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
+    EXPECT_EQ(save.bytes(), save.original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedExportOverAFile, ::testing::ValuesIn(ExportOverAFileFaults),
+                         FaultName{});
 
 TEST(SpellImport, TheValidityTestAndTheRefusals) {
     QByteArray cut = spellOf(0x150, 28);
@@ -290,27 +293,30 @@ TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
     EXPECT_FALSE(save.tempLeft());
 }
 
-TEST(SpellImport, AFailedRebuildLeavesTheSaveAsItWasAndSaysWhichStep) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("save0001")}, // reading the save
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Fsync, 1, Fault::Error, EIO, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(spellSave(), Walk::Yes);
-        writeFile(save.file(Spell), spellOf(0x160, 2));
-        SpellOutcome out;
-        EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
-        EXPECT_EQ(out.status, Status::ToEditList);
-        EXPECT_TRUE(out.error);
-        EXPECT_TRUE(out.message.contains(slotFileName(1))) << out.message.toStdString();
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
-    }
+const FileFault ImportFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("save0001")}, // reading the save
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Fsync, 1, Fault::Error, EIO, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Rename, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+};
+
+class FailedImport : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedImport, LeavesTheSaveAsItWasAndSaysWhichStep) {
+    const FileFault& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), spellOf(0x160, 2));
+    SpellOutcome out;
+    EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
+    EXPECT_EQ(out.status, Status::ToEditList);
+    EXPECT_TRUE(out.error);
+    EXPECT_TRUE(out.message.contains(slotFileName(1))) << out.message.toStdString();
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedImport, ::testing::ValuesIn(ImportFaults), FaultName{});
 
 TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
     SlotSave save(spellSave(), Walk::Yes);

@@ -520,23 +520,26 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
     }
 }
 
-TEST(StatusSafety, AnyFailedFileCallOfACountChangeLeavesTheSaveAsItWas) {
-    const FileFault faults[] = {
-        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
-        {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
-        {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
-    };
-    for (const FileFault& f : faults) {
-        SCOPED_TRACE(describe(f));
-        SlotSave save(characterSave(), Walk::Yes);
-        Loaded l = load(save, 2, 1);
-        l.editor.mahou().more();
-        StatusApply a;
-        failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
-        EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
-        EXPECT_TRUE(a.result.error);
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_FALSE(save.tempLeft());
-    }
+const FileFault CountChangeFaults[] = {
+    {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
+    {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+    {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
+    {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
+};
+
+class FailedCountChange : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedCountChange, LeavesTheSaveAsItWas) {
+    const FileFault& f = GetParam();
+    SlotSave save(characterSave(), Walk::Yes);
+    Loaded l = load(save, 2, 1);
+    l.editor.mahou().more();
+    StatusApply a;
+    failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
+    EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
+    EXPECT_TRUE(a.result.error);
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedCountChange, ::testing::ValuesIn(CountChangeFaults), FaultName{});
