@@ -45,71 +45,79 @@ TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     EXPECT_EQ(DdsComboEntries[ComboDelete], QStringLiteral("削る"));
 }
 
-TEST(DdsApply, ReSummonEntriesLessOneHalvesToEvenStoppingAtABadValue) {
-    struct Case {
-        const char* name;
-        ReSummonTexts texts;
-        ApplyResult::Status status;
-        QByteArray written; // from the first re-summon word on
-    };
-    const Case cases[] = {
-        {"conversions",
-         {"0", "abc", "1", "33", "1.5", "2.5"},
-         ApplyResult::Status::Done,
-         words({-1, -1, 0, 32, 0, 2})},
-        {"40000 stops", {"2", "3", "40000", "4", "5", "6"}, ApplyResult::Status::BadValue, words({1, 2})},
-        {"negative entries fit a word",
-         {"-32767", "0", "0", "0", "0", "0"},
-         ApplyResult::Status::Done,
-         words({-32768, -1, -1, -1, -1, -1})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied = applyDds(
-            save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, -1, ComboNoChange, c.texts);
-        EXPECT_TRUE(applied.refusal.isEmpty());
-        EXPECT_EQ(applied.result.status, c.status);
-        EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
-    }
+struct ReSummonCase {
+    const char* name;
+    ReSummonTexts texts;
+    ApplyResult::Status status;
+    QByteArray written; // from the first re-summon word on
+};
+
+const ReSummonCase ReSummonCases[] = {
+    {"conversions",
+     {"0", "abc", "1", "33", "1.5", "2.5"},
+     ApplyResult::Status::Done,
+     words({-1, -1, 0, 32, 0, 2})},
+    {"40000 stops", {"2", "3", "40000", "4", "5", "6"}, ApplyResult::Status::BadValue, words({1, 2})},
+    {"negative entries fit a word",
+     {"-32767", "0", "0", "0", "0", "0"},
+     ApplyResult::Status::Done,
+     words({-32768, -1, -1, -1, -1, -1})},
+};
+
+class ReSummonEntries : public ::testing::TestWithParam<ReSummonCase> {};
+
+TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
+    const ReSummonCase& c = GetParam();
+    SlotSave save(ddsSave(), Walk::Yes);
+    const DdsApplied applied = applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds,
+                                        -1, ComboNoChange, c.texts);
+    EXPECT_TRUE(applied.refusal.isEmpty());
+    EXPECT_EQ(applied.result.status, c.status);
+    EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
 }
 
-TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
-    struct Case {
-        const char* name;
-        int slot;
-        int combo;
-        std::optional<std::int16_t> slotWord; // written, or the slot left alone
-        QString refusal;
-    };
-    const Case cases[] = {
-        {"empty slot gets record 0's id", 5, 0, 0, {}},
-        {"empty slot gets record 10's id", 5, 10, 7, {}},
-        {"a reference becomes another human", 1, 12, 9, {}},
-        {"a reference to id 3 becomes record 1", 2, 1, 2, {}},
-        {"削る empties a reference", 1, ComboDelete, -1, {}},
-        {"削る on an empty slot", 5, ComboDelete, -1, {}},
-        {"生成しない leaves the slot", 1, ComboNoChange, std::nullopt, {}},
-        {"a demon refuses a human", 0, 3, std::nullopt,
-         QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません")},
-        {"a demon refuses 削る", 0, ComboDelete, std::nullopt,
-         QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません")},
-    };
+INSTANTIATE_TEST_SUITE_P(Rows, ReSummonEntries, ::testing::ValuesIn(ReSummonCases), PhraseName{});
+
+struct SlotCase {
+    const char* name;
+    int slot;
+    int combo;
+    std::optional<std::int16_t> slotWord; // written, or the slot left alone
+    QString refusal;
+};
+
+const SlotCase SlotCases[] = {
+    {"empty slot gets record 0's id", 5, 0, 0, {}},
+    {"empty slot gets record 10's id", 5, 10, 7, {}},
+    {"a reference becomes another human", 1, 12, 9, {}},
+    {"a reference to id 3 becomes record 1", 2, 1, 2, {}},
+    {"delete empties a reference", 1, ComboDelete, -1, {}},
+    {"delete on an empty slot", 5, ComboDelete, -1, {}},
+    {"no spell leaves the slot", 1, ComboNoChange, std::nullopt, {}},
+    {"a demon refuses a human", 0, 3, std::nullopt,
+     QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません")},
+    {"a demon refuses delete", 0, ComboDelete, std::nullopt,
+     QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません")},
+};
+
+class HumanSpellAndDelete : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const DdsApplied applied = applyDds(save.ref(), save.layout,
-                                            loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
-        EXPECT_EQ(applied.refusal, c.refusal);
-        EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
-        std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
-        if (c.slotWord)
-            pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
-        // The re-summon list is written whatever became of the slot; the length never changes.
-        EXPECT_EQ(save.bytes(), save.with(pieces));
-    }
+    const SlotCase& c = GetParam();
+    SlotSave save(ddsSave(), Walk::Yes);
+    const DdsApplied applied =
+        applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
+    EXPECT_EQ(applied.refusal, c.refusal);
+    EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
+    std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
+    if (c.slotWord)
+        pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
+    // The re-summon list is written whatever became of the slot; the length never changes.
+    EXPECT_EQ(save.bytes(), save.with(pieces));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HumanSpellAndDelete, ::testing::ValuesIn(SlotCases), PhraseName{});
 
 // A human record that holds no human's id gives no human summon spell: written into a
 // slot, a demon's id would make the next walk read a demon's record behind it (every later
