@@ -32,8 +32,6 @@ ItemEditor loaded(const SlotSave& save) {
     return editor;
 }
 
-} // namespace
-
 TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     SlotSave save(itemSave(), Walk::Yes);
     const ItemEditor editor = loaded(save);
@@ -201,3 +199,5 @@ TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
     EXPECT_EQ(editor.apply(save.ref()).status, ApplyResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(save.path));
 }
+
+} // namespace

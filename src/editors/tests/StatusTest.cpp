@@ -102,8 +102,6 @@ int selectionOf(const StatusEditor& e, const char* name, int index = -1) {
     return e.selection(statusRow(name, index));
 }
 
-} // namespace
-
 TEST(GemDecoding, FollowsTheTable) {
     struct Case {
         int high, low, selection;
@@ -543,3 +541,5 @@ TEST_P(FailedCountChange, LeavesTheSaveAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedCountChange, ::testing::ValuesIn(CountChangeFaults), FaultName{});
+
+} // namespace
