@@ -4,11 +4,7 @@
 #include "FormEditList.h"
 #include "FormFileSitei.h"
 #include "FormFolSele.h"
-#include "FormItem.h"
 #include "FormKit.h"
-#include "FormMagMakkaMoon.h"
-#include "FormMap.h"
-#include "FormSYS.h"
 #include "Messages.h"
 #include "Session.h"
 #include "SlotFiles.h"
@@ -124,25 +120,6 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     delete form;
     showSaveError(from, *error);
     goOn(from, error->kind() == SaveError::Kind::Stale ? AfterFailure::EditList : after);
-}
-
-void openFromMenu(MenuTarget target, QWidget* menu) {
-    const auto open = [menu](EditorForm* form) { openEditor(form, menu, AfterFailure::EditList); };
-    // Each editor joins this table as it is built.
-    switch (target) {
-    case MenuTarget::Mag: open(new FormMag); break;
-    case MenuTarget::Makka: open(new FormMakka); break;
-    case MenuTarget::Moon: open(new FormMoon); break;
-    case MenuTarget::Map: open(new FormMap); break;
-    case MenuTarget::Item: open(new FormItem); break;
-    case MenuTarget::SYStem: open(new FormSYS); break;
-    case MenuTarget::EditCha: showChaSentaku(menu); break;
-    case MenuTarget::Chnge: showCHN(menu); break;
-    case MenuTarget::DDS: showDDS(menu); break;
-    case MenuTarget::Refile: showFileSitei(menu); break;
-    case MenuTarget::Backup: showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); break;
-    default: break;
-    }
 }
 
 void finishApply(QWidget* editor, const ApplyResult& result) {

@@ -28,9 +28,6 @@ public:
 // list itself it stays as it is.
 bool showEditList(QWidget* from);
 
-// Opens what a menu button stands for; a button whose editor does not exist yet does
-// nothing.
-void openFromMenu(MenuTarget target, QWidget* menu);
 // Where the user is taken when an action of a form fails: to the edit menu in place of the
 // form (its load walks the save anew; a dialog goes with the editor it serves), or nowhere:
 // the form stays as it is.
