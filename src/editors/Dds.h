@@ -3,7 +3,7 @@
 // list of the map block, and the preparation of a slot's export or import.
 #include "ApplyPattern.h"
 #include "DdsFile.h"
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"

@@ -4,7 +4,7 @@
 // what it is called, which field it shows and how; the load and the apply both read the
 // table, so that what is shown and what is written cannot drift apart.
 #include "ApplyPattern.h"
-#include "Field.h"
+#include "FieldTable.h"
 #include "Gems.h"
 #include "Mahou.h"
 #include "SaveError.h"
@@ -68,11 +68,11 @@ struct StatusControl {
     QString accessibleName;
     StatusPart part;
     int row, column, columnSpan;
-    Field field; // relative to the record's first byte; its size gives the width
+    FieldAt at; // from the record's first byte
     ShownAs shown;
     For writtenFor = For::All;
     Copy copy = Copy::None;
-    Field copyField = {};
+    FieldAt copyAt = {};
 };
 
 // Every field control of the five windows, in the order the apply writes them.
@@ -145,6 +145,7 @@ public:
 private:
     using Value = ControlValue;
     std::optional<QByteArray> nameBytes(int row) const;
+    Bases bases() const { return {nullptr, base_, slotBase_}; }
     std::optional<std::int16_t> idWord() const;
 
     std::vector<Value> values_;

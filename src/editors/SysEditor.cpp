@@ -86,7 +86,7 @@ const std::array<SysControlText, 3> SysActionTexts{{
 
 namespace {
 
-// One software bit: the byte (index into FlagByte::Software), its position in the bit
+// One software bit: the byte (index into SoftwareBytes), its position in the bit
 // string, the check box and, for a versioned program, the version it stands for. The
 // rows stand in the order the load visits them, so a later version wins the group.
 struct FlagBit {
@@ -145,11 +145,11 @@ SysControls sysControlsOf(const std::array<QString, 5>& strings) {
 std::uint8_t sysShownBits(std::int32_t at) {
     // Position p of a bit string stands for the bit 2^(8-p).
     const auto bitAt = [](int position) { return std::uint8_t(1 << (8 - position)); };
-    if (at == FlagByte::Story)
+    if (at == StoryByte.offset())
         return bitAt(FaintingPosition);
     std::uint8_t bits = 0;
     for (const FlagBit& bit : FlagBits)
-        if (FlagByte::Software[std::size_t(bit.byte)] == at)
+        if (SoftwareBytes[std::size_t(bit.byte)].offset() == at)
             bits |= bitAt(bit.position);
     return bits;
 }
@@ -160,8 +160,8 @@ std::optional<SaveError> SysEditor::load(const SaveRef& save) {
     std::array<QString, 5> read;
     try {
         SaveAccess file(save);
-        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            read[i] = bitsOf(file.readByte(FlagByte::Software[i]));
+        for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
+            read[i] = bitsOf(std::uint8_t(readField(file, SoftwareBytes[i])));
         file.close();
     } catch (const SaveError& e) {
         return e;
@@ -215,8 +215,8 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         }
         step = StepSoftware;
         SaveImage image(save);
-        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            image.writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
+        for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
+            image.writeByte(SoftwareBytes[i].offset(), byteOfBits(strings[i]));
         // The reset sets every flag off, the software just set among them.
         if (controls.newCycle) {
             step = SysActionTexts[0].caption;
@@ -224,8 +224,8 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         }
         if (controls.yuuka) {
             step = SysActionTexts[1].caption;
-            const QString bits = bitsOf(image.readByte(FlagByte::Story));
-            image.writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
+            const QString bits = bitsOf(image.readByte(StoryByte.offset()));
+            image.writeByte(StoryByte.offset(), byteOfBits(withBit(bits, FaintingPosition, false)));
         }
         // The fill copies the head as the steps before it left it.
         if (controls.maping) {

@@ -1,7 +1,9 @@
 #pragma once
 // The miscellaneous flags editor: which COMP software the party has installed, read from
 // five flag bytes and written back, and three one-shot actions that run after them.
+#include "FieldTable.h"
 #include "SaveError.h"
+#include "SaveFileMap.h"
 #include "SaveLayout.h"
 #include "Session.h"
 
@@ -74,6 +76,12 @@ struct SysControls {
     bool& check(SysCheck c) { return checked[std::size_t(c)]; }
     bool check(SysCheck c) const { return checked[std::size_t(c)]; }
 };
+
+// The five flag bytes of the software, in the order of the form strings, and the story
+// byte with the fainting.
+inline constexpr auto SoftwareBytes =
+    fieldsAt<FlagByte::Software.size()>(Base::Save, [](int i) { return FlagByte::Software[std::size_t(i)]; });
+inline constexpr FieldAt StoryByte(Base::Save, FlagByte::Story);
 
 // The controls as the load sets them from the form strings of the five software bytes;
 // the action boxes unchecked.

@@ -151,7 +151,7 @@ FormStatus::FormStatus() {
             } else {
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 box->setFixedWidth(digitWidth * (c.shown == ShownAs::Modifiers ? 18
-                                                 : c.field.size == 4           ? 12
+                                                 : c.at.width == Width::Long   ? 12
                                                                                : 7));
             }
             connect(box, &QLineEdit::textChanged, this,

@@ -87,9 +87,9 @@ std::vector<bool> handledBytes(std::int64_t length) {
             mask.at(std::size_t(i)) = true;
     };
     for (const StatusControl& c : statusControls()) {
-        mark(c.field);
+        mark(c.at.field);
         if (c.copy != Copy::None)
-            mark(c.copyField);
+            mark(c.copyAt.field);
     }
     mark(CharacterRecord::MagicCount);
     for (std::int64_t i = CharacterRecord::MagicEntries.offset; i < length; ++i)

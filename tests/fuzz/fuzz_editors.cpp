@@ -8,7 +8,7 @@
 // lists every COMP slot as the walk found it.
 #include "ChaSentaku.h"
 #include "Convert.h"
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "FuzzKit.h"
 #include "Item.h"
 #include "MagMakkaMoon.h"
@@ -82,7 +82,8 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         YK_FUZZ_CHECK(after[i] == before[i] ||
-                      std::count(FlagByte::Software.begin(), FlagByte::Software.end(), std::int32_t(i)) == 1);
+                      std::count_if(FlagByte::Software.begin(), FlagByte::Software.end(),
+                                    [i](const Field& f) { return f.offset == i; }) == 1);
 
     SysEditor again;
     YK_FUZZ_CHECK(!again.load(scratch.ref()));
