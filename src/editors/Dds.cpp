@@ -62,14 +62,14 @@ DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
     return load;
 }
 
-DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                    int combo, const ReSummonTexts& reSummon) {
-    DdsApplied applied;
+ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                     int combo, const ReSummonTexts& reSummon) {
+    QString refusal;
     std::vector<FieldEntry> fields;
     if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
         combo < DdsComboCount) {
         if (layout.CompSlotKind[slot] == SlotDemon) {
-            applied.refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
+            refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
             const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
             // A record that holds no human's id gives no reference: a demon's id would make
@@ -81,13 +81,15 @@ DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSp
     }
     for (int k = 0; k < ReSummonCount; ++k)
         fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
-    applied.result = applyFields(save, fields);
+    ApplyResult applied = applyFields(save, fields);
+    applied.message = refusal;
+    applied.messageIsError = !refusal.isEmpty();
     return applied;
 }
 
 DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
-        return {std::nullopt, EmptyNoExportMessage, std::nullopt};
+        return {std::nullopt, ApplyResult::refused(EmptyNoExportMessage)};
     try {
         SaveAccess file(save);
         SpellTransfer t;
@@ -100,16 +102,16 @@ DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slo
             if (!k) {
                 const QString name = slotName(file, layout, slot);
                 file.close();
-                return {std::nullopt, NoRecordMessage.arg(name), std::nullopt};
+                return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};
             }
             t.SpellTransferPos = layout.HumanBase[*k];
             t.SpellTransferByte = layout.HumanMagicCount[*k];
         }
         t.fileName = proposedSpellName(familyNameAt(file, t.SpellTransferPos));
         file.close();
-        return {t, QString(), std::nullopt};
+        return {t, {}};
     } catch (const SaveError& e) {
-        return {std::nullopt, QString(), e};
+        return {std::nullopt, ApplyResult::failed(e)};
     }
 }
 

@@ -411,8 +411,8 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
     return entries;
 }
 
-StatusApply StatusEditor::apply(const SaveRef& save) const {
-    StatusApply out;
+ApplyResult StatusEditor::apply(const SaveRef& save) const {
+    ApplyResult out;
     std::vector<std::pair<int, QString>> notes;
     std::vector<FieldEntry> entries = fieldEntries(&notes);
     const int before = mahou_.initialCount(), after = mahou_.count();
@@ -426,18 +426,16 @@ StatusApply StatusEditor::apply(const SaveRef& save) const {
         const std::int64_t oldEnd = base_ + length(before);
         if (oldEnd != recordEnd_ || image.size() < oldEnd)
             throw SaveError(SaveError::Kind::Format, RecordLengthChangedMessage.arg(displayName(save.path)));
-        out.result = applyFieldsTo(image, entries);
-        if (out.result.status == ApplyResult::Status::Done && after != before)
+        out = applyFieldsTo(image, entries);
+        if (out.status == ApplyResult::Status::Done && after != before)
             image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
                          magic);
         image.commit(TempSaveName);
     } catch (const SaveError& e) {
-        out.result.status = ApplyResult::Status::Failed;
-        out.result.written = 0;
-        out.result.error = e;
+        out = ApplyResult::failed(e);
     }
     for (const auto& [entry, text] : notes)
-        if (entry < out.result.written)
+        if (entry < out.written)
             out.notes << text;
     return out;
 }

@@ -104,12 +104,6 @@ bool shownFor(const StatusControl& c, bool demon);
 // Whether text fits a name field: it has a code page 932 form of at most 16 bytes.
 bool fitsNameField(const QString& text);
 
-// The magic step and the notes of an apply.
-struct StatusApply {
-    ApplyResult result;
-    QStringList notes; // what the user is told besides (a gem written as "無し")
-};
-
 class StatusEditor {
 public:
     // Reads the record that target names: a human record, a demon in a COMP slot, or the
@@ -139,8 +133,9 @@ public:
     std::vector<FieldEntry> fieldEntries(std::vector<std::pair<int, QString>>* notes = nullptr) const;
     // Writes every field, then the magic count and entries. With the count unchanged the
     // fields are written in place; a changed count makes the whole new file in memory and
-    // replaces the save with it in one step.
-    StatusApply apply(const SaveRef& save) const;
+    // replaces the save with it in one step. Its notes say what the user is told besides
+    // (a gem written as "無し").
+    ApplyResult apply(const SaveRef& save) const;
 
 private:
     using Value = ControlValue;

@@ -194,8 +194,7 @@ void SysEditor::updateStrings() {
     }
 }
 
-std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout& layout,
-                                          const QString& mapFolder) {
+ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder) {
     updateStrings();
 
     // Every step changes one image of the save, read once; the image is written back in
@@ -205,7 +204,7 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         QString text = QStringLiteral("「%1」ができません。\n%2").arg(step, why);
         if (beforeCommit)
             text += QStringLiteral("\n何も書き込まずに編集メニューに戻ります。");
-        return SaveError(kind, text);
+        return ApplyResult::failed(SaveError(kind, text));
     };
     try {
         QByteArray mapData;
@@ -244,11 +243,9 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         // Told with the step it stopped at.
         return failed(SaveError::Kind::File, failureText(std::current_exception()), true);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<SaveError> SysEditor::apply() {
-    return apply(session().save(), session().layout, QDir::currentPath());
-}
+ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, QDir::currentPath()); }
 
 } // namespace yk

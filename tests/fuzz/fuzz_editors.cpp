@@ -77,7 +77,7 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     SysEditor editor;
     YK_FUZZ_CHECK(!editor.load(scratch.ref()));
     const SysControls shown = editor.controls;
-    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()).error);
     const QByteArray after = scratch.bytes();
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -88,7 +88,7 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     SysEditor again;
     YK_FUZZ_CHECK(!again.load(scratch.ref()));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
-    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()).error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
