@@ -1,7 +1,7 @@
 #pragma once
 // How the forms hand over to each other. Every opener shows its target and then closes
 // itself; the program ends when its last window closes.
-#include "ApplyPattern.h"
+#include "ApplyResult.h"
 #include "EditList.h"
 #include "SaveError.h"
 
@@ -38,11 +38,12 @@ enum class AfterFailure { EditList, Stay };
 // always leads to the edit menu, which reads it anew.
 void openEditor(EditorForm* form, QWidget* from, AfterFailure after);
 
-// The end of an apply: the bad-value or failure message where there is one, then the
-// edit menu in place of the editor.
-void finishApply(QWidget* editor, const ApplyResult& result);
-// The same for an editor whose apply is not a plain field list.
-void finishAction(QWidget* editor, const std::optional<SaveError>& error);
+// The end of every action whose result an editor returns (an apply, an export, an
+// import...): its message (under the error title when it tells of an error) and its
+// notes, the bad-value or failure message, then where the result says: the edit menu in
+// place of the editor, which walks the save anew (a dialog closes, and its editor goes);
+// the form as it is; or, from a dialog, back to the editor it serves.
+void finishApply(QWidget* form, const ApplyResult& result);
 // Discard: back to the edit menu, nothing written.
 inline void returnToEditList(QWidget* editor) { showEditList(editor); }
 
