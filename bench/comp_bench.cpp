@@ -66,8 +66,8 @@ void BM_ImportIntoSlot0LargestSave(benchmark::State& state) {
     const yk::SpellTransfer transfer{yk::SpellTransfer::Mode::Import, layout.CompSlotBase[0], 0, {}};
     int turn = 0;
     for (auto _ : state) {
-        const yk::SpellOutcome out = yk::importSpell(slot.ref(), layout, transfer, slot.folder, spells[turn]);
-        if (out.status != yk::SpellOutcome::Status::Done) {
+        const yk::ApplyResult out = yk::importSpell(slot.ref(), layout, transfer, slot.folder, spells[turn]);
+        if (out.status != yk::ApplyResult::Status::Done) {
             state.SkipWithError(qPrintable(out.message));
             break;
         }

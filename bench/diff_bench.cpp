@@ -26,7 +26,7 @@ QByteArray changedLargestSave() {
         b.demon(i).level(std::uint8_t(i + 10)).magicEntries(entries);
     for (int i = 0; i < 64; i += 4)
         b.item(i, std::uint16_t(0x100 + i), std::uint8_t(i));
-    b.gem(3, 9).headerByte(yk::FlagByte::Soft139, 0x00).moon(9).mag(123456);
+    b.gem(3, 9).headerByte(yk::FlagByte::Soft139.offset, 0x00).moon(9).mag(123456);
     b.autoMap(yk::fixture::mapData(yk::AutoMapSize, 0x01));
     return b.build();
 }

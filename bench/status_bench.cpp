@@ -92,7 +92,7 @@ void BM_StatusApplyMagicCountChangeLargestSave(benchmark::State& state) {
         const bool loaded = !editor.load(slot().ref(), yk::session().layout, target);
         editor.mahou().fewer();
         state.ResumeTiming();
-        if (!loaded || editor.apply(slot().ref()).result.status != yk::ApplyResult::Status::Done) {
+        if (!loaded || editor.apply(slot().ref()).status != yk::ApplyResult::Status::Done) {
             state.SkipWithError("the apply failed");
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The apply of an editor: an ordered list of fields, each converted from its text and
 // written in turn, stopping at the first value that does not fit its field.
+#include "ApplyResult.h"
 #include "Convert.h"
 #include "SaveError.h"
 
@@ -43,17 +44,6 @@ FieldEntry bytesField(std::int64_t offset, const std::optional<QByteArray>& byte
 
 // The bytes an entry writes, or nothing for a bad value.
 std::optional<QByteArray> entryBytes(const FieldEntry& f);
-
-struct ApplyResult {
-    enum class Status {
-        Done,     // every field written
-        BadValue, // stopped at a field whose value does not fit; the ones before it are written
-        Failed    // the save could not be read or written; error holds the message
-    };
-    Status status = Status::Done;
-    int written = 0;                // how many fields went into the save
-    std::optional<SaveError> error; // its message says what reached the file
-};
 
 // Puts the fields in order into the image of the save in memory, for the caller to
 // commit; a field outside the image throws SaveError.

@@ -166,9 +166,15 @@ BackupEditor::Step BackupEditor::restoreStep() const {
     return {};
 }
 
-std::optional<SaveError> BackupEditor::restore() {
+ApplyResult BackupEditor::restore() {
+    // Whatever the outcome, the dialog stays and reads the save anew.
+    const auto failed = [](const SaveError& e) {
+        ApplyResult r = ApplyResult::failed(e);
+        r.next = ApplyResult::Next::Stay;
+        return r;
+    };
     if (!restoreStep().ask)
-        return SaveError(SaveError::Kind::Format, restoreStep().text);
+        return failed(SaveError(SaveError::Kind::Format, restoreStep().text));
     // The save it replaces is backed up as the restore's, whoever asked for it.
     BackupPlan plan = plan_ ? *plan_ : BackupPlan{};
     plan.action = BackupCaption;
@@ -180,10 +186,14 @@ std::optional<SaveError> BackupEditor::restore() {
         image.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
         if (e.kind() == SaveError::Kind::Stale && !e.message().contains(Text::NothingWritten))
-            return SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged);
-        return e;
+            return failed(
+                SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged));
+        return failed(e);
     }
-    return std::nullopt;
+    ApplyResult done;
+    done.message = RestoredMessage;
+    done.next = ApplyResult::Next::Stay;
+    return done;
 }
 
 } // namespace yk

@@ -3,6 +3,7 @@
 // in from the save as it is now, and the restore that puts it back. The restore goes
 // through the rebuild like every other change, held to the save as the dialog read it,
 // and backs up the save it replaces first, so that it can itself be undone.
+#include "ApplyResult.h"
 #include "BackupStore.h"
 #include "SaveDiff.h"
 #include "SaveError.h"
@@ -54,7 +55,8 @@ public:
     // Replaces the save by the chosen backup, when restoreStep asks: read anew, held to the
     // stamp of the read the comparison was made with, so that a save the game changed
     // meanwhile is refused and stays as it is. Read the dialog again with load() after it.
-    std::optional<SaveError> restore();
+    // Told, and the dialog stays: the error, or RestoredMessage.
+    ApplyResult restore();
 
 private:
     enum class State {

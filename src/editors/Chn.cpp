@@ -98,9 +98,9 @@ void ChnEditor::moveToBefore() {
         l.toBeforeEnabled = false;
 }
 
-ChnEditor::Applied ChnEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+ApplyResult ChnEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     if (!lists_.before.isEmpty())
-        return {Applied::Status::Unfinished, std::nullopt};
+        return ApplyResult::refused(ChnUnfinishedMessage);
     try {
         CompOrder order;
         order.fill(-1); // what the after-list does not name makes no permutation
@@ -108,7 +108,7 @@ ChnEditor::Applied ChnEditor::apply(const SaveRef& save, const SaveLayout& layou
             order[k] = slotOfEntry(lists_.after[k]);
         reorderComp(save, layout, order);
     } catch (const SaveError& e) {
-        return {Applied::Status::Failed, e};
+        return ApplyResult::failed(e);
     }
     return {};
 }

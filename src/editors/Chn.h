@@ -2,6 +2,7 @@
 // The COMP reordering: the user moves every slot's entry, one at a time, from the list
 // before reordering to the list after it; the apply rebuilds the COMP list with the
 // slots, each whole, in the order of the after-list.
+#include "ApplyResult.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"
@@ -60,13 +61,9 @@ public:
     void moveToAfter();
     void moveToBefore();
 
-    struct Applied {
-        enum class Status { Done, Unfinished, Failed } status = Status::Done;
-        std::optional<SaveError> error;
-    };
-    // Refuses while the before-list holds an entry; otherwise rebuilds the save in the
-    // after-list's order.
-    Applied apply(const SaveRef& save, const SaveLayout& layout) const;
+    // Refuses while the before-list holds an entry (ChnUnfinishedMessage, and the form
+    // stays); otherwise rebuilds the save in the after-list's order.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:
     ChnLists lists_;

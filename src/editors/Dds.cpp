@@ -28,19 +28,22 @@ const QString NoRecordMessage =
     QStringLiteral("この欄が指している人物（%1）には、ファイル化できる記録がありません");
 
 namespace {
-template <int k> std::int64_t reSummonAt(const SaveLayout& l) {
-    return l.MapBlockBase + MapBlock::ReSummon.offset + std::int64_t(CompSlot::Id.size) * k;
-}
+constexpr auto ReSummonFields = fieldsAt<ReSummonCount>(Base::MapBlock, MapBlock::reSummon);
 // Stored as the 0-based slot number, shown and entered as that number plus 1.
-BoxField reSummonBox(std::int64_t (*at)(const SaveLayout&)) {
-    return BoxField{at, Width::Word, Shown::Decimal, 1};
+std::array<BoxField, ReSummonCount> reSummonBoxes() {
+    std::array<BoxField, ReSummonCount> boxes;
+    for (int k = 0; k < ReSummonCount; ++k)
+        boxes[k] = BoxField{ReSummonFields[k], Shown::Decimal, 1};
+    return boxes;
+}
+constexpr FieldAt HumanId(Base::Record, CharacterRecord::Id);
+constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
+Bases ofSlot(const SaveLayout& layout, int slot) {
+    return {&layout, std::nullopt, layout.CompSlotBase[slot]};
 }
 } // namespace
 
-const std::array<BoxField, ReSummonCount> ReSummonBoxes{
-    reSummonBox(&reSummonAt<0>), reSummonBox(&reSummonAt<1>), reSummonBox(&reSummonAt<2>),
-    reSummonBox(&reSummonAt<3>), reSummonBox(&reSummonAt<4>), reSummonBox(&reSummonAt<5>),
-};
+const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
 DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
@@ -51,7 +54,7 @@ DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
         for (int k = 0; k < ReSummonCount; ++k)
             load.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
         for (int k = 0; k < EditableHumans; ++k)
-            load.humanIds[k] = file.readWord(layout.HumanBase[k] + CharacterRecord::Id.offset);
+            load.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
         file.close();
     } catch (const SaveError& e) {
         return {{}, {}, {}, e};
@@ -59,32 +62,34 @@ DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
     return load;
 }
 
-DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                    int combo, const ReSummonTexts& reSummon) {
-    DdsApplied applied;
+ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                     int combo, const ReSummonTexts& reSummon) {
+    QString refusal;
     std::vector<FieldEntry> fields;
     if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
         combo < DdsComboCount) {
         if (layout.CompSlotKind[slot] == SlotDemon) {
-            applied.refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
+            refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
             const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
             // A record that holds no human's id gives no reference: a demon's id would make
             // the next walk read a record behind the slot. It is a bad value.
             const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-            fields.push_back(FieldEntry{layout.CompSlotBase[slot], Width::Word,
+            fields.push_back(FieldEntry{SlotId.offset(ofSlot(layout, slot)), SlotId.width,
                                         fits ? double(id) : std::numeric_limits<double>::quiet_NaN()});
         }
     }
     for (int k = 0; k < ReSummonCount; ++k)
         fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
-    applied.result = applyFields(save, fields);
+    ApplyResult applied = applyFields(save, fields);
+    applied.message = refusal;
+    applied.messageIsError = !refusal.isEmpty();
     return applied;
 }
 
 DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
-        return {std::nullopt, EmptyNoExportMessage, std::nullopt};
+        return {std::nullopt, ApplyResult::refused(EmptyNoExportMessage)};
     try {
         SaveAccess file(save);
         SpellTransfer t;
@@ -93,20 +98,20 @@ DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slo
             t.SpellTransferPos = compRecordBase(layout, slot);
             t.SpellTransferByte = layout.CompMagicCount[slot];
         } else {
-            const auto k = humanIndexOfId(file.readWord(layout.CompSlotBase[slot]));
+            const auto k = humanIndexOfId(std::int16_t(readField(file, SlotId, ofSlot(layout, slot))));
             if (!k) {
                 const QString name = slotName(file, layout, slot);
                 file.close();
-                return {std::nullopt, NoRecordMessage.arg(name), std::nullopt};
+                return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};
             }
             t.SpellTransferPos = layout.HumanBase[*k];
             t.SpellTransferByte = layout.HumanMagicCount[*k];
         }
         t.fileName = proposedSpellName(familyNameAt(file, t.SpellTransferPos));
         file.close();
-        return {t, QString(), std::nullopt};
+        return {t, {}};
     } catch (const SaveError& e) {
-        return {std::nullopt, QString(), e};
+        return {std::nullopt, ApplyResult::failed(e)};
     }
 }
 

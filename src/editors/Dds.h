@@ -3,7 +3,7 @@
 // list of the map block, and the preparation of a slot's export or import.
 #include "ApplyPattern.h"
 #include "DdsFile.h"
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"
@@ -44,21 +44,18 @@ struct DdsLoad {
 };
 DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout);
 
-struct DdsApplied {
-    QString refusal; // the slot held a demon: the message, shown first; empty otherwise
-    ApplyResult result;
-};
 // The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
 // chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
 // first bad value. The ids are those the load read; a save changed since is refused. A
-// human whose record holds no human's id (0 to 15) is a bad value.
-DdsApplied applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                    int combo, const ReSummonTexts& reSummon);
+// human whose record holds no human's id (0 to 15) is a bad value. A slot that holds a
+// demon is left as it is: the result's message says why (an error), and the re-summon
+// words are written all the same.
+ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                     int combo, const ReSummonTexts& reSummon);
 
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open
-    QString refusal;                       // or the message why not
-    std::optional<SaveError> error;        // or the failure to read the save
+    ApplyResult result;                    // or why not: a refusal, or the failure to read the save
 };
 // "書き出す": the record of a demon, or of the human a reference points to, with its family
 // name as the proposed file name.

@@ -40,16 +40,12 @@ bool leadsElsewhere(QChar c) {
 // The same, and the characters some system's file names cannot hold.
 bool unfitForName(QChar c) { return leadsElsewhere(c) || QStringLiteral("*?\"<>|").contains(c); }
 
-SpellOutcome stayOpen(const QString& message, bool error = false) {
-    return {SpellOutcome::Status::StayOpen, message, error};
-}
-
 // The message that refuses a typed name, or nothing.
-std::optional<SpellOutcome> refusedName(const QString& name) {
+std::optional<ApplyResult> refusedName(const QString& name) {
     if (name.isEmpty())
-        return stayOpen(BadFileNameMessage);
+        return ApplyResult::refused(BadFileNameMessage);
     if (!isPlainFileName(name))
-        return stayOpen(NameWithFolderMessage);
+        return ApplyResult::refused(NameWithFolderMessage);
     return std::nullopt;
 }
 
@@ -65,9 +61,6 @@ QString questionFor(const SpellTarget& target, const QString& name) {
     }
     return QString();
 }
-
-// A failure of the save itself: told, and the edit menu walks it anew.
-SpellOutcome saveFailure(const SaveError& e) { return {SpellOutcome::Status::ToEditList, e.message(), true}; }
 
 } // namespace
 
@@ -130,15 +123,15 @@ void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByte
     save.splice(layout.HumanBase[k], humanRecordEnd(layout, k) - layout.HumanBase[k], spell);
 }
 
-SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
-                         const QString& name, const QString& agreed) {
+ApplyResult exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
+                        const QString& name, const QString& agreed) {
     if (const auto refused = refusedName(name))
         return *refused;
     const SpellTarget target = spellTarget(spellFilePath(folder, name));
     if (target.kind == SpellTarget::Kind::Refused)
-        return stayOpen(target.refusal, true);
+        return ApplyResult::refused(target.refusal, true);
     if (const QString question = questionFor(target, name); !question.isEmpty() && question != agreed)
-        return {SpellOutcome::Status::Ask, question, false};
+        return ApplyResult::asked(question);
     QByteArray record;
     try {
         SaveAccess file(save);
@@ -146,34 +139,36 @@ SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, con
             file.readBytes(transfer.SpellTransferPos, CharacterRecord::length(transfer.SpellTransferByte));
         file.close();
     } catch (const SaveError& e) {
-        return saveFailure(e);
+        return ApplyResult::failed(e);
     }
     try {
         writeSpellFile(target, record);
     } catch (const SaveError& e) {
-        return stayOpen(e.message(), true);
+        return ApplyResult::refused(e.message(), true);
     }
-    return {};
+    ApplyResult done;
+    done.next = ApplyResult::Next::Back;
+    return done;
 }
 
-SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
-                         const QString& folder, const QString& name) {
+ApplyResult importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
+                        const QString& folder, const QString& name) {
     if (const auto refused = refusedName(name))
         return *refused;
     std::optional<QByteArray> spell;
     try {
         spell = readSpellFile(spellFilePath(folder, name));
     } catch (const SaveError& e) {
-        return stayOpen(e.message(), true);
+        return ApplyResult::refused(e.message(), true);
     }
     if (!spell || !isImportableSpell(*spell))
-        return stayOpen(NotASpellMessage);
+        return ApplyResult::refused(NotASpellMessage);
     try {
         SaveImage image(save);
         importInto(image, layout, transfer.SpellTransferByte, *spell);
         image.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
-        return saveFailure(e);
+        return ApplyResult::failed(e);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The summon-spell file dialog: the export of one character record from the save into a
 // file, and the import of such a file into a COMP slot, which rebuilds the save.
+#include "ApplyResult.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"
@@ -59,29 +60,21 @@ bool isImportableSpell(const QByteArray& spell);
 // Throws SaveError when the spell is not importable or the image too short.
 void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByteArray& spell);
 
-// How a button of the dialog ended.
-struct SpellOutcome {
-    enum class Status {
-        Done,      // export: back to the manager; import: to the edit menu
-        StayOpen,  // the dialog stays open (after the message)
-        Ask,       // export: the message is a yes/no question; yes runs the export again with it agreed
-        ToEditList // the save could not be read or replaced: told, then the edit menu walks it anew
-    };
-    Status status = Status::Done;
-    QString message;    // shown first, when not empty
-    bool error = false; // the message takes the error title, not the program's own
-};
+// The dialog's two actions. A refused name, or a spell file that cannot be read or
+// written, is told and keeps the dialog open; a failure of the save itself is told, and
+// the edit menu walks it anew. A done export goes back to the manager, a done import to
+// the edit menu.
 
 // Writes the record the transfer names into the file. What the name may not be written
 // through (a folder, pipe, socket or device, a read-only or hard-linked file) is refused
 // at once. A file that would be replaced, or made where a link points, is asked about
-// first: the outcome is Ask, and the export goes ahead once it is called again with that
+// first: the result is Ask, and the export goes ahead once it is called again with that
 // very question as agreed (a different question, as things changed meanwhile, is asked).
-SpellOutcome exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
-                         const QString& name, const QString& agreed = QString());
+ApplyResult exportSpell(const SaveRef& save, const SpellTransfer& transfer, const QString& folder,
+                        const QString& name, const QString& agreed = QString());
 // Reads the file and puts it into the transfer's slot, rebuilding the save through
 // "TMP.DDS".
-SpellOutcome importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
-                         const QString& folder, const QString& name);
+ApplyResult importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
+                        const QString& folder, const QString& name);
 
 } // namespace yk

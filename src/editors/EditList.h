@@ -28,18 +28,8 @@ struct EditListLoad {
 // Walks the save (refreshing the session's layout) and builds the texts.
 EditListLoad loadEditList(const SaveRef& save);
 
-// What the menu's buttons open.
-enum class MenuTarget { Mag, Makka, Moon, Map, Item, EditCha, Chnge, DDS, SYStem, Refile, Backup };
-
-// The menu's buttons and summary boxes, in the order of the form, with the hover help the
-// message line shows while the pointer is over them. The ten editors' and the slot list's
-// buttons come first; the restore dialog's is added behind them, in the row's free place.
-struct MenuButton {
-    const char* control;
-    QString caption;
-    QString help;
-    MenuTarget target;
-};
+// The menu's summary boxes, in the order of the form, with the hover help the message line
+// shows while the pointer is over them.
 struct MenuField {
     const char* control;
     QString accessibleName;
@@ -47,7 +37,6 @@ struct MenuField {
     Qt::Alignment alignment;
     QString EditListTexts::*text; // what it shows
 };
-extern const std::array<MenuButton, 11> MenuButtons;
 extern const std::array<MenuField, 5> MenuFields;
 extern const QString MenuMessageInitial;
 

@@ -61,10 +61,6 @@ int hexDigits(const QString& text) {
     return digits;
 }
 
-std::int64_t idOffset(int i) { return ItemEntry::at(i) + ItemEntry::Id.offset; }
-std::int64_t countOffset(int i) { return ItemEntry::at(i) + ItemEntry::Number.offset; }
-std::int64_t gemOffset(int g) { return GemEntry::at(g) + GemEntry::Number.offset; }
-
 } // namespace
 
 QString itemLine(std::int16_t id, const QString& count) {
@@ -84,9 +80,10 @@ std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
         Lines lines;
         GemTexts gems;
         for (int i = 0; i < ItemEntry::Count; ++i)
-            lines[i] = itemLine(file.readWord(idOffset(i)), DecimalText(file.readByte(countOffset(i))));
+            lines[i] = itemLine(std::int16_t(readField(file, ItemIds[i])),
+                                DecimalText(readField(file, ItemCounts[i])));
         for (int g = 0; g < GemEntry::Count; ++g)
-            gems[g] = DecimalText(file.readByte(gemOffset(g)));
+            gems[g] = DecimalText(readField(file, GemCounts[g]));
         file.close();
         lines_ = lines;
         gems_ = gems;
@@ -119,11 +116,11 @@ ApplyResult ItemEditor::apply(const SaveRef& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
     for (int i = 0; i < ItemEntry::Count; ++i) {
-        fields.push_back(hexField(idOffset(i), Width::Word, itemIdPart(lines_[i])));
-        fields.push_back(decimalField(countOffset(i), Width::Byte, itemCountPart(lines_[i])));
+        fields.push_back(numberEntry(ItemIds[i], Shown::Hex, {}, itemIdPart(lines_[i])));
+        fields.push_back(numberEntry(ItemCounts[i], Shown::Decimal, {}, itemCountPart(lines_[i])));
     }
     for (int g = 0; g < GemEntry::Count; ++g)
-        fields.push_back(decimalField(gemOffset(g), Width::Byte, gems_[g]));
+        fields.push_back(numberEntry(GemCounts[g], Shown::Decimal, {}, gems_[g]));
     return applyFields(save, fields);
 }
 

@@ -2,6 +2,7 @@
 // The items and gems editor: the 64 carried-item slots, each held as one line of the
 // form's list while the form is open, and the counts of the 16 gems.
 #include "ApplyPattern.h"
+#include "FieldTable.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "Session.h"
@@ -32,6 +33,11 @@ struct Gem {
 };
 // Gem g is shown in Text2(g); 0 to 7 form the left column, 8 to 15 the right one.
 extern const std::array<Gem, GemEntry::Count> Gems;
+
+// Where slot i's id and count and gem g's count lie.
+inline constexpr auto ItemIds = fieldsAt<ItemEntry::Count>(Base::Save, ItemEntry::id);
+inline constexpr auto ItemCounts = fieldsAt<ItemEntry::Count>(Base::Save, ItemEntry::number);
+inline constexpr auto GemCounts = fieldsAt<GemEntry::Count>(Base::Save, GemEntry::number);
 
 // What Text1(0) and Text1(1) show for a selected line.
 struct ItemBoxes {

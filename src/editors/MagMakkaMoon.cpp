@@ -12,17 +12,19 @@ namespace {
 // MAG and Makka belong to the first human record; the moon phase to the block behind the
 // COMP list, wherever the last slot's record ends.
 const std::array<OneValueForm, 3> Forms{{
-    {"FormMag", QStringLiteral("所持Ｍａｇの改変"), QStringLiteral("所持MAG"),
-     BoxField{
-         [](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Mag.offset; },
-         Width::Long, Shown::Decimal}},
-    {"FormMakka", QStringLiteral("所持マッカの改変"), QStringLiteral("所持マッカ"),
-     BoxField{
-         [](const SaveLayout& l) -> std::int64_t { return l.HumanBase[0] + CharacterRecord::Makka.offset; },
-         Width::Long, Shown::Decimal}},
-    {"FormMoon", QStringLiteral("月齢の改変"), QStringLiteral("月齢"),
-     BoxField{[](const SaveLayout& l) -> std::int64_t { return l.CompListEnd + TailBlock::MoonPhase.offset; },
-              Width::Byte, Shown::Decimal, 1, QStringLiteral("1"), TailBlock::LastPhase}},
+    {"FormMag",
+     QStringLiteral("所持Ｍａｇの改変"),
+     QStringLiteral("所持MAG"),
+     {FieldAt(Base::FirstHuman, CharacterRecord::Mag)}},
+    {"FormMakka",
+     QStringLiteral("所持マッカの改変"),
+     QStringLiteral("所持マッカ"),
+     {FieldAt(Base::FirstHuman, CharacterRecord::Makka)}},
+    {"FormMoon",
+     QStringLiteral("月齢の改変"),
+     QStringLiteral("月齢"),
+     {FieldAt(Base::CompListEnd, TailBlock::MoonPhase), Shown::Decimal, 1, QStringLiteral("1"),
+      TailBlock::LastPhase}},
 }};
 
 std::span<const BoxField> fieldOf(OneValue which) { return {&oneValueForm(which).field, 1}; }

@@ -1,7 +1,7 @@
 #pragma once
 // The three editors of one value each: the party's MAG, its money (Makka) and the moon
 // phase. They share one table; each entry names its form, caption and field.
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "Session.h"
 
 #include <QString>

@@ -5,8 +5,6 @@
 namespace yk {
 
 namespace {
-template <const Field& F> std::int64_t inMapBlock(const SaveLayout& l) { return l.MapBlockBase + F.offset; }
-
 std::array<BoxField, MapBoxCount> fieldTable() {
     std::array<BoxField, MapBoxCount> fields;
     for (int i = 0; i < MapBoxCount; ++i)
@@ -16,10 +14,10 @@ std::array<BoxField, MapBoxCount> fieldTable() {
 } // namespace
 
 const std::array<MapBox, MapBoxCount> MapBoxes{{
-    {2, QStringLiteral("Ｘ座標"), {&inMapBlock<MapBlock::X>, Width::Word, Shown::Hex}},
-    {3, QStringLiteral("Ｙ座標"), {&inMapBlock<MapBlock::Y>, Width::Word, Shown::Hex}},
-    {0, QStringLiteral("マップナンバー"), {&inMapBlock<MapBlock::MapNumber>, Width::Byte, Shown::Hex}},
-    {1, QStringLiteral("フロア"), {&inMapBlock<MapBlock::Floor>, Width::Byte, Shown::Hex}},
+    {2, QStringLiteral("Ｘ座標"), {FieldAt(Base::MapBlock, MapBlock::X), Shown::Hex}},
+    {3, QStringLiteral("Ｙ座標"), {FieldAt(Base::MapBlock, MapBlock::Y), Shown::Hex}},
+    {0, QStringLiteral("マップナンバー"), {FieldAt(Base::MapBlock, MapBlock::MapNumber), Shown::Hex}},
+    {1, QStringLiteral("フロア"), {FieldAt(Base::MapBlock, MapBlock::Floor), Shown::Hex}},
 }};
 
 QString mapLabel(int box) {

@@ -1,7 +1,7 @@
 #pragma once
 // The party position editor: map number, floor and the X and Y coordinates of the map
 // block, all shown and entered in hexadecimal.
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "Session.h"
 
 #include <QString>

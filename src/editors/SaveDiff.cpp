@@ -150,8 +150,6 @@ Save walkSave(const QByteArray& bytes, const QString& name) {
     return s;
 }
 
-Width widthOf(const Field& f) { return f.size == 4 ? Width::Long : f.size == 2 ? Width::Word : Width::Byte; }
-
 // The fields a status control reads, and those its line stands for when it differs.
 std::vector<Field> fieldsRead(const StatusControl& c) {
     switch (c.shown) {
@@ -160,13 +158,13 @@ std::vector<Field> fieldsRead(const StatusControl& c) {
         return {modifier(0, j), modifier(1, j), modifier(2, j)};
     }
     case ShownAs::ItemHigh:
-    case ShownAs::Gem: return {Field{c.field.offset - 1, 2}}; // the slot's low byte decides an empty one
-    case ShownAs::Name: return {Field{c.field.offset, NameTextBytes}};
-    default: return {c.field};
+    case ShownAs::Gem: return {Field{c.at.field.offset - 1, 2}}; // the slot's low byte decides an empty one
+    case ShownAs::Name: return {Field{c.at.field.offset, NameTextBytes}};
+    default: return {c.at.field};
     }
 }
 std::vector<Field> fieldsTold(const StatusControl& c) {
-    return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<Field>{c.field};
+    return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<Field>{c.at.field};
 }
 
 class Comparer {
@@ -266,11 +264,12 @@ private:
     }
     // A field of a box editor, where the box's table says it lies in each save.
     void box(const QString& name, const BoxField& f) {
-        const std::int64_t a = f.offset(a_.layout), b = f.offset(b_.layout);
-        const QString before = boxTextOf(f, a_.value(a, f.width)), after = boxTextOf(f, b_.value(b, f.width));
+        const std::int64_t a = f.at.offset({&a_.layout}), b = f.at.offset({&b_.layout});
+        const QString before = boxTextOf(f, a_.value(a, f.at.width)),
+                      after = boxTextOf(f, b_.value(b, f.at.width));
         if (before != after) {
             add(name, before, after);
-            tell(a, b, std::int64_t(f.width));
+            tell(a, b, f.at.field.size);
         }
     }
 
@@ -308,22 +307,23 @@ private:
 
     void items() {
         for (int i = 0; i < ItemEntry::Count; ++i) {
-            const auto line = [i](const Save& s) {
-                const std::int64_t at = ItemEntry::at(i);
-                return itemLine(std::int16_t(s.value(at + ItemEntry::Id.offset, Width::Word)),
-                                DecimalText(s.byte(at + ItemEntry::Number.offset)));
+            const FieldAt &id = ItemIds[i], &count = ItemCounts[i];
+            const auto line = [&](const Save& s) {
+                return itemLine(std::int16_t(s.value(id.offset(), id.width)),
+                                DecimalText(s.value(count.offset(), count.width)));
             };
             if (line(a_) != line(b_)) {
                 add(QStringLiteral("所持アイテム %1").arg(i + 1), line(a_), line(b_));
-                tell(ItemEntry::at(i), ItemEntry::at(i), ItemEntry::Number.end());
+                tell(id.offset(), id.offset(), count.field.end() - id.field.offset);
             }
         }
         for (int g = 0; g < GemEntry::Count; ++g) {
-            const std::int64_t at = GemEntry::at(g) + GemEntry::Number.offset;
-            if (a_.byte(at) != b_.byte(at)) {
-                add(QStringLiteral("所持宝石 ") + Gems[g].name, DecimalText(a_.byte(at)),
-                    DecimalText(b_.byte(at)));
-                tell(at, at, GemEntry::Number.size);
+            const FieldAt& count = GemCounts[g];
+            const std::int64_t at = count.offset();
+            if (a_.value(at, count.width) != b_.value(at, count.width)) {
+                add(QStringLiteral("所持宝石 ") + Gems[g].name, DecimalText(a_.value(at, count.width)),
+                    DecimalText(b_.value(at, count.width)));
+                tell(at, at, count.field.size);
             }
         }
     }
@@ -359,7 +359,7 @@ private:
             // The copies the apply writes beside a field: the combat values' second set, and
             // in the record of id 0 the coordinates as signed words. A copy that holds what
             // the apply writes for its field in both saves is told by the field's line.
-            const Field copy = c.copyField;
+            const Field copy = c.copyAt.field;
             if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !idZero) ||
                 same(a + copy.offset, b + copy.offset, copy.size))
                 continue;
@@ -367,7 +367,7 @@ private:
                 return fromLittleEndian(r, copy.offset, Width::Word);
             };
             const auto written = [&](const QByteArray& r) {
-                const std::int64_t v = fromLittleEndian(r, c.field.offset, widthOf(c.field));
+                const std::int64_t v = fromLittleEndian(r, c.at.field.offset, c.at.width);
                 return c.copy == Copy::AfterGroup ? v : std::int64_t(std::int8_t(v));
             };
             if (!told || copied(ra) != written(ra) || copied(rb) != written(rb)) {
@@ -434,8 +434,8 @@ private:
     void flags() {
         const auto controlsOf = [](const Save& s) {
             std::array<QString, 5> strings;
-            for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-                strings[i] = bitsOf(s.byte(FlagByte::Software[i]));
+            for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
+                strings[i] = bitsOf(s.byte(SoftwareBytes[i].offset()));
             return sysControlsOf(strings);
         };
         const SysControls ca = controlsOf(a_), cb = controlsOf(b_);
@@ -452,8 +452,8 @@ private:
                 add(SysGroups[g].caption + QStringLiteral("のバージョン"), version(ca.selected[g]),
                     version(cb.selected[g]));
         }
-        const bool faintedA = faintingHappened(a_.byte(FlagByte::Story));
-        const bool faintedB = faintingHappened(b_.byte(FlagByte::Story));
+        const bool faintedA = faintingHappened(a_.byte(StoryByte.offset()));
+        const bool faintedB = faintingHappened(b_.byte(StoryByte.offset()));
         if (faintedA != faintedB)
             add(QStringLiteral("由宇香昏倒"), faintedA ? Yes : No, faintedB ? Yes : No);
         // A shown bit that changed while every control looks the same (two version bits of

@@ -4,6 +4,7 @@
 #include "CharacterRecordMap.h"
 #include "Convert.h"
 #include "Cp932.h"
+#include "Gems.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
@@ -15,37 +16,30 @@
 
 namespace yk {
 
-namespace StatusText {
-const QString Caption = QStringLiteral("キャラクターの改変");
-const QString Hint = QStringLiteral("数値は、固有番号(協会の表を参照）のみ16進数で代入してください。");
-const QString Human = QStringLiteral("人");
-const QString Demon = QStringLiteral("悪魔");
-const QString Unsupported = QStringLiteral("表示は未サポート");
-} // namespace StatusText
-
 namespace {
 
 using namespace CharacterRecord;
 
-const std::array<QString, ParameterCount> ParameterNames{
-    QStringLiteral("直感"),   QStringLiteral("精神力"), QStringLiteral("魔力"),  QStringLiteral("知力"),
-    QStringLiteral("加護"),   QStringLiteral("強さ"),   QStringLiteral("体力"),  QStringLiteral("敏捷性"),
-    QStringLiteral("器用さ"), QStringLiteral("魅力"),   QStringLiteral("命運？")};
-const std::array<QString, 4> CombatGroups{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
-                                          QStringLiteral("COM")};
-const std::array<QString, 6> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"),
-                                        QStringLiteral("命中"), QStringLiteral("攻撃"),
-                                        QStringLiteral("回避"), QStringLiteral("防御")};
-const std::array<QString, AffinityCount> AffinityNames{
-    QStringLiteral("剣"),   QStringLiteral("物理"), QStringLiteral("火炎"), QStringLiteral("氷結"),
-    QStringLiteral("風"),   QStringLiteral("電気"), QStringLiteral("聖"),   QStringLiteral("心"),
-    QStringLiteral("暗黒"), QStringLiteral("魔力")};
-// Equipment slots in file order.
-const std::array<QString, EquipmentSlots> SlotNames{
-    QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"), QStringLiteral("足"),
-    QStringLiteral("補"), QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾")};
 // The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
 int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
+
+// The fields of the record the table shows, each from the record's first byte.
+consteval FieldAt inRecord(Field f) { return FieldAt(Base::Record, f); }
+consteval FieldAt textInRecord(Field f) { return FieldAt::text(Base::Record, f); }
+constexpr auto AffinityFields = fieldsAt<AffinityCount>(Base::Record, affinity);
+constexpr auto SkillSlotFields = fieldsAt<SkillSlotCount>(Base::Record, skillSlot);
+constexpr auto ParameterFields = fieldsAt<ParameterCount>(Base::Record, baseParameter);
+// The modifiers of a parameter are shown as one, from its first row on.
+constexpr auto ModifierFields = fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(0, j); });
+constexpr auto CombatFields = fieldsAt<CombatCount>(Base::Record, combat);
+constexpr auto CombatCopyFields = fieldsAt<CombatCount>(Base::Record, combatCopy);
+constexpr auto ItemLowFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentLow);
+constexpr auto ItemHighFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentHigh);
+// The fields the apply writes besides the table's.
+constexpr FieldAt RecordId = inRecord(Id); // the two id boxes make this word
+constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
+constexpr FieldAt MagicCountField = inRecord(MagicCount);
+constexpr FieldAt MagicEntriesField = textInRecord(MagicEntries);
 
 // Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP; the
 // parameter block has a row per parameter. Column 0 of both holds the labels.
@@ -54,77 +48,58 @@ std::vector<StatusControl> buildControls() {
     std::vector<StatusControl> c;
     using P = StatusPart;
     auto add = [&](StatusControl row) { c.push_back(std::move(row)); };
-    add({"TextNoCha1", -1, QStringLiteral("固有番号（下位バイト）"), P::Left, 2, 1, 1, IdLow,
-         ShownAs::IdByte});
-    add({"TextNoCha2", -1, QStringLiteral("固有番号（上位バイト）"), P::Left, 2, 2, 1, IdHigh,
-         ShownAs::IdByte});
-    add({"TextSi", -1, QStringLiteral("氏"), P::Left, 0, 1, 3, FamilyName, ShownAs::Name});
-    add({"TextMei", -1, QStringLiteral("名"), P::Left, 1, 1, 3, GivenName, ShownAs::Name});
-    add({"TextLD", -1, QStringLiteral("ライトダーク座標"), P::Alignment, 0, 1, 1, LightDark, ShownAs::Hex,
-         For::All, Copy::SignedIfIdZero, LightDarkCopy});
-    add({"TextLC", -1, QStringLiteral("ロウーカオス座標"), P::Alignment, 1, 1, 1, LawChaos, ShownAs::Hex,
-         For::All, Copy::SignedIfIdZero, LawChaosCopy});
-    add({"TextLevel", -1, QStringLiteral("ＬＥＶＥＬ"), P::Left, 3, 1, 1, Level, ShownAs::WholeNumber});
-    add({"Combokakuseido", -1, QStringLiteral("覚醒度"), P::Awakening, 0, 1, 1, Awakening,
+    add({"TextNoCha1", -1, StatusName::IdLow, P::Left, 2, 1, 1, inRecord(IdLow), ShownAs::IdByte});
+    add({"TextNoCha2", -1, StatusName::IdHigh, P::Left, 2, 2, 1, inRecord(IdHigh), ShownAs::IdByte});
+    add({"TextSi", -1, StatusName::FamilyName, P::Left, 0, 1, 3, textInRecord(FamilyName), ShownAs::Name});
+    add({"TextMei", -1, StatusName::GivenName, P::Left, 1, 1, 3, textInRecord(GivenName), ShownAs::Name});
+    add({"TextLD", -1, StatusName::LightDark, P::Alignment, 0, 1, 1, inRecord(LightDark), ShownAs::Hex,
+         For::All, Copy::SignedIfIdZero, inRecord(LightDarkCopy)});
+    add({"TextLC", -1, StatusName::LawChaos, P::Alignment, 1, 1, 1, inRecord(LawChaos), ShownAs::Hex,
+         For::All, Copy::SignedIfIdZero, inRecord(LawChaosCopy)});
+    add({"TextLevel", -1, StatusName::Level, P::Left, 3, 1, 1, inRecord(Level), ShownAs::WholeNumber});
+    add({"Combokakuseido", -1, StatusName::Awakening, P::Awakening, 0, 1, 1, inRecord(Awakening),
          ShownAs::Awakening});
     for (int k = 0; k < AffinityCount; ++k)
-        add({"TextAisyou", k, AffinityNames[k], P::Affinities, 1, k, 1, affinity(k), ShownAs::Hex});
+        add({"TextAisyou", k, StatusName::Affinities[k], P::Affinities, 1, k, 1, AffinityFields[k],
+             ShownAs::Hex});
     for (int k = 0; k < SkillSlotCount; ++k) {
         static const char* const names[] = {"ComboGinou1", "ComboGinou2", "ComboGinou3"};
-        add({names[k], -1, QStringLiteral("技能") + QChar(u'１' + k), P::Skills, k, 1, 1, skillSlot(k),
-             ShownAs::HumanSkill, For::Human});
+        add({names[k], -1, StatusName::skill(k), P::Skills, k, 1, 1, SkillSlotFields[k], ShownAs::HumanSkill,
+             For::Human});
     }
     for (int k = 0; k < SkillSlotCount; ++k)
-        add({"ComboKeitou", k, QStringLiteral("習得可能な魔法系統") + QChar(u'１' + k), P::Families, k, 1, 1,
-             skillSlot(k), ShownAs::Family, For::Demon});
-    add({"TextHPNow", -1, QStringLiteral("ＨＰ（現在）"), P::Left, 4, 1, 1, HpNow, ShownAs::Decimal});
-    add({"TextHPMAX", -1, QStringLiteral("ＨＰ（最大）"), P::Left, 4, 2, 1, HpMax, ShownAs::Decimal});
-    add({"TextMPNow", -1, QStringLiteral("ＭＰ（現在）"), P::Left, 5, 1, 1, MpNow, ShownAs::Decimal});
-    add({"TextMPMAX", -1, QStringLiteral("ＭＰ（最大）"), P::Left, 5, 2, 1, MpMax, ShownAs::Decimal});
-    add({"TextCP", -1, QStringLiteral("ＣＰ"), P::Left, 6, 1, 1, CP, ShownAs::Decimal});
-    add({"TextEXP", -1, QStringLiteral("ＥＸＰ"), P::Left, 7, 1, 2, Experience, ShownAs::Decimal});
+        add({"ComboKeitou", k, StatusName::family(k), P::Families, k, 1, 1, SkillSlotFields[k],
+             ShownAs::Family, For::Demon});
+    add({"TextHPNow", -1, StatusName::HpNow, P::Left, 4, 1, 1, inRecord(HpNow), ShownAs::Decimal});
+    add({"TextHPMAX", -1, StatusName::HpMax, P::Left, 4, 2, 1, inRecord(HpMax), ShownAs::Decimal});
+    add({"TextMPNow", -1, StatusName::MpNow, P::Left, 5, 1, 1, inRecord(MpNow), ShownAs::Decimal});
+    add({"TextMPMAX", -1, StatusName::MpMax, P::Left, 5, 2, 1, inRecord(MpMax), ShownAs::Decimal});
+    add({"TextCP", -1, StatusName::CP, P::Left, 6, 1, 1, inRecord(CP), ShownAs::Decimal});
+    add({"TextEXP", -1, StatusName::Experience, P::Left, 7, 1, 2, inRecord(Experience), ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", j, ParameterNames[j], P::Parameters, j, 1, 1, baseParameter(j), ShownAs::Decimal});
+        add({"Pala", j, StatusName::parameter(j), P::Parameters, j, 1, 1, ParameterFields[j],
+             ShownAs::Decimal});
     for (int j = 0; j < ParameterCount; ++j)
-        add({"Pala", ParameterCount + j, ParameterNames[j] + QStringLiteral("の補正"), P::Parameters, j, 2, 1,
-             modifier(0, j), ShownAs::Modifiers});
+        add({"Pala", ParameterCount + j, StatusName::modifiers(j), P::Parameters, j, 2, 1, ModifierFields[j],
+             ShownAs::Modifiers});
     for (int k = 0; k < CombatCount; ++k)
-        add({"TextPala2", k, CombatGroups[k / 6] + QStringLiteral("の") + CombatRows[k % 6], P::Combat,
-             1 + k % 6, 1 + k / 6, 1, combat(k), ShownAs::Decimal, For::All, Copy::AfterGroup,
-             combatCopy(k)});
+        add({"TextPala2", k, StatusName::combat(k), P::Combat, 1 + k % 6, 1 + k / 6, 1, CombatFields[k],
+             ShownAs::Decimal, For::All, Copy::AfterGroup, CombatCopyFields[k]});
     for (int i = 0; i < EquipmentSlots; ++i) {
         const int row = 1 + screenRowOfSlot(i);
-        add({"TextItemKoyuu", 2 * i, SlotNames[i] + QStringLiteral("の固有番号（下位）"), P::Armament, row, 2,
-             1, equipmentLow(i), ShownAs::Hex});
-        add({"TextItemKoyuu", 2 * i + 1, SlotNames[i] + QStringLiteral("の固有番号（上位）"), P::Armament,
-             row, 3, 1, equipmentHigh(i), ShownAs::ItemHigh});
-        add({"ComboJem", i, SlotNames[i] + QStringLiteral("の添付宝石"), P::Armament, row, 4, 1,
-             equipmentHigh(i), ShownAs::Gem});
+        add({"TextItemKoyuu", 2 * i, StatusName::itemLow(i), P::Armament, row, 2, 1, ItemLowFields[i],
+             ShownAs::Hex});
+        add({"TextItemKoyuu", 2 * i + 1, StatusName::itemHigh(i), P::Armament, row, 3, 1, ItemHighFields[i],
+             ShownAs::ItemHigh});
+        add({"ComboJem", i, StatusName::gem(i), P::Armament, row, 4, 1, ItemHighFields[i], ShownAs::Gem});
     }
-    add({"TextDansuuJuu", -1, QStringLiteral("弾数"), P::Combat, 7, 2, 1, BulletCount, ShownAs::Decimal});
+    add({"TextDansuuJuu", -1, StatusName::Bullets, P::Combat, 7, 2, 1, inRecord(BulletCount),
+         ShownAs::Decimal});
     return c;
 }
 
-Width widthOf(const Field& f) { return f.size == 4 ? Width::Long : f.size == 2 ? Width::Word : Width::Byte; }
-
-const QStringList AwakeningEntries{QStringLiteral("愚者"), QStringLiteral("異能者"), QStringLiteral("覚醒者"),
-                                   QStringLiteral("超人"), QStringLiteral("導師"),   QStringLiteral("神人"),
-                                   QStringLiteral("神")};
-const QStringList SkillEntries{QStringLiteral("格闘技能"), QStringLiteral("射撃技能"), QStringLiteral("魔道"),
-                               QStringLiteral("COMP技能"), QStringLiteral("無し")};
-constexpr int SkillNone = 4;
+constexpr int SkillNone = 4; // the entry "無し" of the skills
 constexpr std::uint8_t StoredNoSkill = 255;
-const QStringList GemEntries{
-    QStringLiteral("無し"),         QStringLiteral("オニキス"),       QStringLiteral("クリスタル"),
-    QStringLiteral("アクアマリン"), QStringLiteral("ムーンストーン"), QStringLiteral("アメジスト"),
-    QStringLiteral("ターコイズ"),   QStringLiteral("ローズクォーツ"), QStringLiteral("ラピスラズリ"),
-    QStringLiteral("ガーネット"),   QStringLiteral("オパール"),       QStringLiteral("トパーズ"),
-    QStringLiteral("パール"),       QStringLiteral("ルビー"),         QStringLiteral("サファイア"),
-    QStringLiteral("エメラルド"),   QStringLiteral("ダイアモンド")};
-constexpr std::uint8_t NoGemBase = 0xF8;
-constexpr int GemBandWidth = 8; // a gem code's eight high-byte values
-constexpr int HighParts = 3;    // of which the item number uses 0, 1 and 2
-constexpr std::uint8_t EmptySlot = 0xFF;
 
 // The list index that shows a stored byte, or nothing when only a raw entry can.
 std::optional<int> indexOfStored(ShownAs shown, std::uint8_t v) {
@@ -148,13 +123,6 @@ std::optional<int> noneEntry(ShownAs shown) {
     }
 }
 
-QStringList familyEntries() {
-    QStringList l;
-    for (const QString& f : MagicFamilies)
-        l << f;
-    return l;
-}
-
 std::int64_t signedByte(std::int64_t v) { return v >= 0x80 ? v - 0x100 : v; }
 
 QString modifiersText(const QByteArray& record, int j) {
@@ -165,8 +133,9 @@ QString modifiersText(const QByteArray& record, int j) {
     return s;
 }
 
-QString hexOfByte(const QByteArray& record, const Field& f) {
-    return HexText(std::uint8_t(record[qsizetype(f.offset)]));
+// A number field's value in the record's bytes: a byte unsigned, a word and a long signed.
+std::int64_t valueIn(const QByteArray& record, const FieldAt& f) {
+    return fromLittleEndian(record, f.field.offset, f.width);
 }
 
 } // namespace
@@ -205,34 +174,14 @@ int statusRow(const char* name, int index) {
 }
 
 const QStringList& listEntries(ShownAs shown) {
-    static const QStringList families = familyEntries();
     static const QStringList none;
     switch (shown) {
     case ShownAs::Awakening: return AwakeningEntries;
     case ShownAs::HumanSkill: return SkillEntries;
-    case ShownAs::Family: return families;
+    case ShownAs::Family: return familyEntries();
     case ShownAs::Gem: return GemEntries;
     default: return none;
     }
-}
-
-QString rawValueEntry(std::uint8_t value) {
-    return QStringLiteral("(値 0x%1)").arg(QString::number(value, 16).toUpper(), 2, u'0');
-}
-
-GemShown decodeGem(std::uint8_t high, std::uint8_t low) {
-    const int g = high / GemBandWidth, part = high % GemBandWidth;
-    if (g < GemEntries.size() - 1 && part < HighParts)
-        return {g + 1, HexText(std::uint8_t(part))};
-    if (high >= NoGemBase && high < NoGemBase + HighParts)
-        return {0, HexText(std::uint8_t(high - NoGemBase))};
-    if (high == EmptySlot && low == EmptySlot)
-        return {0, HexText(high)};
-    return {-1, HexText(high)};
-}
-
-std::uint8_t gemBase(int selection) {
-    return selection <= 0 ? NoGemBase : std::uint8_t((selection - 1) * GemBandWidth);
 }
 
 bool shownFor(const StatusControl& c, bool demon) {
@@ -241,19 +190,19 @@ bool shownFor(const StatusControl& c, bool demon) {
 
 ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool demon) {
     ControlValue v;
-    const std::uint8_t byte = std::uint8_t(record[qsizetype(c.field.offset)]);
+    const Field& f = c.at.field;
+    const std::uint8_t byte = std::uint8_t(record[qsizetype(f.offset)]);
     switch (c.shown) {
     case ShownAs::IdByte:
-    case ShownAs::Hex: v.text = hexOfByte(record, c.field); break;
-    case ShownAs::Name: v.text = decodeCp932(record.mid(c.field.offset, NameTextBytes)); break;
+    case ShownAs::Hex: v.text = numberText(c.at, Shown::Hex, valueIn(record, c.at)); break;
+    case ShownAs::Name: v.text = decodeCp932(record.mid(f.offset, NameTextBytes)); break;
     case ShownAs::WholeNumber:
-    case ShownAs::Decimal:
-        v.text = DecimalText(fromLittleEndian(record, c.field.offset, widthOf(c.field)));
-        break;
+    case ShownAs::Decimal: v.text = numberText(c.at, Shown::Decimal, valueIn(record, c.at)); break;
     case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
     case ShownAs::ItemHigh:
     case ShownAs::Gem: {
-        const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(c.field.offset - 1)]));
+        // The slot's low byte stands before its high byte.
+        const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(f.offset - 1)]));
         v.text = gem.high;
         v.selection = gem.selection;
         break;
@@ -308,7 +257,7 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             end = humanRecordEnd(layout, index);
         } else if (target.source == 2 && index >= 0 && index < CompSlot::Count) {
             slotBase = layout.CompSlotBase[index];
-            const std::int16_t id = file.readWord(slotBase);
+            const auto id = std::int16_t(readField(file, SlotId, {nullptr, std::nullopt, slotBase}));
             if (id > CompSlot::LastHumanId) {
                 demon = true;
                 base = compRecordBase(layout, index);
@@ -327,7 +276,7 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
                 return refused(EmptySlotChosenMessage);
             }
         } else {
-            return refused(QStringLiteral("編集するキャラクターが選ばれていません。"));
+            return refused(NoCharacterChosenMessage);
         }
         const QByteArray record = file.readBytes(base, length(n));
         file.close();
@@ -340,7 +289,7 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             const StatusControl& c = controls[r];
             values[r] = controlValue(c, record, demon);
             if (c.shown == ShownAs::Name) {
-                loadedNames_[r] = record.mid(c.field.offset, NameTextBytes);
+                loadedNames_[r] = record.mid(c.at.field.offset, NameTextBytes);
                 loadedTexts_[r] = values[r].text;
             }
         }
@@ -390,6 +339,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
     constexpr double Bad = std::numeric_limits<double>::quiet_NaN();
     const auto& controls = statusControls();
     const auto id = idWord();
+    const Bases b = bases();
     std::vector<FieldEntry> entries, copies;
     auto flushCopies = [&] {
         entries.insert(entries.end(), copies.begin(), copies.end());
@@ -402,42 +352,39 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             flushCopies();
         if (!shownFor(c, demon_))
             continue;
-        const std::int64_t at = base_ + c.field.offset;
+        const std::int64_t at = c.at.offset(b);
         switch (c.shown) {
         case ShownAs::IdByte:
             // The two boxes make one word, written with the first of them.
-            if (c.field.offset == IdLow.offset) {
-                entries.push_back(FieldEntry{at, Width::Word, id ? double(*id) : Bad});
+            if (c.at.field.offset == RecordId.field.offset) {
+                const double word = id ? double(*id) : Bad;
+                entries.push_back(FieldEntry{RecordId.offset(b), RecordId.width, word});
                 if (demon_)
-                    entries.push_back(
-                        FieldEntry{slotBase_ + CompSlot::Id.offset, Width::Word, id ? double(*id) : Bad});
+                    entries.push_back(FieldEntry{SlotId.offset(b), SlotId.width, word});
             }
             break;
         case ShownAs::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
         case ShownAs::Hex:
-            entries.push_back(hexField(at, Width::Byte, v.text));
+            entries.push_back(numberEntry(c.at, Shown::Hex, b, v.text));
             if (c.copy == Copy::SignedIfIdZero && id == 0)
-                entries.push_back(FieldEntry{base_ + c.copyField.offset, Width::Word,
-                                             ValueFromHexText(v.text), signedByte});
+                entries.push_back(
+                    FieldEntry{c.copyAt.offset(b), c.copyAt.width, ValueFromHexText(v.text), signedByte});
             break;
-        case ShownAs::WholeNumber: entries.push_back(wholeTextField(at, widthOf(c.field), v.text)); break;
+        case ShownAs::WholeNumber: entries.push_back(wholeTextField(at, c.at.width, v.text)); break;
         case ShownAs::Decimal:
-            entries.push_back(decimalField(at, widthOf(c.field), v.text));
+            entries.push_back(numberEntry(c.at, Shown::Decimal, b, v.text));
             if (c.copy == Copy::AfterGroup)
-                copies.push_back(decimalField(base_ + c.copyField.offset, widthOf(c.field), v.text));
+                copies.push_back(numberEntry(c.copyAt, Shown::Decimal, b, v.text));
             break;
         case ShownAs::ItemHigh: {
             // The gem list of the same slot stands in the next row.
             const int gem = values_[r + 1].selection;
-            FieldEntry e = hexField(at, Width::Byte, v.text);
-            e.adjust = [gem](std::int64_t high) { return high < HighParts ? high + gemBase(gem) : high; };
+            FieldEntry e = numberEntry(c.at, Shown::Hex, b, v.text);
+            e.adjust = [gem](std::int64_t high) { return codedHigh(high, gem); };
             const auto high = FitWidth(e.value, Width::Byte);
-            if (notes && gem < 0 && high && *high < HighParts)
-                notes->emplace_back(
-                    int(entries.size()),
-                    QStringLiteral(
-                        "装備「%1」の宝石は読み取れない値だったため、宝石「無し」として書き込みました。")
-                        .arg(SlotNames[(c.index - 1) / 2]));
+            if (notes && gem < 0 && high && takesGem(*high))
+                notes->emplace_back(int(entries.size()),
+                                    UnreadableGemMessage.arg(StatusName::Slots[(c.index - 1) / 2]));
             entries.push_back(std::move(e));
             break;
         }
@@ -460,38 +407,35 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
         }
     }
     flushCopies();
-    entries.push_back(FieldEntry{base_ + MagicCount.offset, Width::Byte, double(mahou_.count())});
+    entries.push_back(FieldEntry{MagicCountField.offset(b), MagicCountField.width, double(mahou_.count())});
     return entries;
 }
 
-StatusApply StatusEditor::apply(const SaveRef& save) const {
-    StatusApply out;
+ApplyResult StatusEditor::apply(const SaveRef& save) const {
+    ApplyResult out;
     std::vector<std::pair<int, QString>> notes;
     std::vector<FieldEntry> entries = fieldEntries(&notes);
     const int before = mahou_.initialCount(), after = mahou_.count();
     const QByteArray magic = mahou_.entryBytes();
     if (after == before && after > 0)
-        entries.push_back(bytesField(base_ + MagicEntries.offset, magic));
+        entries.push_back(bytesField(MagicEntriesField.offset(bases()), magic));
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.
         SaveImage image(save);
         const std::int64_t oldEnd = base_ + length(before);
         if (oldEnd != recordEnd_ || image.size() < oldEnd)
-            throw SaveError(SaveError::Kind::Format,
-                            QStringLiteral("セーブファイル「%1」の記録の長さが読み込んだときと違います。")
-                                .arg(displayName(save.path)));
-        out.result = applyFieldsTo(image, entries);
-        if (out.result.status == ApplyResult::Status::Done && after != before)
-            image.splice(base_ + MagicEntries.offset, oldEnd - (base_ + MagicEntries.offset), magic);
+            throw SaveError(SaveError::Kind::Format, RecordLengthChangedMessage.arg(displayName(save.path)));
+        out = applyFieldsTo(image, entries);
+        if (out.status == ApplyResult::Status::Done && after != before)
+            image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
+                         magic);
         image.commit(TempSaveName);
     } catch (const SaveError& e) {
-        out.result.status = ApplyResult::Status::Failed;
-        out.result.written = 0;
-        out.result.error = e;
+        out = ApplyResult::failed(e);
     }
     for (const auto& [entry, text] : notes)
-        if (entry < out.result.written)
+        if (entry < out.written)
             out.notes << text;
     return out;
 }

@@ -4,11 +4,13 @@
 // what it is called, which field it shows and how; the load and the apply both read the
 // table, so that what is shown and what is written cannot drift apart.
 #include "ApplyPattern.h"
-#include "Field.h"
+#include "FieldTable.h"
+#include "Gems.h"
 #include "Mahou.h"
 #include "SaveError.h"
 #include "SaveLayout.h"
 #include "Session.h"
+#include "StatusTexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,11 +68,11 @@ struct StatusControl {
     QString accessibleName;
     StatusPart part;
     int row, column, columnSpan;
-    Field field; // relative to the record's first byte; its size gives the width
+    FieldAt at; // from the record's first byte
     ShownAs shown;
     For writtenFor = For::All;
     Copy copy = Copy::None;
-    Field copyField = {};
+    FieldAt copyAt = {};
 };
 
 // Every field control of the five windows, in the order the apply writes them.
@@ -79,20 +81,8 @@ const std::vector<StatusControl>& statusControls();
 int statusRow(const char* name, int index = -1);
 
 // The entries a list shows; a stored value that the entries cannot show gets one more
-// entry "(値 0x22)" that writes the same value back.
+// entry (rawValueEntry) that writes the same value back.
 const QStringList& listEntries(ShownAs shown);
-QString rawValueEntry(std::uint8_t value);
-
-// An equipment slot's gem list selection and high-part box from the slot's high byte H
-// and low byte L.
-struct GemShown {
-    int selection; // -1 when H is not recognised
-    QString high;  // the high-part box
-};
-GemShown decodeGem(std::uint8_t high, std::uint8_t low);
-// The value the gem list's entry adds to a high part 0 to 2: 0xF8 for "無し", (g - 1) x 8
-// for gem entry g.
-std::uint8_t gemBase(int selection);
 
 // What a control shows for a record's bytes (its fixed part at least): the box's text, or
 // the list's entries and selection, where a stored value the entries cannot show gets one
@@ -113,21 +103,6 @@ bool shownFor(const StatusControl& c, bool demon);
 
 // Whether text fits a name field: it has a code page 932 form of at most 16 bytes.
 bool fitsNameField(const QString& text);
-
-// Texts of the status window that are not fields.
-namespace StatusText {
-extern const QString Caption;     // "キャラクターの改変"
-extern const QString Hint;        // the message line's text on load and over the background
-extern const QString Human;       // "人"
-extern const QString Demon;       // "悪魔"
-extern const QString Unsupported; // "表示は未サポート"
-} // namespace StatusText
-
-// The magic step and the notes of an apply.
-struct StatusApply {
-    ApplyResult result;
-    QStringList notes; // what the user is told besides (a gem written as "無し")
-};
 
 class StatusEditor {
 public:
@@ -158,12 +133,14 @@ public:
     std::vector<FieldEntry> fieldEntries(std::vector<std::pair<int, QString>>* notes = nullptr) const;
     // Writes every field, then the magic count and entries. With the count unchanged the
     // fields are written in place; a changed count makes the whole new file in memory and
-    // replaces the save with it in one step.
-    StatusApply apply(const SaveRef& save) const;
+    // replaces the save with it in one step. Its notes say what the user is told besides
+    // (a gem written as "無し").
+    ApplyResult apply(const SaveRef& save) const;
 
 private:
     using Value = ControlValue;
     std::optional<QByteArray> nameBytes(int row) const;
+    Bases bases() const { return {nullptr, base_, slotBase_}; }
     std::optional<std::int16_t> idWord() const;
 
     std::vector<Value> values_;

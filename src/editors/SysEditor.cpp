@@ -86,7 +86,7 @@ const std::array<SysControlText, 3> SysActionTexts{{
 
 namespace {
 
-// One software bit: the byte (index into FlagByte::Software), its position in the bit
+// One software bit: the byte (index into SoftwareBytes), its position in the bit
 // string, the check box and, for a versioned program, the version it stands for. The
 // rows stand in the order the load visits them, so a later version wins the group.
 struct FlagBit {
@@ -145,11 +145,11 @@ SysControls sysControlsOf(const std::array<QString, 5>& strings) {
 std::uint8_t sysShownBits(std::int32_t at) {
     // Position p of a bit string stands for the bit 2^(8-p).
     const auto bitAt = [](int position) { return std::uint8_t(1 << (8 - position)); };
-    if (at == FlagByte::Story)
+    if (at == StoryByte.offset())
         return bitAt(FaintingPosition);
     std::uint8_t bits = 0;
     for (const FlagBit& bit : FlagBits)
-        if (FlagByte::Software[std::size_t(bit.byte)] == at)
+        if (SoftwareBytes[std::size_t(bit.byte)].offset() == at)
             bits |= bitAt(bit.position);
     return bits;
 }
@@ -160,8 +160,8 @@ std::optional<SaveError> SysEditor::load(const SaveRef& save) {
     std::array<QString, 5> read;
     try {
         SaveAccess file(save);
-        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            read[i] = bitsOf(file.readByte(FlagByte::Software[i]));
+        for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
+            read[i] = bitsOf(std::uint8_t(readField(file, SoftwareBytes[i])));
         file.close();
     } catch (const SaveError& e) {
         return e;
@@ -194,8 +194,7 @@ void SysEditor::updateStrings() {
     }
 }
 
-std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout& layout,
-                                          const QString& mapFolder) {
+ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder) {
     updateStrings();
 
     // Every step changes one image of the save, read once; the image is written back in
@@ -205,7 +204,7 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         QString text = QStringLiteral("「%1」ができません。\n%2").arg(step, why);
         if (beforeCommit)
             text += QStringLiteral("\n何も書き込まずに編集メニューに戻ります。");
-        return SaveError(kind, text);
+        return ApplyResult::failed(SaveError(kind, text));
     };
     try {
         QByteArray mapData;
@@ -215,8 +214,8 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         }
         step = StepSoftware;
         SaveImage image(save);
-        for (std::size_t i = 0; i < FlagByte::Software.size(); ++i)
-            image.writeByte(FlagByte::Software[i], byteOfBits(strings[i]));
+        for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
+            image.writeByte(SoftwareBytes[i].offset(), byteOfBits(strings[i]));
         // The reset sets every flag off, the software just set among them.
         if (controls.newCycle) {
             step = SysActionTexts[0].caption;
@@ -224,8 +223,8 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         }
         if (controls.yuuka) {
             step = SysActionTexts[1].caption;
-            const QString bits = bitsOf(image.readByte(FlagByte::Story));
-            image.writeByte(FlagByte::Story, byteOfBits(withBit(bits, FaintingPosition, false)));
+            const QString bits = bitsOf(image.readByte(StoryByte.offset()));
+            image.writeByte(StoryByte.offset(), byteOfBits(withBit(bits, FaintingPosition, false)));
         }
         // The fill copies the head as the steps before it left it.
         if (controls.maping) {
@@ -244,11 +243,9 @@ std::optional<SaveError> SysEditor::apply(const SaveRef& save, const SaveLayout&
         // Told with the step it stopped at.
         return failed(SaveError::Kind::File, failureText(std::current_exception()), true);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<SaveError> SysEditor::apply() {
-    return apply(session().save(), session().layout, QDir::currentPath());
-}
+ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, QDir::currentPath()); }
 
 } // namespace yk

@@ -1,7 +1,10 @@
 #pragma once
 // The miscellaneous flags editor: which COMP software the party has installed, read from
 // five flag bytes and written back, and three one-shot actions that run after them.
+#include "ApplyResult.h"
+#include "FieldTable.h"
 #include "SaveError.h"
+#include "SaveFileMap.h"
 #include "SaveLayout.h"
 #include "Session.h"
 
@@ -75,6 +78,12 @@ struct SysControls {
     bool check(SysCheck c) const { return checked[std::size_t(c)]; }
 };
 
+// The five flag bytes of the software, in the order of the form strings, and the story
+// byte with the fainting.
+inline constexpr auto SoftwareBytes =
+    fieldsAt<FlagByte::Software.size()>(Base::Save, [](int i) { return FlagByte::Software[std::size_t(i)]; });
+inline constexpr FieldAt StoryByte(Base::Save, FlagByte::Story);
+
 // The controls as the load sets them from the form strings of the five software bytes;
 // the action boxes unchecked.
 SysControls sysControlsOf(const std::array<QString, 5>& strings);
@@ -100,9 +109,9 @@ public:
     // of the save read once, and written back by one commit (in place when only the flag
     // bytes changed, by one rebuild otherwise). A failure leaves the save wholly as it was
     // and its message says so; no failure of any kind leaves this function.
-    std::optional<SaveError> apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
     // The same on the session's save and layout, "Mapdata.ams" from the working directory.
-    std::optional<SaveError> apply();
+    ApplyResult apply();
 
     SysControls controls;
     std::array<QString, 5> strings; // the form strings of the bytes 132, 133, 134, 139, 140

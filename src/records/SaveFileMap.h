@@ -27,17 +27,17 @@ static_assert(fieldsInOrder(InOrder, Size));
 
 // Single flag bytes inside the flag block (file offsets).
 namespace FlagByte {
-inline constexpr std::int32_t Story = 101; // bit 0x08: the fainting event has happened
-inline constexpr std::int32_t Soft132 = 132;
-inline constexpr std::int32_t Soft133 = 133;
-inline constexpr std::int32_t Soft134 = 134;
-inline constexpr std::int32_t Soft139 = 139;
-inline constexpr std::int32_t Soft140 = 140;
+inline constexpr Field Story{101, 1}; // bit 0x08: the fainting event has happened
+inline constexpr Field Soft132{132, 1};
+inline constexpr Field Soft133{133, 1};
+inline constexpr Field Soft134{134, 1};
+inline constexpr Field Soft139{139, 1};
+inline constexpr Field Soft140{140, 1};
 // The five software bytes in the order they are read and written.
-inline constexpr std::array<std::int32_t, 5> Software{Soft132, Soft133, Soft134, Soft139, Soft140};
-static_assert(Story >= SaveHeader::FlagBlock.offset && Soft140 < SaveHeader::FlagBlock.end());
-static_assert(Story < Soft132 && Soft132 < Soft133 && Soft133 < Soft134 && Soft134 < Soft139 &&
-              Soft139 < Soft140);
+inline constexpr std::array<Field, 5> Software{Soft132, Soft133, Soft134, Soft139, Soft140};
+static_assert(Story.offset >= SaveHeader::FlagBlock.offset && Soft140.end() <= SaveHeader::FlagBlock.end());
+static_assert(fieldsInOrder(std::array{Story, Soft132, Soft133, Soft134, Soft139, Soft140},
+                            SaveHeader::FlagBlock.end()));
 } // namespace FlagByte
 
 // The carried items: 64 entries of four bytes.
@@ -49,6 +49,9 @@ inline constexpr Field Number{2, 1}; // byte, the number carried
 inline constexpr Field Spare{3, 1};  // never written by the item editor
 inline constexpr std::int32_t EmptyId = 0x7FF;
 inline constexpr std::int32_t at(int i) { return SaveHeader::ItemBlock.offset + Stride * i; }
+// Entry i's fields, from the start of the file.
+inline constexpr Field id(int i) { return Field{at(i) + Id.offset, Id.size}; }
+inline constexpr Field number(int i) { return Field{at(i) + Number.offset, Number.size}; }
 static_assert(fieldsInOrder(std::array{Id, Number, Spare}, Stride));
 static_assert(Count * Stride == SaveHeader::ItemBlock.size);
 } // namespace ItemEntry
@@ -61,6 +64,8 @@ inline constexpr Field Kept{0, 2};   // never written
 inline constexpr Field Number{2, 1}; // byte, the number carried
 inline constexpr Field Spare{3, 1};
 inline constexpr std::int32_t at(int g) { return SaveHeader::GemBlock.offset + Stride * g; }
+// Gem g's count, from the start of the file.
+inline constexpr Field number(int g) { return Field{at(g) + Number.offset, Number.size}; }
 static_assert(fieldsInOrder(std::array{Kept, Number, Spare}, Stride));
 static_assert(Count * Stride == SaveHeader::GemBlock.size);
 } // namespace GemEntry
@@ -74,6 +79,11 @@ inline constexpr Field MapNumber{7, 1};  // byte
 inline constexpr Field Floor{8, 1};      // byte
 inline constexpr Field ReSummon{17, 12}; // six words: COMP slot indices, -1 for none
 inline constexpr std::int32_t ReSummonEntries = 6;
+inline constexpr std::int32_t ReSummonEntrySize = 2;
+inline constexpr Field reSummon(int k) {
+    return Field{ReSummon.offset + ReSummonEntrySize * k, ReSummonEntrySize};
+}
+static_assert(ReSummonEntries * ReSummonEntrySize == ReSummon.size);
 static_assert(fieldsInOrder(std::array{X, Y, MapNumber, Floor, ReSummon}, Size));
 } // namespace MapBlock
 

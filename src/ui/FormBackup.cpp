@@ -114,12 +114,9 @@ void FormBackup::restore() {
         return;
     // Whatever the outcome, the opener reads the save anew afterwards.
     readAgain_ = true;
-    const std::optional<SaveError> error = editor_.restore();
+    const ApplyResult result = editor_.restore();
     tellNotices(this);
-    if (error)
-        showSaveError(this, *error);
-    else
-        showMessage(this, RestoredMessage, Text::AppTitle);
+    finishApply(this, result);
     editor_.load();
     showBackups();
 }

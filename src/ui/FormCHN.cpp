@@ -120,14 +120,7 @@ void FormCHN::showLists() {
     toBefore_->setEnabled(l.toBeforeEnabled);
 }
 
-void FormCHN::apply() {
-    const ChnEditor::Applied applied = editor_.apply(session().save(), session().layout);
-    if (applied.status == ChnEditor::Applied::Status::Unfinished) {
-        showMessage(this, ChnUnfinishedMessage, Text::AppTitle);
-        return;
-    }
-    finishAction(this, applied.error);
-}
+void FormCHN::apply() { finishApply(this, editor_.apply(session().save(), session().layout)); }
 
 void showCHN(QWidget* from) { openEditor(new FormCHN, from, AfterFailure::EditList); }
 

@@ -120,21 +120,14 @@ void FormDDS::apply() {
     ReSummonTexts texts;
     for (int k = 0; k < ReSummonCount; ++k)
         texts[k] = reSummon_[k]->text();
-    const DdsApplied applied = applyDds(session().save(), session().layout, humanIds_, selectedSlot(),
-                                        combo_->currentIndex(), texts);
-    if (!applied.refusal.isEmpty())
-        showMessage(this, applied.refusal, Text::ErrorTitle);
-    finishApply(this, applied.result);
+    finishApply(this, applyDds(session().save(), session().layout, humanIds_, selectedSlot(),
+                               combo_->currentIndex(), texts));
 }
 
 void FormDDS::exportSlot() {
     const DdsPrepared prepared = prepareExport(session().save(), session().layout, selectedSlot());
-    if (prepared.error) {
-        finishAction(this, prepared.error);
-        return;
-    }
     if (!prepared.transfer) {
-        showMessage(this, prepared.refusal, Text::AppTitle);
+        finishApply(this, prepared.result);
         return;
     }
     (new FormDDSFile(this))->open(*prepared.transfer);

@@ -18,8 +18,11 @@
 
 namespace yk::ui {
 
-FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
+FormDDSFile::FormDDSFile(QWidget* manager) {
     setupSubDialog(this, manager, "FormDDSFile", DdsFileCaption);
+    // Built anew for each use, so that it lists the folders and files as they are then,
+    // and watches none of them while it is not shown.
+    setAttribute(Qt::WA_DeleteOnClose);
 
     lists_ = new FolderLists(this);
     lists_->folders()->setMinimumSize(260, 240);
@@ -62,7 +65,7 @@ FormDDSFile::FormDDSFile(QWidget* manager) : manager_(manager) {
     // to the edit menu.
     onClick(export_, this, AfterFailure::EditList, [this] { act(); });
     onClick(import_, this, AfterFailure::EditList, [this] { act(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     setEscapeButton(this, cancel);
     hide();
 }
@@ -85,41 +88,24 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     name_->setFocus();
 }
 
-// The dialog is built anew for each use, so that it lists the folders and files as they
-// are then, and watches none of them while it is not shown.
-void FormDDSFile::leave() {
+void FormDDSFile::closeEvent(QCloseEvent* event) {
     session().spellFolder = lists_->folder();
-    hide();
-    deleteLater();
+    QWidget::closeEvent(event);
 }
 
 void FormDDSFile::act() {
     const QString folder = lists_->folder();
     const QString name = name_->text();
     const bool exporting = transfer_.mode == SpellTransfer::Mode::Export;
-    SpellOutcome out = exporting ? exportSpell(session().save(), transfer_, folder, name)
-                                 : importSpell(session().save(), session().layout, transfer_, folder, name);
+    ApplyResult out = exporting ? exportSpell(session().save(), transfer_, folder, name)
+                                : importSpell(session().save(), session().layout, transfer_, folder, name);
     // Yes lets the export go ahead on what was asked; No writes nothing and the dialog stays.
-    while (out.status == SpellOutcome::Status::Ask) {
+    while (out.status == ApplyResult::Status::Ask) {
         if (!askYesNo(this, out.message, Text::AppTitle))
             return;
         out = exportSpell(session().save(), transfer_, folder, name, out.message);
     }
-    if (!out.message.isEmpty())
-        showMessage(this, out.message, out.error ? Text::ErrorTitle : Text::AppTitle);
-    switch (out.status) {
-    case SpellOutcome::Status::Ask:
-    case SpellOutcome::Status::StayOpen: return;
-    case SpellOutcome::Status::Done:
-        leave();
-        if (!exporting)
-            showEditList(manager_); // closes the manager, and this dialog with it
-        return;
-    case SpellOutcome::Status::ToEditList:
-        leave();
-        showEditList(manager_);
-        return;
-    }
+    finishApply(this, out);
 }
 
 } // namespace yk::ui

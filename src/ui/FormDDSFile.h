@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -16,7 +17,7 @@ class FolderLists;
 
 class FormDDSFile : public QWidget {
 public:
-    // A dialog of manager, hidden until open(); it frees itself when it is left.
+    // A dialog of manager, hidden until open(); it frees itself when it closes.
     explicit FormDDSFile(QWidget* manager);
     // Shows the dialog in the transfer's mode, in the folder it was last left in.
     void open(const SpellTransfer& transfer);
@@ -24,10 +25,10 @@ public:
 private:
     void listFiles(const QString& folder);
     void act();
-    void leave();
+    // Leaving remembers the folder the dialog is left in.
+    void closeEvent(QCloseEvent* event) override;
 
     SpellTransfer transfer_;
-    QWidget* manager_;
     FolderLists* lists_;
     FolderEntries* entries_;
     QListView* files_; // File1

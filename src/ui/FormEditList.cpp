@@ -1,7 +1,13 @@
 #include "FormEditList.h"
 
+#include "Backups.h"
+#include "FormItem.h"
 #include "FormKit.h"
+#include "FormMagMakkaMoon.h"
+#include "FormMap.h"
+#include "FormSYS.h"
 #include "Navigation.h"
+#include "Session.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +17,39 @@
 #include <array>
 
 namespace yk::ui {
+
+namespace {
+// An editor of the menu: loaded, and shown in the menu's place; a load that fails goes
+// back to the menu, which walks the save anew.
+template <typename Form> void openEditorOf(QWidget* menu) {
+    openEditor(new Form, menu, AfterFailure::EditList);
+}
+} // namespace
+
+const std::array<MenuButton, 11> MenuButtons{{
+    {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します"),
+     &openEditorOf<FormMag>},
+    {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します"),
+     &openEditorOf<FormMakka>},
+    {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します"),
+     &openEditorOf<FormMoon>},
+    {"CommandMAP", QStringLiteral("MAPPING"), QStringLiteral("ロード時のパーティーの出現場所を改変します"),
+     &openEditorOf<FormMap>},
+    {"CommandItem", QStringLiteral("ITEM"), QStringLiteral("所持アイテムを改変します"),
+     &openEditorOf<FormItem>},
+    {"CommandEditCha", QStringLiteral("STATUS"), QStringLiteral("仲間及び人物の情報を改変します"),
+     &showChaSentaku},
+    {"CommandChnge", QStringLiteral("CHNGE"), QStringLiteral("COMP内のメンバーの並び替えを行います"),
+     &showCHN},
+    {"CommandDDS", QStringLiteral("DDS"), QStringLiteral("COMP内の召還呪文のファイル化と人物の召還"),
+     &showDDS},
+    {"CommandSYStem", QStringLiteral("SYSTEM"),
+     QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります"), &openEditorOf<FormSYS>},
+    {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります"),
+     &showFileSitei, true},
+    {"CommandBackup", BackupButtonText, QStringLiteral("バックアップから、セーブファイルを元に戻します"),
+     [](QWidget* menu) { showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); }},
+}};
 
 FormEditList::FormEditList(const EditListTexts& texts) {
     setupForm(this, "FormEditList", QStringLiteral("改変する項目の指定"));
@@ -37,10 +76,10 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     std::array<QPushButton*, MenuButtons.size()> buttons;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
-        const MenuTarget target = MenuButtons[i].target;
-        onClick(buttons[i], this, AfterFailure::Stay, [this, target] { openFromMenu(target, this); });
+        const MenuButton& b = MenuButtons[i];
+        onClick(buttons[i], this, AfterFailure::Stay, [this, open = b.open] { open(this); });
         // No default button: Enter presses the focused one. Escape goes back to the slot list.
-        if (target == MenuTarget::Refile)
+        if (b.leaves)
             setEscapeButton(this, buttons[i]);
     }
 

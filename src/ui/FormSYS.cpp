@@ -82,7 +82,7 @@ FormSYS::FormSYS() {
     const auto [apply, discard] =
         applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] {
             takeControls();
-            finishAction(this, editor_.apply());
+            finishApply(this, editor_.apply());
         });
 
     auto* grid = new QGridLayout(this);

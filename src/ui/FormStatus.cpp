@@ -151,7 +151,7 @@ FormStatus::FormStatus() {
             } else {
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 box->setFixedWidth(digitWidth * (c.shown == ShownAs::Modifiers ? 18
-                                                 : c.field.size == 4           ? 12
+                                                 : c.at.width == Width::Long   ? 12
                                                                                : 7));
             }
             connect(box, &QLineEdit::textChanged, this,
@@ -275,12 +275,7 @@ void FormStatus::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void FormStatus::apply() {
-    const StatusApply a = editor_.apply(session().save());
-    for (const QString& note : a.notes)
-        showMessage(this, note, Text::AppTitle);
-    finishApply(this, a.result);
-}
+void FormStatus::apply() { finishApply(this, editor_.apply(session().save())); }
 
 // A character that cannot be loaded leaves the user in the selection, to choose again.
 void showStatus(QWidget* from) { openEditor(new FormStatus, from, AfterFailure::Stay); }

@@ -4,11 +4,7 @@
 #include "FormEditList.h"
 #include "FormFileSitei.h"
 #include "FormFolSele.h"
-#include "FormItem.h"
 #include "FormKit.h"
-#include "FormMagMakkaMoon.h"
-#include "FormMap.h"
-#include "FormSYS.h"
 #include "Messages.h"
 #include "Session.h"
 #include "SlotFiles.h"
@@ -40,15 +36,20 @@ QString goingOn(AfterFailure after) {
                : QStringLiteral("\nこれ以上は何も書き込みません。");
 }
 
+// The editor window a form belongs to: the form itself, or the editor a dialog serves.
+QWidget* editorOf(QWidget* form) {
+    QWidget* owner = form ? form->parentWidget() : nullptr;
+    return owner ? owner->window() : form;
+}
+
 void goOn(QWidget* form, AfterFailure after) {
     if (after == AfterFailure::Stay)
         return;
     // A dialog goes with the editor it serves.
-    if (QWidget* owner = form ? form->parentWidget() : nullptr) {
+    QWidget* editor = editorOf(form);
+    if (editor != form)
         form->hide();
-        form = owner->window();
-    }
-    showEditList(form);
+    showEditList(editor);
 }
 } // namespace
 
@@ -75,10 +76,8 @@ void tellNotices(QWidget* parent) {
 bool guarded(QWidget* form, AfterFailure after, const std::function<void()>& action) {
     // A backup made before the action's write is listed under the editor's title (a
     // dialog's action under the editor it serves).
-    if (form) {
-        const QWidget* editor = form->parentWidget() ? form->parentWidget()->window() : form->window();
-        session().backup.action = editor->windowTitle();
-    }
+    if (form)
+        session().backup.action = editorOf(form)->window()->windowTitle();
     const auto why = failureOf(action);
     if (!why)
         return true;
@@ -126,37 +125,23 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     goOn(from, error->kind() == SaveError::Kind::Stale ? AfterFailure::EditList : after);
 }
 
-void openFromMenu(MenuTarget target, QWidget* menu) {
-    const auto open = [menu](EditorForm* form) { openEditor(form, menu, AfterFailure::EditList); };
-    // Each editor joins this table as it is built.
-    switch (target) {
-    case MenuTarget::Mag: open(new FormMag); break;
-    case MenuTarget::Makka: open(new FormMakka); break;
-    case MenuTarget::Moon: open(new FormMoon); break;
-    case MenuTarget::Map: open(new FormMap); break;
-    case MenuTarget::Item: open(new FormItem); break;
-    case MenuTarget::SYStem: open(new FormSYS); break;
-    case MenuTarget::EditCha: showChaSentaku(menu); break;
-    case MenuTarget::Chnge: showCHN(menu); break;
-    case MenuTarget::DDS: showDDS(menu); break;
-    case MenuTarget::Refile: showFileSitei(menu); break;
-    case MenuTarget::Backup: showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); break;
-    default: break;
-    }
-}
-
-void finishApply(QWidget* editor, const ApplyResult& result) {
+void finishApply(QWidget* form, const ApplyResult& result) {
+    if (!result.message.isEmpty())
+        showMessage(form, result.message, result.messageIsError ? Text::ErrorTitle : Text::AppTitle);
+    for (const QString& note : result.notes)
+        showMessage(form, note, Text::AppTitle);
     if (result.status == ApplyResult::Status::BadValue)
-        showBadValueMessage(editor);
+        showBadValueMessage(form);
     else if (result.error)
-        showSaveError(editor, *result.error);
-    showEditList(editor);
-}
-
-void finishAction(QWidget* editor, const std::optional<SaveError>& error) {
-    if (error)
-        showSaveError(editor, *error);
-    showEditList(editor);
+        showSaveError(form, *result.error);
+    if (result.next == ApplyResult::Next::Stay)
+        return;
+    // A dialog is done either way: it closes, and leaves its own state behind.
+    QWidget* editor = editorOf(form);
+    if (editor != form)
+        form->close();
+    if (result.next == ApplyResult::Next::EditList)
+        showEditList(editor);
 }
 
 ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, const QString& discardName,

@@ -1,7 +1,7 @@
 #pragma once
 // How the forms hand over to each other. Every opener shows its target and then closes
 // itself; the program ends when its last window closes.
-#include "ApplyPattern.h"
+#include "ApplyResult.h"
 #include "EditList.h"
 #include "SaveError.h"
 
@@ -28,9 +28,6 @@ public:
 // list itself it stays as it is.
 bool showEditList(QWidget* from);
 
-// Opens what a menu button stands for; a button whose editor does not exist yet does
-// nothing.
-void openFromMenu(MenuTarget target, QWidget* menu);
 // Where the user is taken when an action of a form fails: to the edit menu in place of the
 // form (its load walks the save anew; a dialog goes with the editor it serves), or nowhere:
 // the form stays as it is.
@@ -41,11 +38,12 @@ enum class AfterFailure { EditList, Stay };
 // always leads to the edit menu, which reads it anew.
 void openEditor(EditorForm* form, QWidget* from, AfterFailure after);
 
-// The end of an apply: the bad-value or failure message where there is one, then the
-// edit menu in place of the editor.
-void finishApply(QWidget* editor, const ApplyResult& result);
-// The same for an editor whose apply is not a plain field list.
-void finishAction(QWidget* editor, const std::optional<SaveError>& error);
+// The end of every action whose result an editor returns (an apply, an export, an
+// import...): its message (under the error title when it tells of an error) and its
+// notes, the bad-value or failure message, then where the result says: the edit menu in
+// place of the editor, which walks the save anew (a dialog closes, and its editor goes);
+// the form as it is; or, from a dialog, back to the editor it serves.
+void finishApply(QWidget* form, const ApplyResult& result);
 // Discard: back to the edit menu, nothing written.
 inline void returnToEditList(QWidget* editor) { showEditList(editor); }
 

@@ -133,8 +133,8 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
                          << slot << " source " << int(target.source) << " index " << int(target.index));
             yk::StatusEditor editor;
             ASSERT_FALSE(editor.load(session.save(), session.layout, target));
-            const yk::StatusApply applied = editor.apply(session.save());
-            EXPECT_EQ(applied.result.status, yk::ApplyResult::Status::Done);
+            const yk::ApplyResult applied = editor.apply(session.save());
+            EXPECT_EQ(applied.status, yk::ApplyResult::Status::Done);
             EXPECT_TRUE(applied.notes.isEmpty());
             const QByteArray after = yk::fixture::readFile(session.SavePath);
             ASSERT_EQ(after.size(), before.size());

@@ -87,9 +87,9 @@ std::vector<bool> handledBytes(std::int64_t length) {
             mask.at(std::size_t(i)) = true;
     };
     for (const StatusControl& c : statusControls()) {
-        mark(c.field);
+        mark(c.at.field);
         if (c.copy != Copy::None)
-            mark(c.copyField);
+            mark(c.copyAt.field);
     }
     mark(CharacterRecord::MagicCount);
     for (std::int64_t i = CharacterRecord::MagicEntries.offset; i < length; ++i)
@@ -146,8 +146,8 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     const std::int64_t end = demon ? compSlotEnd(layout, given.index) : humanRecordEnd(layout, target.index);
     YK_FUZZ_CHECK(base == (demon ? compRecordBase(layout, given.index) : layout.HumanBase[target.index]));
 
-    const StatusApply first = editor.apply(scratch.ref());
-    YK_FUZZ_CHECK(first.result.status != ApplyResult::Status::Failed && !first.result.error);
+    const ApplyResult first = editor.apply(scratch.ref());
+    YK_FUZZ_CHECK(first.status != ApplyResult::Status::Failed && !first.error);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     const QByteArray after = scratch.bytes();
     const std::vector<bool> handled = handledBytes(end - base);
@@ -166,9 +166,9 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     YK_FUZZ_CHECK(!second.load(scratch.ref(), layout, again));
     YK_FUZZ_CHECK(again.index == target.index && again.source == target.source);
     YK_FUZZ_CHECK(shownBy(second) == shown);
-    const StatusApply next = second.apply(scratch.ref());
-    YK_FUZZ_CHECK(next.result.status == first.result.status && next.result.written == first.result.written);
-    YK_FUZZ_CHECK(!next.result.error);
+    const ApplyResult next = second.apply(scratch.ref());
+    YK_FUZZ_CHECK(next.status == first.status && next.written == first.written);
+    YK_FUZZ_CHECK(!next.error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
@@ -316,15 +316,15 @@ void checkForm(const QByteArray& save, const SaveLayout& layout, std::uint8_t ch
         }
     }
 
-    const ChnEditor::Applied applied = editor.apply(scratch.ref(), layout);
+    const ApplyResult applied = editor.apply(scratch.ref(), layout);
     YK_FUZZ_CHECK(!applied.error);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     if (leaveOne) {
-        YK_FUZZ_CHECK(applied.status == ChnEditor::Applied::Status::Unfinished);
+        YK_FUZZ_CHECK(applied.status == ApplyResult::Status::Refused);
         YK_FUZZ_CHECK(scratch.bytes() == save);
         return;
     }
-    YK_FUZZ_CHECK(applied.status == ChnEditor::Applied::Status::Done);
+    YK_FUZZ_CHECK(applied.status == ApplyResult::Status::Done);
     CompOrder order;
     for (int k = 0; k < CompSlot::Count; ++k)
         order[k] = int(loaded.indexOf(l.after[k]));
@@ -356,25 +356,25 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     for (int k = 0; k < EditableHumans; ++k)
         YK_FUZZ_CHECK(load.humanIds[k] == wordAt(save, layout.HumanBase[k] + CharacterRecord::Id.offset));
 
-    const DdsApplied applied = applyDds(scratch.ref(), layout, load.humanIds, slot, combo, load.reSummon);
-    YK_FUZZ_CHECK(!applied.result.error && applied.result.status != ApplyResult::Status::Failed);
+    const ApplyResult applied = applyDds(scratch.ref(), layout, load.humanIds, slot, combo, load.reSummon);
+    YK_FUZZ_CHECK(!applied.error && applied.status != ApplyResult::Status::Failed);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     const bool slotChanges = slot >= 0 && combo != ComboNoChange;
     const bool demon = slotChanges && layout.CompSlotKind[slot] == SlotDemon;
-    YK_FUZZ_CHECK(applied.refusal.isEmpty() == !demon);
+    YK_FUZZ_CHECK(applied.message.isEmpty() == !demon);
 
     QByteArray expected = save;
     SaveLayout expectedLayout = layout;
     if (slotChanges && !demon) {
         const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : load.humanIds[combo];
         const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-        YK_FUZZ_CHECK(fits == (applied.result.status == ApplyResult::Status::Done));
+        YK_FUZZ_CHECK(fits == (applied.status == ApplyResult::Status::Done));
         if (fits) {
             expected.replace(layout.CompSlotBase[slot], CompSlot::Id.size, fixture::le16(id));
             expectedLayout.CompSlotKind[slot] = id >= 0 ? SlotHumanRef : SlotEmpty;
         }
     } else {
-        YK_FUZZ_CHECK(applied.result.status == ApplyResult::Status::Done);
+        YK_FUZZ_CHECK(applied.status == ApplyResult::Status::Done);
     }
     YK_FUZZ_CHECK(scratch.bytes() == expected);
     const auto walked = walkScratch();

@@ -8,7 +8,7 @@
 // lists every COMP slot as the walk found it.
 #include "ChaSentaku.h"
 #include "Convert.h"
-#include "FieldBoxes.h"
+#include "FieldTable.h"
 #include "FuzzKit.h"
 #include "Item.h"
 #include "MagMakkaMoon.h"
@@ -77,17 +77,18 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     SysEditor editor;
     YK_FUZZ_CHECK(!editor.load(scratch.ref()));
     const SysControls shown = editor.controls;
-    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()).error);
     const QByteArray after = scratch.bytes();
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         YK_FUZZ_CHECK(after[i] == before[i] ||
-                      std::count(FlagByte::Software.begin(), FlagByte::Software.end(), std::int32_t(i)) == 1);
+                      std::count_if(FlagByte::Software.begin(), FlagByte::Software.end(),
+                                    [i](const Field& f) { return f.offset == i; }) == 1);
 
     SysEditor again;
     YK_FUZZ_CHECK(!again.load(scratch.ref()));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
-    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()));
+    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()).error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 

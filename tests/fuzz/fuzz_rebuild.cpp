@@ -60,7 +60,7 @@ bool run(const Plan& plan, const SaveLayout& layout) {
         editor.controls.newCycle = plan.newCycle;
         editor.controls.yuuka = plan.yuuka;
         editor.controls.maping = plan.maping;
-        return !editor.apply(scratch.ref(), layout, scratch.folder());
+        return !editor.apply(scratch.ref(), layout, scratch.folder()).error;
     } catch (const SaveError&) {
         return false;
     }

@@ -101,15 +101,15 @@ void checkImport(int slot, const QByteArray& spell) {
     YK_FUZZ_CHECK(walked.has_value());
     scratch.writeFile(SpellName, spell);
     const QStringList entries = scratch.entries();
-    const SpellOutcome out = importSpell(scratch.ref(), walked->layout, prepareImport(walked->layout, slot),
-                                         scratch.folder(), SpellName);
+    const ApplyResult out = importSpell(scratch.ref(), walked->layout, prepareImport(walked->layout, slot),
+                                        scratch.folder(), SpellName);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     if (!isImportableSpell(spell)) {
-        YK_FUZZ_CHECK(out.status == SpellOutcome::Status::StayOpen && out.message == NotASpellMessage);
+        YK_FUZZ_CHECK(out.status == ApplyResult::Status::Refused && out.message == NotASpellMessage);
         YK_FUZZ_CHECK(scratch.bytes() == save);
         return;
     }
-    YK_FUZZ_CHECK(out.status == SpellOutcome::Status::Done);
+    YK_FUZZ_CHECK(out.status == ApplyResult::Status::Done);
     YK_FUZZ_CHECK(scratch.bytes() == imported(save, walked->layout, slot, spell));
     const auto again = walkScratch();
     YK_FUZZ_CHECK(again.has_value());
@@ -148,7 +148,7 @@ void checkExport(int slot, std::uint8_t faultByte, std::uint8_t before, const QB
         return;
     const QByteArray record = recordOfSlot(save, walked->layout, slot);
     const DdsPrepared prepared = prepareExport(scratch.ref(), walked->layout, slot);
-    YK_FUZZ_CHECK(!prepared.error);
+    YK_FUZZ_CHECK(!prepared.result.error);
     YK_FUZZ_CHECK(prepared.transfer.has_value() == !record.isEmpty());
     if (!prepared.transfer)
         return;
@@ -165,26 +165,26 @@ void checkExport(int slot, std::uint8_t faultByte, std::uint8_t before, const QB
     // Only an older file is asked about, and nothing is written before the answer.
     QString agreed;
     if (before & 1) {
-        const SpellOutcome asked = exportSpell(scratch.ref(), t, scratch.folder(), name);
-        YK_FUZZ_CHECK(asked.status == SpellOutcome::Status::Ask);
+        const ApplyResult asked = exportSpell(scratch.ref(), t, scratch.folder(), name);
+        YK_FUZZ_CHECK(asked.status == ApplyResult::Status::Ask);
         YK_FUZZ_CHECK(scratch.entries() == entries);
         agreed = asked.message;
     }
     const auto fault = faultOf(faultByte);
-    SpellOutcome out;
+    ApplyResult out;
     const auto run = [&] { out = exportSpell(scratch.ref(), t, scratch.folder(), name, agreed); };
     if (fault)
         fixture::failingDuring(*fault, run);
     else
         run();
-    YK_FUZZ_CHECK(out.status != SpellOutcome::Status::Ask);
+    YK_FUZZ_CHECK(out.status != ApplyResult::Status::Ask);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     const QStringList done{name, slotFileName(1)};
     QStringList after = scratch.entries();
-    if (out.status != SpellOutcome::Status::Done) {
+    if (out.status != ApplyResult::Status::Done) {
         YK_FUZZ_CHECK(fault.has_value());
-        YK_FUZZ_CHECK(out.status == SpellOutcome::Status::StayOpen ||
-                      out.status == SpellOutcome::Status::ToEditList);
+        YK_FUZZ_CHECK(out.status == ApplyResult::Status::Refused ||
+                      out.status == ApplyResult::Status::Failed);
         after.removeAll(name + ExportTempSuffix);
         QStringList expected = entries;
         expected.removeAll(name + ExportTempSuffix);
@@ -209,7 +209,7 @@ void checkExport(int slot, std::uint8_t faultByte, std::uint8_t before, const QB
     scratch.writeFile(name, written);
     YK_FUZZ_CHECK(fresh && importSpell(scratch.ref(), fresh->layout, prepareImport(fresh->layout, slot),
                                        scratch.folder(), name)
-                                   .status == SpellOutcome::Status::Done);
+                                   .status == ApplyResult::Status::Done);
     YK_FUZZ_CHECK(scratch.bytes() == save);
 }
 

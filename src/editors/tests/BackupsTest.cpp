@@ -60,7 +60,7 @@ TEST(Restore, PutsTheBackupBackAndKeepsTheSaveItReplaced) {
     EXPECT_TRUE(step.ask);
     EXPECT_TRUE(step.text.contains(QStringLiteral("違う項目は 1 個"))) << step.text.toStdString();
 
-    ASSERT_FALSE(e.restore());
+    ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), r.slot.original);
     EXPECT_FALSE(r.slot.tempLeft());
     // The replaced state is the newest backup, listed as the restore's.
@@ -76,10 +76,10 @@ TEST(Restore, PutsTheBackupBackAndKeepsTheSaveItReplaced) {
     e.select(1);
     EXPECT_FALSE(e.restoreStep().ask);
     EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("復元するものはありません")));
-    EXPECT_TRUE(e.restore());
+    EXPECT_TRUE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), r.slot.original);
     e.select(0);
-    ASSERT_FALSE(e.restore());
+    ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), applied);
 }
 
@@ -94,7 +94,7 @@ TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {
 
     BackupEditor e = r.editor();
     EXPECT_FALSE(e.differences().empty());
-    ASSERT_FALSE(e.restore());
+    ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), other.build());
     EXPECT_EQ(r.backups().read(r.backups().list()[0]), r.slot.original);
 
@@ -116,7 +116,7 @@ TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
     game.human(0).magic(3);
     game.mag(31);
     writeFile(r.slot.path, game.build());
-    const std::optional<SaveError> refused = e.restore();
+    const std::optional<SaveError> refused = e.restore().error;
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->kind(), SaveError::Kind::Stale);
     EXPECT_TRUE(refused->message().contains(QStringLiteral("何も書き込んでいません")))
@@ -127,7 +127,7 @@ TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
 
     e.load();
     ASSERT_TRUE(e.restoreStep().ask);
-    ASSERT_FALSE(e.restore());
+    ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), r.slot.original);
     EXPECT_EQ(r.backups().read(r.backups().list()[0]), game.build()); // the game's save, kept first
 }
@@ -145,14 +145,14 @@ TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
         QStringLiteral("今のセーブファイルはセーブファイルとして読めません")))
         << e.differenceLines().join(u'\n').toStdString();
     ASSERT_TRUE(e.restoreStep().ask);
-    ASSERT_FALSE(e.restore());
+    ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), good);
 
     ASSERT_TRUE(r.backups().keep(good.left(2000), QStringLiteral("x"), true));
     e.load();
     EXPECT_FALSE(e.restoreStep().ask);
     EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("セーブファイルとして読めない")));
-    EXPECT_TRUE(e.restore());
+    EXPECT_TRUE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), good);
 }
 
@@ -177,7 +177,7 @@ TEST_P(RestoreDamaged, IsRefusedAndTheSaveStays) {
         << e.backupLines()[0].toStdString();
     EXPECT_TRUE(e.differenceLines().join(u'\n').contains(QStringLiteral("壊れている")));
     EXPECT_FALSE(e.restoreStep().ask);
-    EXPECT_TRUE(e.restore());
+    EXPECT_TRUE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), applied);
     EXPECT_EQ(r.backups().list().size(), 1u);
 }
@@ -219,7 +219,7 @@ TEST(Restore, NoBackupsOrNoSaveRestoresNothing) {
     e.load();
     EXPECT_EQ(e.backupLines().size(), 1);
     EXPECT_FALSE(e.restoreStep().ask);
-    EXPECT_TRUE(e.restore());
+    EXPECT_TRUE(e.restore().error);
     EXPECT_FALSE(QFile::exists(r.slot.path));
 }
 

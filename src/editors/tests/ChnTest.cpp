@@ -167,20 +167,20 @@ ChnEditor movedAll(const SlotSave& save, Pick pick) {
     }
     return editor;
 }
-ChnEditor::Applied moveAllAndApply(const SlotSave& save, Pick pick) {
+ApplyResult moveAllAndApply(const SlotSave& save, Pick pick) {
     return movedAll(save, pick).apply(save.ref(), save.layout);
 }
 
 TEST(ChnApply, TheOldOrderGivesIdenticalBytes) {
     SlotSave save(mixedComp(), Walk::Yes);
-    EXPECT_EQ(moveAllAndApply(save, Pick::Top).status, ChnEditor::Applied::Status::Done);
+    EXPECT_EQ(moveAllAndApply(save, Pick::Top).status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
 
 TEST(ChnApply, AReversedOrderMovesEverySlotWhole) {
     SlotSave save(mixedComp(), Walk::Yes);
-    ASSERT_EQ(moveAllAndApply(save, Pick::Last).status, ChnEditor::Applied::Status::Done);
+    ASSERT_EQ(moveAllAndApply(save, Pick::Last).status, ApplyResult::Status::Done);
     CompOrder reversed{};
     for (int i = 0; i < 32; ++i)
         reversed[i] = 31 - i;
@@ -212,7 +212,7 @@ TEST(ChnApply, AnUnfinishedReorderWritesNothing) {
     ASSERT_FALSE(editor.load(save.ref(), save.layout));
     for (int k = 0; k < 31; ++k)
         editor.moveToAfter();
-    EXPECT_EQ(editor.apply(save.ref(), save.layout).status, ChnEditor::Applied::Status::Unfinished);
+    EXPECT_EQ(editor.apply(save.ref(), save.layout).status, ApplyResult::Status::Refused);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -231,9 +231,9 @@ TEST_P(FailedReorder, LeavesTheSaveAsItWasAndSaysWhich) {
     const FileFault& c = GetParam();
     SlotSave save(mixedComp(), Walk::Yes);
     const ChnEditor editor = movedAll(save, Pick::Last);
-    ChnEditor::Applied applied;
+    ApplyResult applied;
     EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
-    EXPECT_EQ(applied.status, ChnEditor::Applied::Status::Failed);
+    EXPECT_EQ(applied.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(applied.error);
     EXPECT_FALSE(applied.error->message().isEmpty());
     EXPECT_EQ(save.bytes(), save.original);

@@ -15,7 +15,7 @@ namespace yk {
 namespace {
 
 using namespace fixture;
-using Status = SpellOutcome::Status;
+using Status = ApplyResult::Status;
 
 const QString Spell = QStringLiteral("spell.bin");
 
@@ -40,12 +40,12 @@ SpellTransfer exportOf(const SlotSave& save, int slot) {
 }
 
 // An export as the dialog runs it when the user answers yes to the question it asks.
-SpellOutcome exportAgreeing(const SlotSave& save, const SpellTransfer& t, const QString& name = Spell) {
-    const SpellOutcome out = exportSpell(save.ref(), t, save.folder, name);
+ApplyResult exportAgreeing(const SlotSave& save, const SpellTransfer& t, const QString& name = Spell) {
+    const ApplyResult out = exportSpell(save.ref(), t, save.folder, name);
     return out.status == Status::Ask ? exportSpell(save.ref(), t, save.folder, name, out.message) : out;
 }
 
-SpellOutcome importInto(const SlotSave& save, int slot, const QString& name = Spell) {
+ApplyResult importInto(const SlotSave& save, int slot, const QString& name = Spell) {
     return importSpell(save.ref(), save.layout, prepareImport(save.layout, slot), save.folder, name);
 }
 
@@ -67,8 +67,9 @@ class SpellExportOf : public ::testing::TestWithParam<ExportCase> {};
 TEST_P(SpellExportOf, WritesTheRecordAndNothingElse) {
     SlotSave save(spellSave(), Walk::Yes);
     const ExportCase& c = GetParam();
-    const SpellOutcome out = exportAgreeing(save, exportOf(save, c.slot));
+    const ApplyResult out = exportAgreeing(save, exportOf(save, c.slot));
     EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+    EXPECT_EQ(out.next, ApplyResult::Next::Back); // to the manager
     EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from(save), c.length));
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
@@ -80,7 +81,7 @@ TEST(SpellExport, AnExistingFileIsAskedAboutAndALongerOneReplacedWhole) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), QByteArray(2000, 'x'));
     const SpellTransfer t = exportOf(save, 0);
-    const SpellOutcome asked = exportSpell(save.ref(), t, save.folder, Spell);
+    const ApplyResult asked = exportSpell(save.ref(), t, save.folder, Spell);
     EXPECT_EQ(asked.status, Status::Ask);
     EXPECT_EQ(asked.message, QStringLiteral("「spell.bin」は既にあります。置き換えますか？"));
     EXPECT_EQ(readFile(save.file(Spell)), QByteArray(2000, 'x'));
@@ -100,8 +101,8 @@ TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
     writeFile(save.file(kept), QByteArray(10, 'x'));
     ASSERT_EQ(::chmod(QFile::encodeName(save.file(kept)).constData(), 0640), 0);
     const mode_t old = ::umask(022);
-    const SpellOutcome fresh = exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell);
-    const SpellOutcome over = exportAgreeing(save, exportOf(save, 0), kept);
+    const ApplyResult fresh = exportSpell(save.ref(), exportOf(save, 0), save.folder, Spell);
+    const ApplyResult over = exportAgreeing(save, exportOf(save, 0), kept);
     ::umask(old);
     ASSERT_EQ(fresh.status, Status::Done) << fresh.message.toStdString();
     ASSERT_EQ(over.status, Status::Done) << over.message.toStdString();
@@ -117,13 +118,12 @@ TEST(SpellExport, ANewFileGetsTheUsersUsualPermissions) {
 
 TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
     SlotSave save(spellSave(), Walk::Yes);
-    const SpellOutcome empty = exportSpell(save.ref(), exportOf(save, 0), save.folder, QString());
-    EXPECT_EQ(empty.status, Status::StayOpen);
+    const ApplyResult empty = exportSpell(save.ref(), exportOf(save, 0), save.folder, QString());
+    EXPECT_EQ(empty.status, Status::Refused);
     EXPECT_EQ(empty.message, QStringLiteral("ファイル名がダメっぽいです"));
     ASSERT_TRUE(QDir(save.folder).mkdir(QStringLiteral("sub")));
-    const SpellOutcome folder =
-        exportSpell(save.ref(), exportOf(save, 0), save.folder, QStringLiteral("sub"));
-    EXPECT_EQ(folder.status, Status::StayOpen);
+    const ApplyResult folder = exportSpell(save.ref(), exportOf(save, 0), save.folder, QStringLiteral("sub"));
+    EXPECT_EQ(folder.status, Status::Refused);
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
 }
 
@@ -143,9 +143,9 @@ TEST_P(FailedExportOverAFile, LeavesTheExistingFileAsItWas) {
     const QByteArray old = spellOf(0x150, 2);
     writeFile(save.file(Spell), old);
     const SpellTransfer t = exportOf(save, 0);
-    SpellOutcome out;
+    ApplyResult out;
     EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
-    EXPECT_EQ(out.status, Status::StayOpen);
+    EXPECT_EQ(out.status, Status::Refused);
     EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま"))) << out.message.toStdString();
     EXPECT_EQ(readFile(save.file(Spell)), old);
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
@@ -189,12 +189,14 @@ TEST_P(SpellImportOf, TheValidityTestAndTheRefusals) {
     SlotSave save(spellSave(), Walk::Yes);
     if (c.file)
         writeFile(save.file(Spell), *c.file);
-    const SpellOutcome out = importInto(save, 5);
+    const ApplyResult out = importInto(save, 5);
     if (c.taken) {
         EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+        EXPECT_EQ(out.next, ApplyResult::Next::EditList);
         EXPECT_NE(save.bytes(), save.original);
     } else {
-        EXPECT_EQ(out.status, Status::StayOpen);
+        EXPECT_EQ(out.status, Status::Refused);
+        EXPECT_EQ(out.next, ApplyResult::Next::Stay);
         EXPECT_EQ(out.message, QStringLiteral("このファイルは書き出された召還呪文ではありません"));
         EXPECT_EQ(save.bytes(), save.original);
     }
@@ -230,7 +232,7 @@ TEST_P(ADemonImported, ReplacesTheSlotWhole) {
     SlotSave save(spellSave(), Walk::Yes);
     const QByteArray spell = spellOf(0x160, c.magic);
     writeFile(save.file(Spell), spell);
-    const SpellOutcome out = importInto(save, c.slot);
+    const ApplyResult out = importInto(save, c.slot);
     ASSERT_EQ(out.status, Status::Done) << out.message.toStdString();
     const QByteArray now = save.bytes();
     EXPECT_EQ(now.size(), save.original.size() + c.growth);
@@ -288,22 +290,22 @@ TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), spellOf(0x160, 1));
     ASSERT_TRUE(QDir(save.folder).mkdir(QStringLiteral("sub")));
-    const SpellOutcome folder = importInto(save, 5, QStringLiteral("sub"));
-    EXPECT_EQ(folder.status, Status::StayOpen);
+    const ApplyResult folder = importInto(save, 5, QStringLiteral("sub"));
+    EXPECT_EQ(folder.status, Status::Refused);
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
 #ifndef _WIN32 // Windows has no pipes inside a folder
     // A pipe is refused at once rather than waited on.
     ASSERT_EQ(::mkfifo(QFile::encodeName(save.file(QStringLiteral("pipe"))).constData(), 0600), 0);
-    const SpellOutcome pipe = importInto(save, 5, QStringLiteral("pipe"));
-    EXPECT_EQ(pipe.status, Status::StayOpen);
+    const ApplyResult pipe = importInto(save, 5, QStringLiteral("pipe"));
+    EXPECT_EQ(pipe.status, Status::Refused);
     EXPECT_TRUE(pipe.message.contains(QStringLiteral("pipe"))) << pipe.message.toStdString();
 #endif
     for (const FileFault& c : {FileFault{FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
                                FileFault{FileCall::Pread, 1, Fault::Error, EIO, 1, Spell}}) {
         SCOPED_TRACE(describe(c));
-        SpellOutcome out;
+        ApplyResult out;
         EXPECT_EQ(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
-        EXPECT_EQ(out.status, Status::StayOpen);
+        EXPECT_EQ(out.status, Status::Refused);
         EXPECT_TRUE(out.message.contains(Spell)) << out.message.toStdString();
     }
     EXPECT_EQ(save.bytes(), save.original);
@@ -324,11 +326,11 @@ TEST_P(FailedImport, LeavesTheSaveAsItWasAndSaysWhichStep) {
     const FileFault& c = GetParam();
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), spellOf(0x160, 2));
-    SpellOutcome out;
+    ApplyResult out;
     EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
-    EXPECT_EQ(out.status, Status::ToEditList);
-    EXPECT_TRUE(out.error);
-    EXPECT_TRUE(out.message.contains(slotFileName(1))) << out.message.toStdString();
+    EXPECT_EQ(out.status, Status::Failed);
+    ASSERT_TRUE(out.error);
+    EXPECT_TRUE(out.error->message().contains(slotFileName(1))) << out.error->message().toStdString();
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
@@ -340,8 +342,8 @@ TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
     writeFile(save.file(Spell), spellOf(0x160, 2));
     const QByteArray changed = SaveBuilder().moon(1).build();
     writeFile(save.path, changed);
-    const SpellOutcome out = importInto(save, 5);
-    EXPECT_EQ(out.status, Status::ToEditList);
+    const ApplyResult out = importInto(save, 5);
+    EXPECT_EQ(out.status, Status::Failed);
     EXPECT_EQ(save.bytes(), changed);
     EXPECT_FALSE(save.tempLeft());
 }

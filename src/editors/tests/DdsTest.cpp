@@ -69,10 +69,10 @@ class ReSummonEntries : public ::testing::TestWithParam<ReSummonCase> {};
 TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
     const ReSummonCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsApplied applied = applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds,
-                                        -1, ComboNoChange, c.texts);
-    EXPECT_TRUE(applied.refusal.isEmpty());
-    EXPECT_EQ(applied.result.status, c.status);
+    const ApplyResult applied = applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds,
+                                         -1, ComboNoChange, c.texts);
+    EXPECT_TRUE(applied.message.isEmpty());
+    EXPECT_EQ(applied.status, c.status);
     EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
 }
 
@@ -106,10 +106,10 @@ TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
     const SlotCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsApplied applied =
+    const ApplyResult applied =
         applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
-    EXPECT_EQ(applied.refusal, c.refusal);
-    EXPECT_EQ(applied.result.status, ApplyResult::Status::Done);
+    EXPECT_EQ(applied.message, c.refusal);
+    EXPECT_EQ(applied.status, ApplyResult::Status::Done);
     std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
     if (c.slotWord)
         pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
@@ -138,11 +138,11 @@ TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
     SlotSave save(b, Walk::Yes);
     const DdsLoad load = loadDds(save.ref(), save.layout);
     ASSERT_EQ(load.humanIds[4], c.recordId);
-    const DdsApplied applied =
+    const ApplyResult applied =
         applyDds(save.ref(), save.layout, load.humanIds, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
-    EXPECT_TRUE(applied.refusal.isEmpty());
-    EXPECT_EQ(applied.result.status, ApplyResult::Status::BadValue);
-    EXPECT_EQ(applied.result.written, 0);
+    EXPECT_TRUE(applied.message.isEmpty());
+    EXPECT_EQ(applied.status, ApplyResult::Status::BadValue);
+    EXPECT_EQ(applied.written, 0);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -170,10 +170,11 @@ TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
 
     const DdsPrepared noRecord = prepareExport(save.ref(), save.layout, 2);
     EXPECT_FALSE(noRecord.transfer);
-    EXPECT_TRUE(noRecord.refusal.contains(QStringLiteral("ID 03"))) << noRecord.refusal.toStdString();
+    EXPECT_TRUE(noRecord.result.message.contains(QStringLiteral("ID 03")))
+        << noRecord.result.message.toStdString();
     const DdsPrepared empty = prepareExport(save.ref(), save.layout, 3);
     EXPECT_FALSE(empty.transfer);
-    EXPECT_EQ(empty.refusal, QStringLiteral("空欄はファイル化できません"));
+    EXPECT_EQ(empty.result.message, QStringLiteral("空欄はファイル化できません"));
 
     const SpellTransfer import = prepareImport(save.layout, 31);
     EXPECT_EQ(import.mode, SpellTransfer::Mode::Import);
@@ -223,14 +224,14 @@ TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
         {"load", [&](const SlotSave& s) { return message(loadDds(s.ref(), s.layout).error); }},
         {"apply",
          [&](const SlotSave& s) {
-             return message(
-                 applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).result.error);
+             return message(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
          }},
-        {"書き出す", [&](const SlotSave& s) { return message(prepareExport(s.ref(), s.layout, 0).error); }},
+        {"書き出す",
+         [&](const SlotSave& s) { return message(prepareExport(s.ref(), s.layout, 0).result.error); }},
         {"書き出し",
-         [](const SlotSave& s) {
+         [&](const SlotSave& s) {
              const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
-             return exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).message;
+             return message(exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).error);
          }},
     };
     for (const auto& [name, step] : steps) {

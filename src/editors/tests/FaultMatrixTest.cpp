@@ -34,7 +34,6 @@ using namespace fixture;
 using Outcome = std::optional<QString>;
 
 Outcome ofApply(const ApplyResult& r) { return r.error ? std::optional(r.error->message()) : std::nullopt; }
-Outcome ofAction(const std::optional<SaveError>& e) { return e ? std::optional(e->message()) : std::nullopt; }
 Outcome ofThrowing(const std::function<void()>& step) {
     try {
         step();
@@ -89,7 +88,7 @@ const WritePath WritePaths[] = {
          EXPECT_FALSE(editor->load(s.ref()));
          editor->clickOption(SysOption::DCS10);
          editor->controls.yuuka = true;
-         return [&s, editor] { return ofAction(editor->apply(s.ref(), s.layout, s.folder)); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
      }},
     {"flags with the reset and the fill",
      [](const SlotSave& s) {
@@ -97,7 +96,7 @@ const WritePath WritePaths[] = {
          EXPECT_FALSE(editor->load(s.ref()));
          editor->clickOption(SysOption::ANS21);
          editor->controls.newCycle = editor->controls.yuuka = editor->controls.maping = true;
-         return [&s, editor] { return ofAction(editor->apply(s.ref(), s.layout, s.folder)); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
      }},
     {"status in place",
      [](const SlotSave& s) {
@@ -105,7 +104,7 @@ const WritePath WritePaths[] = {
          EditTarget target{1, 1};
          EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
-         return [&s, editor] { return ofApply(editor->apply(s.ref()).result); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
     {"status with a changed magic count",
      [](const SlotSave& s) {
@@ -114,7 +113,7 @@ const WritePath WritePaths[] = {
          EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          editor->mahou().more();
-         return [&s, editor] { return ofApply(editor->apply(s.ref()).result); };
+         return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
     {"the reset",
      [](const SlotSave& s) {
@@ -135,15 +134,17 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          const HumanSpellIds ids = loadDds(s.ref(), s.layout).humanIds;
          return [&s, ids] {
-             return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}).result);
+             return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}));
          };
      }},
     {"a summon-spell import",
      [](const SlotSave& s) {
          writeFile(s.file(QStringLiteral("spell.bin")), Record(0x160, 4).build(0x99));
          return [&s] {
-             const SpellOutcome out = importSpell(s.ref(), s.layout, prepareImport(s.layout, 4), s.folder,
-                                                  QStringLiteral("spell.bin"));
+             const ApplyResult out = importSpell(s.ref(), s.layout, prepareImport(s.layout, 4), s.folder,
+                                                 QStringLiteral("spell.bin"));
+             if (out.error)
+                 return ofApply(out);
              return out.message.isEmpty() ? std::nullopt : std::optional(out.message);
          };
      }},
@@ -154,7 +155,7 @@ const WritePath WritePaths[] = {
          EXPECT_TRUE(BackupStore(session().backup.root, s.path).keep(other.build(), QStringLiteral("x")));
          auto editor = std::make_shared<BackupEditor>(s.path, &session().backup, &session().notices);
          editor->load();
-         return [editor] { return ofAction(editor->restore()); };
+         return [editor] { return ofApply(editor->restore()); };
      }},
 };
 

@@ -26,9 +26,9 @@ SaveBuilder base(Fill fill = Fill::Pattern) {
     SaveBuilder b(fill);
     for (int k = 0; k < 16; ++k)
         b.human(k).names(QString::fromUtf16(names[k]));
-    for (std::int32_t at : FlagByte::Software)
-        b.headerByte(at, 0xFF);
-    b.headerByte(FlagByte::Story, 0xFF);
+    for (const Field& f : FlagByte::Software)
+        b.headerByte(f.offset, 0xFF);
+    b.headerByte(FlagByte::Story.offset, 0xFF);
     return b;
 }
 
@@ -229,17 +229,18 @@ const DiffCase Cases[] = {
      [] {
          return saves(
              [](SaveBuilder& b) {
-                 b.headerByte(FlagByte::Soft132, 0xFD).headerByte(FlagByte::Soft133, 0xEF);
-                 b.headerByte(FlagByte::Story, 0xF7);
+                 b.headerByte(FlagByte::Soft132.offset, 0xFD).headerByte(FlagByte::Soft133.offset, 0xEF);
+                 b.headerByte(FlagByte::Story.offset, 0xF7);
              },
-             [](SaveBuilder& b) { b.headerByte(FlagByte::Soft134, 0x7F); });
+             [](SaveBuilder& b) { b.headerByte(FlagByte::Soft134.offset, 0x7F); });
      },
      {QStringLiteral("インストールソフト DDS: あり → なし"),
       QStringLiteral("DASのバージョン: Ver1.0 → Ver2.0"), QStringLiteral("由宇香昏倒: あり → なし")}},
     {"FlagBitsNoControlShows",
      [] {
-         return saves([](SaveBuilder& b) { b.headerByte(100, 0x00).headerByte(FlagByte::Soft133, 0xF7); },
-                      [](SaveBuilder& b) { b.headerByte(100, 0x01); });
+         return saves(
+             [](SaveBuilder& b) { b.headerByte(100, 0x00).headerByte(FlagByte::Soft133.offset, 0xF7); },
+             [](SaveBuilder& b) { b.headerByte(100, 0x01); });
      },
      {QStringLiteral("その他のフラグ（0x42–0xC3）: 2 バイトが違う")}},
     {"TwoVersionBitsThatLookTheSame",
@@ -247,9 +248,9 @@ const DiffCase Cases[] = {
          // Both DCS bits on shows "マブダチくん", as does the one bit alone.
          return saves(
              [](SaveBuilder& b) {
-                 b.headerByte(FlagByte::Soft132, 0xFE).headerByte(FlagByte::Soft133, 0x7F);
+                 b.headerByte(FlagByte::Soft132.offset, 0xFE).headerByte(FlagByte::Soft133.offset, 0x7F);
              },
-             [](SaveBuilder& b) { b.headerByte(FlagByte::Soft133, 0x7F); });
+             [](SaveBuilder& b) { b.headerByte(FlagByte::Soft133.offset, 0x7F); });
      },
      {QStringLiteral("その他のフラグ（0x42–0xC3）: 1 バイトが違う")}},
     {"SecondCycleRegions",
@@ -330,7 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, SaveDiff, testing::ValuesIn(Cases), RowName{});
 TEST(SaveDiffOrder, FollowsTheFormsFromTheMenuToTheOtherBytes) {
     const Saves s = saves(
         [](SaveBuilder& b) {
-            b.header(16, bytes2(1, 1)).headerByte(200, 1).headerByte(FlagByte::Story, 0xF7).item(9, 0x20, 1);
+            b.header(16, bytes2(1, 1))
+                .headerByte(200, 1)
+                .headerByte(FlagByte::Story.offset, 0xF7)
+                .item(9, 0x20, 1);
             b.compDemon(3, 0x140).names(QStringLiteral("ヌエ")).level(3);
             b.human(12).level(4);
             b.resummon({1, -1, -1, -1, -1, -1}).moon(3).mag(1);

@@ -29,7 +29,7 @@ namespace yk {
 namespace {
 
 using namespace fixture;
-using Status = SpellOutcome::Status;
+using Status = ApplyResult::Status;
 
 // The save's folder holds the folder the dialog exports into and another one that links
 // may point to; a name that left the chosen folder would land beside them.
@@ -48,7 +48,7 @@ struct Scene {
     QString chosen() const { return save.folder + QStringLiteral("chosen"); }
     // A path inside the save's folder, "chosen/spell.bin" or "other/kept.bin".
     QString at(const QString& relative) const { return save.folder + relative; }
-    SpellOutcome exportTo(const QString& name, const QString& agreed = QString()) const {
+    ApplyResult exportTo(const QString& name, const QString& agreed = QString()) const {
         return exportSpell(save.ref(), transfer, chosen(), name, agreed);
     }
 
@@ -349,8 +349,8 @@ TEST_P(ExportTarget, IsWrittenAskedOrRefusedAndNothingElseChanges) {
     const QByteArray oldAtTarget =
         QFileInfo(s.at(c.writtenAt)).isFile() ? readFile(s.at(c.writtenAt)) : QByteArray();
 
-    const SpellOutcome first = s.exportTo(c.typed);
-    const auto expectMessage = [&](const SpellOutcome& out) {
+    const ApplyResult first = s.exportTo(c.typed);
+    const auto expectMessage = [&](const ApplyResult& out) {
         const QString wanted = c.message(s);
         if (c.partly)
             EXPECT_TRUE(out.message.contains(wanted)) << out.message.toStdString();
@@ -359,18 +359,18 @@ TEST_P(ExportTarget, IsWrittenAskedOrRefusedAndNothingElseChanges) {
     };
     switch (c.then) {
     case Then::Refused:
-        EXPECT_EQ(first.status, Status::StayOpen);
+        EXPECT_EQ(first.status, Status::Refused);
         expectMessage(first);
         EXPECT_EQ(treeOf(s.save.folder), before);
         // Nothing the user could agree to lets it through.
-        EXPECT_EQ(s.exportTo(c.typed, first.message).status, Status::StayOpen);
+        EXPECT_EQ(s.exportTo(c.typed, first.message).status, Status::Refused);
         EXPECT_EQ(treeOf(s.save.folder), before);
         break;
     case Then::Asked: {
         EXPECT_EQ(first.status, Status::Ask);
         expectMessage(first);
         EXPECT_EQ(treeOf(s.save.folder), before); // nothing before the answer
-        const SpellOutcome agreed = s.exportTo(c.typed, first.message);
+        const ApplyResult agreed = s.exportTo(c.typed, first.message);
         EXPECT_EQ(agreed.status, Status::Done) << agreed.message.toStdString();
         break;
     }
@@ -404,10 +404,10 @@ TEST(SpellExport, AYesCountsOnlyForWhatWasAsked) {
 #else
     Scene s;
     ASSERT_TRUE(QFile::link(s.at(QStringLiteral("other/new.bin")), s.at(Target)));
-    const SpellOutcome asked = s.exportTo(Name);
+    const ApplyResult asked = s.exportTo(Name);
     ASSERT_EQ(asked.status, Status::Ask);
     writeFile(s.at(QStringLiteral("other/new.bin")), OldBytes.toLatin1());
-    const SpellOutcome again = s.exportTo(Name, asked.message);
+    const ApplyResult again = s.exportTo(Name, asked.message);
     EXPECT_EQ(again.status, Status::Ask);
     EXPECT_EQ(again.message, LinkOverwriteQuestion.arg(Name, nativeAt(s, QStringLiteral("other/new.bin"))));
     EXPECT_EQ(readFile(s.at(QStringLiteral("other/new.bin"))), OldBytes.toLatin1());
@@ -430,10 +430,10 @@ TEST_P(FailedExportOfANewFile, LeavesNothing) {
     const FileFault& c = GetParam();
     Scene s;
     const std::map<QString, QString> before = treeOf(s.save.folder);
-    SpellOutcome out;
+    ApplyResult out;
     EXPECT_EQ(failingDuring(c, [&] { out = s.exportTo(Name); }), 1);
-    EXPECT_EQ(out.status, Status::StayOpen);
-    EXPECT_TRUE(out.error);
+    EXPECT_EQ(out.status, Status::Refused);
+    EXPECT_TRUE(out.messageIsError);
     EXPECT_TRUE(out.message.startsWith(QStringLiteral("ファイル「spell.bin」に書き出せませんでした（")))
         << out.message.toStdString();
     EXPECT_EQ(treeOf(s.save.folder), before);
@@ -457,12 +457,12 @@ TEST(SpellExport, AFileThatAppearsMeanwhileIsNotReplaced) {
     };
     Scene s;
     AppearsOps ops(s.at(Target));
-    SpellOutcome out;
+    ApplyResult out;
     {
         ScopedFileOps scoped(ops);
         out = s.exportTo(Name);
     }
-    EXPECT_EQ(out.status, Status::StayOpen);
+    EXPECT_EQ(out.status, Status::Refused);
     EXPECT_TRUE(out.message.contains(QStringLiteral("同じ名前のファイルがほかから作られました")))
         << out.message.toStdString();
     EXPECT_EQ(readFile(s.at(Target)), QByteArray("theirs"));

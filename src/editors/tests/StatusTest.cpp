@@ -225,8 +225,8 @@ TEST(StatusLoad, ShowsStoredValuesTheListsCannotShowAsRawEntries) {
     EXPECT_EQ(demon.editor.selection(statusRow("ComboKeitou", 0)), 34);
 
     // Written back unchanged.
-    EXPECT_EQ(human.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
-    EXPECT_EQ(demon.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    EXPECT_EQ(human.editor.apply(save.ref()).status, ApplyResult::Status::Done);
+    EXPECT_EQ(demon.editor.apply(save.ref()).status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -235,8 +235,8 @@ TEST(StatusApply, UnchangedRewritesTheSameBytesAndTheCopies) {
     SlotSave save(characterSave(), Walk::Yes);
     for (auto [source, index] : {std::pair{1, 0}, {1, 3}, {2, 0}, {2, 1}, {2, 4}}) {
         const Loaded l = load(save, source, index);
-        const StatusApply a = l.editor.apply(save.ref());
-        EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
+        const ApplyResult a = l.editor.apply(save.ref());
+        EXPECT_EQ(a.status, ApplyResult::Status::Done);
         EXPECT_TRUE(a.notes.isEmpty());
     }
     const int r0 = save.at.humanBase[0];
@@ -264,7 +264,7 @@ TEST(StatusApply, WritesEveryChangedFieldAtItsOffset) {
     setText(e, "TextItemKoyuu", 11, "0");
     setText(e, "TextItemKoyuu", 14, "AB"); // 弾: item 0xAB
     setText(e, "TextDansuuJuu", -1, "99");
-    ASSERT_EQ(e.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(e.apply(save.ref()).status, ApplyResult::Status::Done);
     const int r = save.at.humanBase[3];
     EXPECT_EQ(save.bytes(), save.with({{r + FamilyAt, QByteArray::fromHex("83418343") + byteOf(0)},
                                        {r + LightDarkAt, byteOf(0x85)}, // id 5: no copy
@@ -304,7 +304,7 @@ TEST(StatusApply, WritesIntoTheRecordItLoaded) {
         setText(l.editor, "TextMPMAX", -1, "-5");
         setText(l.editor, "TextPala2", 23, "999");
         setText(l.editor, "TextDansuuJuu", -1, "12");
-        ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+        ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
         const int r = c.base(save.at);
         EXPECT_EQ(save.bytes(), save.with({{r + LevelAt, byteOf(77)},
                                            {r + HpAt + 6, le16(-5)},
@@ -328,7 +328,7 @@ TEST(StatusApply, TheIdZeroRecordCopiesBothCoordinatesAsSignedWords) {
         Loaded l = load(save, 1, 0);
         setText(l.editor, "TextLD", -1, c.ld);
         setText(l.editor, "TextLC", -1, c.lc);
-        ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+        ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
         const int r = save.at.humanBase[0];
         EXPECT_EQ(save.bytes(), save.with({{r + LawChaosAt, byteOf(std::uint8_t(c.lcCopy[0]))},
                                            {r + LightDarkAt, byteOf(std::uint8_t(c.ldCopy[0]))},
@@ -342,7 +342,7 @@ TEST(StatusApply, ADemonsIdGoesToItsSlotToo) {
     SlotSave save(characterSave(), Walk::Yes);
     Loaded l = load(save, 2, 1);
     setText(l.editor, "TextNoCha1", -1, "24");
-    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
     const int slot = save.at.compSlotBase[1];
     EXPECT_EQ(save.bytes(), save.with({{slot, le16(0x124)}, {slot + 2 + IdAt, le16(0x124)}}));
 }
@@ -398,7 +398,7 @@ TEST(StatusApply, StopsAtTheFirstBadValue) {
         setText(l.editor, c.control, c.controlIndex, c.text);
         if (c.highIdByte)
             setText(l.editor, "TextNoCha2", -1, c.highIdByte);
-        EXPECT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::BadValue);
+        EXPECT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::BadValue);
         const int r = c.source == 1 ? save.at.humanBase[c.index] : save.at.compSlotBase[c.index] + 2;
         std::vector<SlotSave::Piece> pieces;
         for (const auto& [offset, bytes] : c.written)
@@ -412,7 +412,7 @@ TEST(StatusApply, AnUntouchedNameKeepsBytesThatAreNoText) {
     b.human(3).bytes(FamilyAt, QByteArray::fromHex("81FF8341FE00"));
     SlotSave save(b, Walk::Yes);
     const Loaded l = load(save, 1, 3);
-    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -423,13 +423,13 @@ TEST(StatusApply, AnUnrecognisedGemWithAHighPartIsWrittenAsNoGemAndSaidSo) {
     Loaded l = load(save, 1, 3);
     EXPECT_EQ(selectionOf(l.editor, "ComboJem", 1), -1);
     EXPECT_EQ(textOf(l.editor, "TextItemKoyuu", 3), "B");
-    StatusApply a = l.editor.apply(save.ref()); // untouched: written back as it was
+    ApplyResult a = l.editor.apply(save.ref()); // untouched: written back as it was
     EXPECT_TRUE(a.notes.isEmpty());
     EXPECT_EQ(save.bytes(), save.original);
 
     setText(l.editor, "TextItemKoyuu", 3, "1");
     a = l.editor.apply(save.ref());
-    EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
+    EXPECT_EQ(a.status, ApplyResult::Status::Done);
     ASSERT_EQ(a.notes.size(), 1);
     EXPECT_TRUE(a.notes[0].contains(QStringLiteral("胴")));
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + EquipAt + 5, byteOf(0xF9)}}));
@@ -439,7 +439,7 @@ TEST(StatusApply, AGemChangeAddsTheNewGemsBase) {
     SlotSave save(characterSave(), Walk::Yes);
     Loaded l = load(save, 1, 3);
     l.editor.select(statusRow("ComboJem", 1), 13); // 胴: オニキス to ルビー, high part 1
-    ASSERT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::Done);
+    ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + EquipAt + 5, byteOf(0x61)}}));
 }
 
@@ -478,8 +478,8 @@ TEST(StatusApply, AChangedMagicCountMovesTheRestOfTheFile) {
         SlotSave save(b, Walk::Yes);
         Loaded l = load(save, c.source, c.index);
         c.edit(l.editor.mahou());
-        const StatusApply a = l.editor.apply(save.ref());
-        EXPECT_EQ(a.result.status, ApplyResult::Status::Done);
+        const ApplyResult a = l.editor.apply(save.ref());
+        EXPECT_EQ(a.status, ApplyResult::Status::Done);
         const QByteArray want = expected.build();
         EXPECT_EQ(save.bytes().size(), want.size());
         EXPECT_EQ(firstDifference(save.bytes(), want), -1);
@@ -493,7 +493,7 @@ TEST(StatusApply, ABadValueWithAChangedCountWritesTheFieldsBeforeItAndNoMagic) {
     setText(l.editor, "TextLevel", -1, "50");
     setText(l.editor, "TextHPNow", -1, "40000");
     l.editor.mahou().more();
-    EXPECT_EQ(l.editor.apply(save.ref()).result.status, ApplyResult::Status::BadValue);
+    EXPECT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::BadValue);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + LevelAt, byteOf(50)}}));
 }
 
@@ -506,10 +506,10 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
         setText(l.editor, "TextLevel", -1, "50");
         const QByteArray changed = save.original + QByteArray(1, '\0'); // the game saved
         writeFile(save.path, changed);
-        const StatusApply a = l.editor.apply(save.ref());
-        EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
-        ASSERT_TRUE(a.result.error);
-        EXPECT_EQ(a.result.error->kind(), SaveError::Kind::Stale);
+        const ApplyResult a = l.editor.apply(save.ref());
+        EXPECT_EQ(a.status, ApplyResult::Status::Failed);
+        ASSERT_TRUE(a.error);
+        EXPECT_EQ(a.error->kind(), SaveError::Kind::Stale);
         EXPECT_EQ(save.bytes(), changed);
         StatusEditor again;
         EditTarget target{3, 1};
@@ -532,10 +532,10 @@ TEST_P(FailedCountChange, LeavesTheSaveAsItWas) {
     SlotSave save(characterSave(), Walk::Yes);
     Loaded l = load(save, 2, 1);
     l.editor.mahou().more();
-    StatusApply a;
+    ApplyResult a;
     failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
-    EXPECT_EQ(a.result.status, ApplyResult::Status::Failed);
-    EXPECT_TRUE(a.result.error);
+    EXPECT_EQ(a.status, ApplyResult::Status::Failed);
+    EXPECT_TRUE(a.error);
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_FALSE(save.tempLeft());
 }

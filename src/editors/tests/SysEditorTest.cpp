@@ -50,8 +50,9 @@ QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls
     for (bool SysControls::*action : actions)
         editor.controls.*action = true;
     std::optional<SaveError> error;
-    EXPECT_EQ(failingDuring(fault, [&] { error = editor.apply(save.ref(), session().layout, save.folder); }),
-              1);
+    EXPECT_EQ(
+        failingDuring(fault, [&] { error = editor.apply(save.ref(), session().layout, save.folder).error; }),
+        1);
     EXPECT_TRUE(error) << "the apply succeeded";
     return error ? error->message() : QString();
 }
@@ -139,7 +140,7 @@ TEST(SysEditor, SoftwareFlagsLoadAndApply) {
 
         if (c.change)
             c.change(editor);
-        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
         EXPECT_EQ(firstDifference(save.bytes(), withSoft(original, c.out)), -1);
     }
 }
@@ -164,7 +165,7 @@ TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
         SysEditor editor;
         ASSERT_FALSE(editor.load(save.ref()));
         editor.controls.yuuka = true;
-        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
         EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
     }
 }
@@ -240,7 +241,7 @@ TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
         editor.clickOption(SysOption::DCS10); // the software changes, and is reset all the same
         editor.controls.newCycle = editor.controls.yuuka = true;
         editor.controls.maping = fill;
-        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
         const QByteArray actual = save.bytes();
         EXPECT_EQ(firstDifference(actual, expected), -1);
         for (int at : SoftAt)
@@ -285,7 +286,7 @@ TEST(SysEditor, TheWholeApplyReachesTheFileInOneCommit) {
         RecordingFileOps recorder(save.path);
         {
             ScopedFileOps scoped(recorder);
-            EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder));
+            EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
         }
         ASSERT_EQ(recorder.ops.size(), 1u);
         EXPECT_EQ(recorder.ops[0].writeAt, c.writeAt);
@@ -321,7 +322,7 @@ TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
         ASSERT_FALSE(editor.load(save.ref()));
         checkAll(editor, false);
         editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
-        const auto error = editor.apply(save.ref(), session().layout, save.folder);
+        const auto error = editor.apply(save.ref(), session().layout, save.folder).error;
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));

@@ -1,5 +1,6 @@
 // The way from the introduction to the edit menu and back, through the real forms.
 #include "EditList.h"
+#include "FormEditList.h"
 #include "FormTop.h"
 #include "Messages.h"
 #include "Navigation.h"
@@ -180,7 +181,7 @@ TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
         EXPECT_TRUE(eventually([&] { return msg->text() == help; }))
             << name << " shows " << msg->text().toStdString();
     };
-    for (const MenuButton& h : MenuButtons)
+    for (const ui::MenuButton& h : ui::MenuButtons)
         moveTo(h.control, h.help);
     moveTo("TextMoon", QStringLiteral("現在の月齢の確認欄です"));
     moveTo("CommandMag", QStringLiteral("現在の所持MAGを改変します"));
@@ -337,7 +338,7 @@ TEST_F(StartUpForms, TheMenuTabChainLeavesOutTheSummaryBoxes) {
         if (QWidget* w = menu->focusWidget())
             reached << w->objectName();
     }
-    for (const MenuButton& b : MenuButtons)
+    for (const ui::MenuButton& b : ui::MenuButtons)
         EXPECT_TRUE(reached.contains(QString::fromLatin1(b.control))) << b.control;
     for (const MenuField& f : MenuFields)
         EXPECT_FALSE(reached.contains(QString::fromLatin1(f.control))) << f.control;

@@ -1,0 +1,65 @@
+#pragma once
+// How an action of an editor on the save ended, and where the user goes next: what every
+// apply returns, and every other action of a form that reads or writes the save, so that
+// the forms end each of them in one way (the messages, then the edit menu, the form as it
+// is, or a dialog's editor).
+#include "SaveError.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace yk {
+
+struct ApplyResult {
+    enum class Status {
+        Done,     // every field written, or the action done
+        BadValue, // stopped at a field whose value does not fit; the ones before it are written
+        Failed,   // the save could not be read or written; error holds the message
+        Refused,  // nothing written, for the reason in message
+        Ask       // nothing written yet: message is a yes/no question; yes runs the action again
+    };
+    // Where the user goes once told.
+    enum class Next {
+        EditList, // the edit menu in place of the editor, walking the save anew (a dialog goes
+                  // with the editor it serves)
+        Stay,     // the form stays as it is
+        Back      // a dialog closes: back to the editor it serves
+    };
+
+    Status status = Status::Done;
+    int written = 0;                // how many fields went into the save
+    std::optional<SaveError> error; // its message says what reached the file
+    // The reason of a refusal, the question asked, or what the user is told first besides.
+    QString message;
+    bool messageIsError = false; // message tells of an error rather than informs
+    QStringList notes;           // told behind message (a gem written as "無し")
+    Next next = Next::EditList;
+
+    // The save could not be read or written: told, and the edit menu walks it anew.
+    static ApplyResult failed(const SaveError& e) {
+        ApplyResult r;
+        r.status = Status::Failed;
+        r.error = e;
+        return r;
+    }
+    // Nothing written, for this reason; the form stays for another try.
+    static ApplyResult refused(const QString& why, bool isError = false) {
+        ApplyResult r;
+        r.status = Status::Refused;
+        r.message = why;
+        r.messageIsError = isError;
+        r.next = Next::Stay;
+        return r;
+    }
+    // Nothing written yet: the question comes first.
+    static ApplyResult asked(const QString& question) {
+        ApplyResult r;
+        r.status = Status::Ask;
+        r.message = question;
+        r.next = Next::Stay;
+        return r;
+    }
+};
+
+} // namespace yk

@@ -1,0 +1,55 @@
+// The field table: each base resolves to where the walk found its block, or to the record
+// or slot the caller names; a base nobody gave is a programming fault, not an offset 0.
+#include "FieldTable.h"
+#include "CharacterRecordMap.h"
+#include "NamedRows.h"
+#include "SaveFileMap.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace yk {
+namespace {
+
+struct BaseCase {
+    const char* name;
+    FieldAt field;
+    std::int64_t expected;
+};
+void PrintTo(const BaseCase& c, std::ostream* os) { *os << c.name; }
+
+SaveLayout someLayout() {
+    SaveLayout l;
+    l.HumanBase[0] = 1424;
+    l.MapBlockBase = 10000;
+    l.CompListEnd = 20000;
+    return l;
+}
+
+class FieldBases : public ::testing::TestWithParam<BaseCase> {};
+
+TEST_P(FieldBases, CountFromTheirBlock) {
+    const SaveLayout layout = someLayout();
+    EXPECT_EQ(GetParam().field.offset({&layout, 3000, 5000}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBase, FieldBases,
+    ::testing::Values(BaseCase{"Save", FieldAt(Base::Save, SaveHeader::Level), 32},
+                      BaseCase{"FirstHuman", FieldAt(Base::FirstHuman, CharacterRecord::Mag), 1424 + 118},
+                      BaseCase{"Record", FieldAt(Base::Record, CharacterRecord::HpNow), 3000 + 128},
+                      BaseCase{"Slot", FieldAt(Base::Slot, CompSlot::Id), 5000},
+                      BaseCase{"MapBlock", FieldAt(Base::MapBlock, MapBlock::Floor), 10000 + 8},
+                      BaseCase{"CompListEnd", FieldAt(Base::CompListEnd, TailBlock::MoonPhase), 20000 + 6}),
+    fixture::RowName{});
+
+TEST(FieldTable, ABaseThatWasNotGivenIsAFault) {
+    const SaveLayout layout = someLayout();
+    EXPECT_THROW((void)FieldAt(Base::Record, CharacterRecord::Level).offset({&layout}), std::logic_error);
+    EXPECT_THROW((void)FieldAt(Base::Slot, CompSlot::Id).offset({&layout, 3000}), std::logic_error);
+    EXPECT_THROW((void)FieldAt(Base::MapBlock, MapBlock::X).offset(), std::logic_error);
+    EXPECT_EQ(FieldAt(Base::Save, SaveHeader::Level).offset(), 32);
+}
+
+} // namespace
+} // namespace yk
