@@ -214,38 +214,45 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
 namespace yk {
 namespace {
 
+// The message a refused step gave, empty when it went through.
+QString messageOf(const std::optional<SaveError>& e) { return e ? e->message() : QString(); }
+
+struct GuardedStep {
+    const char* name;
+    std::function<QString(const SlotSave&)> step; // the message it refused with
+};
+
+const GuardedStep GuardedSteps[] = {
+    {"TheLoad", [](const SlotSave& s) { return messageOf(loadDds(s.ref(), s.layout).error); }},
+    {"TheApply",
+     [](const SlotSave& s) {
+         return messageOf(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
+     }},
+    {"TheExportButton", // 書き出す
+     [](const SlotSave& s) { return messageOf(prepareExport(s.ref(), s.layout, 0).result.error); }},
+    {"TheExportDialog", // 書き出し
+     [](const SlotSave& s) {
+         const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
+         return messageOf(exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).error);
+     }},
+};
+
+class DdsStaleGuard : public ::testing::TestWithParam<GuardedStep> {};
+
 // Each load and write of the manager and its dialog refuses a save the game changed since
 // the edit menu walked it, and writes nothing.
-TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
-    // Each step gives the message it refused with, empty when it went through.
-    using Step = std::function<QString(const SlotSave&)>;
-    const auto message = [](const std::optional<SaveError>& e) { return e ? e->message() : QString(); };
-    const std::pair<const char*, Step> steps[] = {
-        {"load", [&](const SlotSave& s) { return message(loadDds(s.ref(), s.layout).error); }},
-        {"apply",
-         [&](const SlotSave& s) {
-             return message(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
-         }},
-        {"書き出す",
-         [&](const SlotSave& s) { return message(prepareExport(s.ref(), s.layout, 0).result.error); }},
-        {"書き出し",
-         [&](const SlotSave& s) {
-             const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
-             return message(exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).error);
-         }},
-    };
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const QByteArray changed = ddsSave().moon(9).build();
-        writeFile(save.path, changed);
-        const QString refusal = step(save);
-        EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
-            << refusal.toStdString();
-        EXPECT_EQ(save.bytes(), changed);
-        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    }
+TEST_P(DdsStaleGuard, RefusesAChangedSave) {
+    SlotSave save(ddsSave(), Walk::Yes);
+    const QByteArray changed = ddsSave().moon(9).build();
+    writeFile(save.path, changed);
+    const QString refusal = GetParam().step(save);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
+        << refusal.toStdString();
+    EXPECT_EQ(save.bytes(), changed);
+    EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, DdsStaleGuard, ::testing::ValuesIn(GuardedSteps), RowName{});
 
 } // namespace
 } // namespace yk
