@@ -397,29 +397,47 @@ TEST(StatusForm, TabFollowsTheScreenAndPassesTheLockedBoxes) {
     }
 }
 
+namespace {
+
+struct StatusDialogCase {
+    const char* button;
+    const char* dialog;
+    const char* first;
+};
+
+class StatusDialogKeyboard : public ::testing::TestWithParam<StatusDialogCase> {};
+
 // Each dialog opens with the keyboard in its first input, so that what the user types
-// lands there; Enter in the magic dialog's byte boxes replaces the selected line.
-TEST(StatusForm, EachDialogOpensWithTheKeyboardInItsFirstInput) {
+// lands there.
+TEST_P(StatusDialogKeyboard, IsInTheFirstInputAsTheDialogOpens) {
     GuiSave save(statusSave());
     QWidget* status = ready(openStatus(save, 1, 1));
     ASSERT_NE(status, nullptr);
-    const struct {
-        const char* button;
-        const char* dialog;
-        const char* first;
-    } dialogs[] = {{"CommandMAGIC", "FormMahou", "ListItiran"},
-                   {"CommandAisyou", "FormBougyo", "TextAisyou_0"},
-                   {"CommandKAKUSEI", "FormKakusei", "Combokakuseido"},
-                   {"CommandCHART", "FormChart", "TextLD"}};
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.dialog);
-        click(status, d.button);
-        QWidget* shown = ready(dialog(status, d.dialog));
-        ASSERT_TRUE(shown->isVisible());
-        ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(shown, d.first); }));
-        press(shown, Qt::Key_Escape);
-        EXPECT_FALSE(shown->isVisible());
-    }
+    const StatusDialogCase& d = GetParam();
+    click(status, d.button);
+    QWidget* shown = ready(dialog(status, d.dialog));
+    ASSERT_TRUE(shown->isVisible());
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(shown, d.first); }));
+    press(shown, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, StatusDialogKeyboard,
+                         ::testing::Values(StatusDialogCase{"CommandMAGIC", "FormMahou", "ListItiran"},
+                                           StatusDialogCase{"CommandAisyou", "FormBougyo", "TextAisyou_0"},
+                                           StatusDialogCase{"CommandKAKUSEI", "FormKakusei",
+                                                            "Combokakuseido"},
+                                           StatusDialogCase{"CommandCHART", "FormChart", "TextLD"}),
+                         [](const auto& row) { return std::string(row.param.dialog); });
+
+} // namespace
+
+// What the user types lands in a dialog's first input; Enter in the magic dialog's byte
+// boxes replaces the selected line.
+TEST(StatusForm, TypingGoesIntoTheFirstInputAndEnterInTheByteBoxesReplaces) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 1, 1));
+    ASSERT_NE(status, nullptr);
     QWidget* chart = dialog(status, "FormChart");
     click(status, "CommandCHART");
     ready(chart);
