@@ -180,31 +180,40 @@ TEST(StatusForm, FromTheMenuThroughTheSelectionToTheFileAndBack) {
     EXPECT_EQ(control<QListWidget>(selection, "ListNakamaName1")->item(0)->text(), QStringLiteral("オニ"));
 }
 
-TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
-    for (const char* leave : {"CommandEXIT", "CommandQUIT", "close box"}) {
-        SCOPED_TRACE(leave);
-        GuiSave save(statusSave());
-        QWidget* status = openStatus(save, 2, 0);
-        ASSERT_NE(status, nullptr);
-        click(status, "CommandAisyou");
-        QWidget* bougyo = dialog(status, "FormBougyo");
-        box(bougyo, "TextAisyou_0")->setText("FF");
-        click(bougyo, "CommandModoru");
-        box(status, "TextLevel")->setText("99");
-        if (std::string(leave) == "close box") {
-            closeBox(status); // asks first, as a change is not applied; the answer is yes
-            EXPECT_EQ(save.messages.asked.size(), 1u);
-            EXPECT_EQ(visibleWindows(), 0);
-        } else {
-            click(status, leave);
-        }
-        if (std::string(leave) == "CommandEXIT") {
-            EXPECT_EQ(form("FormStatus"), nullptr);
-            EXPECT_NE(form("FormEditList"), nullptr);
-        }
-        EXPECT_EQ(save.bytes(), save.original);
+namespace {
+
+class LeavingTheStatusForm : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+// Exit and quit write nothing, and the close box ends the program.
+TEST_P(LeavingTheStatusForm, WritesNothing) {
+    const char* leave = GetParam();
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 2, 0);
+    ASSERT_NE(status, nullptr);
+    click(status, "CommandAisyou");
+    QWidget* bougyo = dialog(status, "FormBougyo");
+    box(bougyo, "TextAisyou_0")->setText("FF");
+    click(bougyo, "CommandModoru");
+    box(status, "TextLevel")->setText("99");
+    if (std::string(leave) == "close box") {
+        closeBox(status); // asks first, as a change is not applied; the answer is yes
+        EXPECT_EQ(save.messages.asked.size(), 1u);
+        EXPECT_EQ(visibleWindows(), 0);
+    } else {
+        click(status, leave);
     }
+    if (std::string(leave) == "CommandEXIT") {
+        EXPECT_EQ(form("FormStatus"), nullptr);
+        EXPECT_NE(form("FormEditList"), nullptr);
+    }
+    EXPECT_EQ(save.bytes(), save.original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheStatusForm,
+                         ::testing::Values("CommandEXIT", "CommandQUIT", "close box"),
+                         [](const auto& row) { return nameOfPhrase(row.param); });
 
 // Moves the pointer over w and waits until w has seen it arrive.
 bool hoverOver(QWidget* w) {
