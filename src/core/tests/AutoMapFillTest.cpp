@@ -2,6 +2,7 @@
 // and every way it can fail leaving the save as it was.
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SlotSave.h"
 

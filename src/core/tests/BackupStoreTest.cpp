@@ -4,6 +4,7 @@
 #include "BackupStore.h"
 
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SaveError.h"
 #include "SaveImage.h"
 #include "SlotSave.h"

@@ -2,6 +2,7 @@
 // file and the apply of a simple editor, with each file call made to fail in turn.
 #include "ApplyPattern.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"

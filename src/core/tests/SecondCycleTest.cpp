@@ -1,6 +1,7 @@
 // The second-cycle reset, checked on whole files: the result is the original with exactly
 // the reset's regions rewritten.
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SecondCycleExpected.h"

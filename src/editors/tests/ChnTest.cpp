@@ -2,6 +2,7 @@
 // lists, and the rebuild of the COMP list in the new order.
 #include "Chn.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SaveAccess.h"
 #include "SlotEntry.h"
 #include "SlotSave.h"

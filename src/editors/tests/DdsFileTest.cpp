@@ -4,6 +4,7 @@
 #include "DdsFile.h"
 #include "Dds.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SlotSave.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "Dds.h"
 #include "DdsFile.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "NamedRows.h"
 #include "SlotSave.h"
 #include "SpellFile.h"

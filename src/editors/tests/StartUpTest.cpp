@@ -3,6 +3,7 @@
 #include "EditList.h"
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SaveFileRebuild.h"
 #include "Session.h"

@@ -1,6 +1,7 @@
 #include "Status.h"
 #include "CharacterChoice.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // order in which the apply's steps reach the file and what each failure leaves and says.
 #include "SysEditor.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SecondCycleExpected.h"
 #include "SlotSave.h"
 
