@@ -201,54 +201,59 @@ TEST(ApplyPattern, WritesTheFieldsInOrderAndStopsAtTheFirstBadValue) {
     EXPECT_EQ(slot.bytes(), expected);
 }
 
+struct ApplyFailure {
+    FileFault fault;
+    bool landed;
+    QStringList says;
+};
+
+const ApplyFailure ApplyFailures[] = {
+    {{FileCall::Open, 1, Fault::Error, EACCES},
+     false,
+     {"開けませんでした", "何も書き込んでいません", "セーブファイルは元のままです"}},
+    {{FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+     false,
+     {"ディスクの空きが足りません", "何も書き込んでいません", "セーブファイルは元のままです"}},
+    {{FileCall::Fsync, 1, Fault::Error, EIO},
+     true,
+     {"書き込みましたが、ディスクへの書き出しを確かめられませんでした", "変更はすべて書き込み済みです"}},
+    // The first close is the read's, whose failure changes nothing.
+    {{FileCall::Close, 2, Fault::Error, EIO, 1, slotFileName(1)},
+     true,
+     {"閉じるときにエラーが起きました", "変更はすべて書き込み済みです"}},
+};
+
+class FailedApply : public ::testing::TestWithParam<ApplyFailure> {};
+
 // A failure says what it was and how far the save is no longer as it was: nothing
 // written, or every field with the flush or the close failing after them. The fields go
 // into the save in one write, so no failure leaves some of them behind.
-TEST(ApplyPattern, AFailedFileCallIsReportedAsAFailure) {
-    const struct {
-        FileFault fault;
-        bool landed;
-        QStringList says;
-    } cases[] = {
-        {{FileCall::Open, 1, Fault::Error, EACCES},
-         false,
-         {"開けませんでした", "何も書き込んでいません", "セーブファイルは元のままです"}},
-        {{FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-         false,
-         {"ディスクの空きが足りません", "何も書き込んでいません", "セーブファイルは元のままです"}},
-        {{FileCall::Fsync, 1, Fault::Error, EIO},
-         true,
-         {"書き込みましたが、ディスクへの書き出しを確かめられませんでした", "変更はすべて書き込み済みです"}},
-        // The first close is the read's, whose failure changes nothing.
-        {{FileCall::Close, 2, Fault::Error, EIO, 1, slotFileName(1)},
-         true,
-         {"閉じるときにエラーが起きました", "変更はすべて書き込み済みです"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(describe(c.fault));
-        SlotSave slot;
-        const QByteArray before = slot.bytes();
-        const qsizetype files = openFileCount();
-        ApplyResult r;
-        EXPECT_EQ(
-            failingDuring(c.fault, [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("7FF"))); }),
-            1);
-        EXPECT_EQ(r.status, ApplyResult::Status::Failed);
-        ASSERT_TRUE(r.error);
-        EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
-        EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
-        for (const QString& text : c.says)
-            EXPECT_TRUE(r.error->message().contains(text)) << r.error->message().toStdString();
-        EXPECT_EQ(openFileCount(), files);
-        if (c.landed) {
-            EXPECT_EQ(slot.bytes(), slot.with({{SaveHeader::Level.offset, byteOf(42)},
-                                               {ItemEntry::at(0), le16(0x7FF)},
-                                               {GemEntry::at(0) + GemEntry::Number.offset, byteOf(7)}}));
-        } else {
-            EXPECT_EQ(slot.bytes(), before);
-        }
+TEST_P(FailedApply, IsReportedAsAFailure) {
+    const ApplyFailure& c = GetParam();
+    SlotSave slot;
+    const QByteArray before = slot.bytes();
+    const qsizetype files = openFileCount();
+    ApplyResult r;
+    EXPECT_EQ(failingDuring(c.fault, [&] { r = applyFields(slot.ref(), headFields(QStringLiteral("7FF"))); }),
+              1);
+    EXPECT_EQ(r.status, ApplyResult::Status::Failed);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind(), SaveError::Kind::File);
+    EXPECT_TRUE(r.error->message().contains(slotFileName(1))) << r.error->message().toStdString();
+    for (const QString& text : c.says)
+        EXPECT_TRUE(r.error->message().contains(text)) << r.error->message().toStdString();
+    EXPECT_EQ(openFileCount(), files);
+    if (c.landed) {
+        EXPECT_EQ(slot.bytes(), slot.with({{SaveHeader::Level.offset, byteOf(42)},
+                                           {ItemEntry::at(0), le16(0x7FF)},
+                                           {GemEntry::at(0) + GemEntry::Number.offset, byteOf(7)}}));
+    } else {
+        EXPECT_EQ(slot.bytes(), before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedApply, ::testing::ValuesIn(ApplyFailures),
+                         [](const auto& row) { return faultName(row.param.fault); });
 
 // A disk that gives up part way through the one write: the message says that the save is
 // no longer as it was.
