@@ -98,8 +98,8 @@ struct Save {
     std::uint8_t byte(std::int64_t at) const { return std::uint8_t(bytes[qsizetype(at)]); }
     std::int16_t slotId(int i) const { return std::int16_t(value(layout.CompSlotBase[i], Width::Word)); }
     int slotMagic(int i) const { return layout.CompMagicCount[i]; }
-    QString familyName(std::int64_t recordBase) const {
-        return decodeCp932(bytes.mid(recordBase + FamilyName.offset, NameTextBytes));
+    QString familyName(std::int64_t base) const {
+        return decodeCp932(bytes.mid(base + FamilyName.offset, NameTextBytes));
     }
     // What slot i holds, by the name the COMP lists show.
     QString slotName(int i) const {

@@ -83,36 +83,36 @@ QFileSystemModel* plainFileSystemModel(QDir::Filters filters, QObject* parent) {
 FolderEntries::FolderEntries(QFileSystemModel* source, QObject* parent)
     : QAbstractProxyModel(parent), files_(source) {
     setSourceModel(source);
-    const auto inFolder = [this](const QModelIndex& parent) {
-        return folder_.isValid() && parent == folder_;
+    const auto inFolder = [this](const QModelIndex& sourceParent) {
+        return folder_.isValid() && sourceParent == folder_;
     };
-    // Whether rows first to last of parent hold the folder or one of the folders above it.
-    const auto holdFolder = [this](const QModelIndex& parent, int first, int last) {
+    // Whether rows first to last of sourceParent hold the folder or one of the folders above it.
+    const auto holdFolder = [this](const QModelIndex& sourceParent, int first, int last) {
         for (QModelIndex up = folder_; up.isValid(); up = up.parent())
-            if (up.parent() == parent && up.row() >= first && up.row() <= last)
+            if (up.parent() == sourceParent && up.row() >= first && up.row() <= last)
                 return true;
         return false;
     };
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [=, this](const QModelIndex& parent, int first, int last) {
-                if (inFolder(parent))
+            [=, this](const QModelIndex& sourceParent, int first, int last) {
+                if (inFolder(sourceParent))
                     beginInsertRows({}, first, last);
             });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [=, this](const QModelIndex& parent) {
-        if (inFolder(parent))
+    connect(source, &QAbstractItemModel::rowsInserted, this, [=, this](const QModelIndex& sourceParent) {
+        if (inFolder(sourceParent))
             endInsertRows();
     });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [=, this](const QModelIndex& parent, int first, int last) {
-                if (inFolder(parent)) {
+            [=, this](const QModelIndex& sourceParent, int first, int last) {
+                if (inFolder(sourceParent)) {
                     beginRemoveRows({}, first, last);
-                } else if (holdFolder(parent, first, last)) {
+                } else if (holdFolder(sourceParent, first, last)) {
                     losingFolder_ = true;
                     beginResetModel();
                 }
             });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [=, this](const QModelIndex& parent) {
-        if (inFolder(parent)) {
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [=, this](const QModelIndex& sourceParent) {
+        if (inFolder(sourceParent)) {
             endRemoveRows();
         } else if (losingFolder_) {
             losingFolder_ = false;

@@ -1,5 +1,7 @@
 #include "FormBougyo.h"
 
+#include "FormKit.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,7 @@ FormBougyo::FormBougyo(QWidget* owner) : StatusDialog(owner, "FormBougyo", QStri
     // Each affinity's name above its box.
     for (const StatusControl& c : statusControls())
         if (c.part == StatusPart::Affinities)
-            boxes_->addWidget(captionLabel(c.accessibleName), 0, c.column, Qt::AlignHCenter);
+            boxes_->addWidget(captionLabel({}, c.accessibleName), 0, c.column, Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes_);
     layout->addLayout(hexHintAndClose("CommandModoru"));

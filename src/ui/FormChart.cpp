@@ -1,5 +1,7 @@
 #include "FormChart.h"
 
+#include "FormKit.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,7 @@ FormChart::FormChart(QWidget* owner)
     boxes_ = new QGridLayout;
     for (const StatusControl& c : statusControls())
         if (c.part == StatusPart::Alignment)
-            boxes_->addWidget(captionLabel(c.accessibleName), c.row, 0);
+            boxes_->addWidget(captionLabel({}, c.accessibleName), c.row, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes_);
     layout->addLayout(hexHintAndClose("Command1"));

@@ -1,15 +1,17 @@
 #pragma once
 // What every form shares: the window's shape, control names for screen readers and UI
-// automation, message boxes that tests can intercept, hover help and the list font.
-#include <QFont>
+// automation, and the sub-dialogs of an editor window. Including this header gives a form
+// the whole kit: its message boxes, keys, hover help, fonts and the look of its controls.
+#include "ControlLook.h"
+#include "Fonts.h"
+#include "FormKeys.h"
+#include "HoverHelp.h"
+#include "MessageBoxes.h"
+
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <utility>
-#include <vector>
 
 class QLabel;
-class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +28,8 @@ void finishForm(QWidget* form);
 // bar and borders. Tests, which cannot shrink the screen, set a room of their own; an
 // empty size goes back to the screen's.
 void setWindowRoom(QSize room);
+// The width the title bar's caption of window takes, in the window's font.
+int captionWidth(const QWidget* window);
 
 // Names a control: objectName is its control name (TextMap(2) as TextMap_2), the
 // accessible name is Japanese for screen readers, the accessible description repeats the
@@ -41,72 +45,13 @@ QString arrayName(const QString& base, int index);
 // A button whose objectName (and accessible description) is its control name.
 QPushButton* commandButton(const QString& controlName, const QString& caption);
 
-// A label whose objectName is its control name.
-QLabel* captionLabel(const char* controlName, const QString& caption);
+// A label whose objectName is its control name; a caption that no one looks up by name
+// (the status editor's field captions) has an empty one.
+QLabel* captionLabel(const QString& controlName, const QString& caption);
 
 // A locked (read-only) one-line text box with the given alignment. A click still gives it
 // the keyboard (to copy its text); Tab passes it by.
 QLineEdit* lockedBox(Qt::Alignment alignment = Qt::AlignLeft);
-
-// Makes Tab visit the controls of window in the order of its layout, as the eye reads
-// them: the items of each layout in turn, a grid row by row, a frame's controls where the
-// frame stands. Controls that Tab passes by (labels, locked boxes) stay out.
-void tabOrderAsLaidOut(QWidget* window);
-
-// Modal message with one OK button. Every message of the program goes through here.
-void showMessage(QWidget* parent, const QString& text, const QString& title);
-void showBadValueMessage(QWidget* parent);
-// Tests install a hook that receives every message instead of a modal box; an empty
-// function restores the boxes.
-using MessageHook = std::function<void(const QString& text, const QString& title)>;
-void setMessageHook(MessageHook hook);
-// Modal question with Yes and No buttons (No is the default); true for Yes. Tests answer
-// it through their own hook.
-bool askYesNo(QWidget* parent, const QString& text, const QString& title);
-using QuestionHook = std::function<bool(const QString& text, const QString& title)>;
-void setQuestionHook(QuestionHook hook);
-
-// Moving the pointer over one of the controls puts its text into line; leaving a
-// control keeps the text until another control with a text is reached.
-using HoverTexts = std::vector<std::pair<QWidget*, QString>>;
-void installHoverHelp(QLineEdit* line, const HoverTexts& help);
-
-// "ＦＡ ゴシック" when installed, otherwise a fixed-pitch font with Japanese glyphs.
-QFont fixedPitchJapaneseFont(int pointSize = 9);
-// Makes one Japanese font (Noto Sans CJK JP, where installed) the program's font, so that
-// Latin letters, numerals such as Ⅰ and kana of one caption share one design and one set
-// of metrics. Call before the first window is built; the fixed-pitch lists keep theirs.
-void useJapaneseUiFont();
-
-// A disabled control drawn in the normal text colours, a chosen row in the normal
-// highlight: it takes no input but stays as readable as the enabled controls beside it. A
-// box keeps its disabled background; a list takes the normal one.
-void readableWhenDisabled(QWidget* w);
-// A list in which a row looks chosen only when it is selected: no current-row frame on
-// an unselected row, and taking the focus chooses nothing (the first arrow key then
-// selects the first row). While it has the keyboard and nothing selected, it shows so
-// by a frame around its rows (markFocusWithoutSelection).
-void noUnselectedCurrentRow(QAbstractItemView* view);
-// A list that has the keyboard but no selected row shows a frame in the highlight colour
-// around its rows, a mark that chooses no row.
-void markFocusWithoutSelection(QAbstractItemView* view);
-// A double-click on a row presses button, when the button can be pressed at that moment.
-void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button);
-
-// The keyboard of a form: Enter (or Return) presses the focused button, or the default
-// button when the focus is on anything else; Escape presses the way out that writes
-// nothing. Either may be null. A button that is hidden or disabled is not pressed. The
-// button Enter would press is the one drawn as the default. Captions are left as they
-// are (no mnemonics are added).
-void setDefaultButton(QWidget* form, QPushButton* button);
-void setEscapeButton(QWidget* form, QPushButton* button);
-// Enter in control presses button instead of the form's default button (the item boxes'
-// replace, for example).
-void setEnterButton(QWidget* control, QPushButton* button);
-// From now on, leaving editor by Escape or by its close box while its controls show other
-// values than now asks first whether to leave the changes unwritten (askYesNo: はい leaves,
-// いいえ, the default, stays). Its buttons, "破棄" among them, leave without asking.
-void askBeforeLeavingChanges(QWidget* editor);
 
 // A dialog of an editor window (the status editor's four, the summon-spell file
 // dialog): a fixed-size window with a title and no close box, owned by owner, hidden

@@ -44,30 +44,30 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
     auto* replace = commandButton(QStringLiteral("Command2"), QStringLiteral("<=置き換え"));
 
     auto* listPart = new QVBoxLayout;
-    listPart->addWidget(captionLabel(QStringLiteral("所持魔法")));
+    listPart->addWidget(captionLabel({}, QStringLiteral("所持魔法")));
     listPart->addWidget(list_);
     auto* side = new QGridLayout;
-    side->addWidget(captionLabel(QStringLiteral("所持魔法数")), 0, 0);
+    side->addWidget(captionLabel({}, QStringLiteral("所持魔法数")), 0, 0);
     side->addWidget(count_, 0, 1);
-    side->addWidget(captionLabel(QStringLiteral("魔法数")), 1, 0, 1, 2);
+    side->addWidget(captionLabel({}, QStringLiteral("魔法数")), 1, 0, 1, 2);
     side->addWidget(more, 2, 0);
     side->addWidget(fewer, 2, 1);
-    side->addWidget(captionLabel(QStringLiteral("編集対象の魔法")), 3, 0, 1, 2);
+    side->addWidget(captionLabel({}, QStringLiteral("編集対象の魔法")), 3, 0, 1, 2);
     side->addWidget(bytes_[0], 4, 0);
     side->addWidget(bytes_[1], 4, 1);
     side->addWidget(replace, 5, 0, 1, 2);
-    side->addWidget(captionLabel(QStringLiteral("初期の所持魔法数")), 6, 0);
+    side->addWidget(captionLabel({}, QStringLiteral("初期の所持魔法数")), 6, 0);
     side->addWidget(initial_, 6, 1);
     side->setRowStretch(7, 1);
 
     auto* frame = new QGroupBox(QStringLiteral("習得可能な魔法系統"));
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* framed = new QVBoxLayout(frame);
-    framed->addWidget(captionLabel(QStringLiteral("（仲魔のみ）")));
+    framed->addWidget(captionLabel({}, QStringLiteral("（仲魔のみ）")));
     families_ = new QGridLayout;
     framed->addLayout(families_);
     for (int k = 0; k < 3; ++k)
-        families_->addWidget(captionLabel(QString(QChar(u'１' + k))), k, 0);
+        families_->addWidget(captionLabel({}, QString(QChar(u'１' + k))), k, 0);
     families_->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;

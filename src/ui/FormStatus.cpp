@@ -96,7 +96,7 @@ FormStatus::FormStatus() {
     // The left block: its row labels and the kind box; the parameter block beside it.
     left_ = new QGridLayout;
     for (int r = 0; r < LeftLabels.size(); ++r)
-        left_->addWidget(captionLabel(LeftLabels[r]), r, 0);
+        left_->addWidget(captionLabel({}, LeftLabels[r]), r, 0);
     kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
     kind_->setFixedWidth(8 * digitWidth);
     left_->addWidget(kind_, 2, 3);
@@ -106,11 +106,11 @@ FormStatus::FormStatus() {
     auto* armamentFrame = new QGroupBox(QStringLiteral("武装"));
     armamentFrame->setObjectName(QStringLiteral("Frame1"));
     armament_ = new QGridLayout(armamentFrame);
-    armament_->addWidget(captionLabel(QStringLiteral("名称")), 0, 1);
-    armament_->addWidget(captionLabel(QStringLiteral("固有番号")), 0, 2, 1, 2);
-    armament_->addWidget(captionLabel(QStringLiteral("添付宝石")), 0, 4);
+    armament_->addWidget(captionLabel({}, QStringLiteral("名称")), 0, 1);
+    armament_->addWidget(captionLabel({}, QStringLiteral("固有番号")), 0, 2, 1, 2);
+    armament_->addWidget(captionLabel({}, QStringLiteral("添付宝石")), 0, 4);
     for (int r = 0; r < ArmamentRows.size(); ++r) {
-        armament_->addWidget(captionLabel(ArmamentRows[r]), 1 + r, 0);
+        armament_->addWidget(captionLabel({}, ArmamentRows[r]), 1 + r, 0);
         auto* name =
             named(new QLineEdit(StatusText::Unsupported), QStringLiteral("Text") + QString::number(r + 1),
                   ArmamentRows[r] + QStringLiteral("の名称"));
@@ -122,10 +122,10 @@ FormStatus::FormStatus() {
     // The combat grid, and the bullet count below the gun column.
     combat_ = new QGridLayout;
     for (int c = 0; c < CombatColumns.size(); ++c)
-        combat_->addWidget(captionLabel(CombatColumns[c]), 0, 1 + c, Qt::AlignHCenter);
+        combat_->addWidget(captionLabel({}, CombatColumns[c]), 0, 1 + c, Qt::AlignHCenter);
     for (int r = 0; r < CombatRowNames.size(); ++r)
-        combat_->addWidget(captionLabel(CombatRowNames[r]), 1 + r, 0);
-    combat_->addWidget(captionLabel(QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
+        combat_->addWidget(captionLabel({}, CombatRowNames[r]), 1 + r, 0);
+    combat_->addWidget(captionLabel({}, QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
     combat_->setColumnStretch(5, 1); // the boxes stand beside their row names
     // Rows closer than the style's spacing: the window fits a laptop's screen.
     for (QGridLayout* grid : {left_, parameters_, armament_, combat_})
@@ -162,7 +162,7 @@ FormStatus::FormStatus() {
         gridOf(c.part)->addWidget(w, c.row, c.column, 1, c.columnSpan);
         controls_.push_back(w);
         if (c.part == StatusPart::Parameters && c.shown == ShownAs::Decimal)
-            parameters_->addWidget(captionLabel(c.accessibleName), c.row, 0);
+            parameters_->addWidget(captionLabel({}, c.accessibleName), c.row, 0);
     }
 
     std::array<QPushButton*, ButtonCount> buttons{};

@@ -22,17 +22,10 @@ QPushButton* StatusDialog::closeButton(const char* controlName) {
 
 QLayout* StatusDialog::hexHintAndClose(const char* closeName) {
     auto* row = new QHBoxLayout;
-    row->addWidget(captionLabel(QStringLiteral("１６進数で入力")));
+    row->addWidget(captionLabel({}, QStringLiteral("１６進数で入力")));
     row->addStretch();
     row->addWidget(closeButton(closeName));
     return row;
-}
-
-QLabel* captionLabel(const QString& text, const QString& controlName) {
-    auto* label = new QLabel(text);
-    if (!controlName.isEmpty())
-        label->setObjectName(controlName);
-    return label;
 }
 
 } // namespace yk::ui

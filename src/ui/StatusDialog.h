@@ -8,7 +8,6 @@
 
 class QGridLayout;
 class QLayout;
-class QLabel;
 class QPushButton;
 
 namespace yk::ui {
@@ -25,7 +24,5 @@ protected:
     // The bottom row of the dialogs of hexadecimal boxes: "１６進数で入力" and the close button.
     QLayout* hexHintAndClose(const char* closeName);
 };
-
-QLabel* captionLabel(const QString& text, const QString& controlName = {});
 
 } // namespace yk::ui

@@ -23,9 +23,9 @@ void checkFits(double v) {
         double lo, hi;
         QString (*hex)(std::int64_t);
     } widths[] = {
-        {Width::Byte, 0, 255, [](std::int64_t v) { return HexText(std::uint8_t(v)); }},
-        {Width::Word, -32768, 32767, [](std::int64_t v) { return HexText(std::int16_t(v)); }},
-        {Width::Long, -2147483648.0, 2147483647.0, [](std::int64_t v) { return HexText(std::int32_t(v)); }},
+        {Width::Byte, 0, 255, [](std::int64_t n) { return HexText(std::uint8_t(n)); }},
+        {Width::Word, -32768, 32767, [](std::int64_t n) { return HexText(std::int16_t(n)); }},
+        {Width::Long, -2147483648.0, 2147483647.0, [](std::int64_t n) { return HexText(std::int32_t(n)); }},
     };
     for (const auto& w : widths) {
         const auto fitted = FitWidth(v, w.width);

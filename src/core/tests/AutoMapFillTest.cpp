@@ -2,6 +2,7 @@
 // and every way it can fail leaving the save as it was.
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SlotSave.h"
 
@@ -105,55 +106,67 @@ TEST(AutoMapFill, RefusesASaveWhoseTrailerWouldOverlapItsHead) {
     EXPECT_FALSE(save.tempLeft());
 }
 
-TEST(AutoMapFill, AMissingOrShortMapFileIsNamedWithItsFolder) {
+struct MapFile {
+    const char* name;
+    int size; // -1: none at all
+};
+
+class MissingOrShortMapFile : public ::testing::TestWithParam<MapFile> {};
+
+TEST_P(MissingOrShortMapFile, IsNamedWithItsFolder) {
     SlotSave save(demonSave(), Walk::Yes);
     const QString where = QDir::toNativeSeparators(QDir(save.folder).absolutePath());
-    for (int size : {-1, 0, MapBytes - 1}) {
-        SCOPED_TRACE(size);
-        QFile::remove(save.folder + QStringLiteral("Mapdata.ams"));
-        if (size >= 0)
-            save.writeMapData(mapData(size));
-        try {
-            readMapData(save.folder);
-            ADD_FAILURE() << "no error";
-        } catch (const SaveError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Mapdata.ams")));
-            EXPECT_TRUE(e.message().contains(where)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(size < 0 ? QStringLiteral("見つかりません")
-                                                      : QStringLiteral("短すぎます")));
-        }
+    const int size = GetParam().size;
+    QFile::remove(save.folder + QStringLiteral("Mapdata.ams"));
+    if (size >= 0)
+        save.writeMapData(mapData(size));
+    try {
+        readMapData(save.folder);
+        ADD_FAILURE() << "no error";
+    } catch (const SaveError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Mapdata.ams")));
+        EXPECT_TRUE(e.message().contains(where)) << e.message().toStdString();
+        EXPECT_TRUE(
+            e.message().contains(size < 0 ? QStringLiteral("見つかりません") : QStringLiteral("短すぎます")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingOrShortMapFile,
+                         ::testing::Values(MapFile{"Missing", -1}, MapFile{"Empty", 0},
+                                           MapFile{"OneByteShort", MapBytes - 1}),
+                         RowName{});
 
 struct FailureCase {
     const char* name;
     FileFault fault;
 };
 const FailureCase FailureCases[] = {
-    {"map file unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, "Mapdata"}},
-    {"save unreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, slotFileName(1)}},
-    {"temporary file not created", {FileCall::Create, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
-    {"disk full", {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, "TMP.DDS"}},
-    {"sync failed", {FileCall::Fsync, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
-    {"permissions not taken", {FileCall::Fchmod, 1, Fault::Error, EPERM, 1, "TMP.DDS"}},
-    {"close failed", {FileCall::Close, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
-    {"replace failed", {FileCall::Exchange, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
+    {"MapFileUnreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, "Mapdata"}},
+    {"SaveUnreadable", {FileCall::Pread, 1, Fault::Error, EIO, 1, slotFileName(1)}},
+    {"TemporaryFileNotCreated", {FileCall::Create, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
+    {"DiskFull", {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, "TMP.DDS"}},
+    {"SyncFailed", {FileCall::Fsync, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
+    {"PermissionsNotTaken", {FileCall::Fchmod, 1, Fault::Error, EPERM, 1, "TMP.DDS"}},
+    {"CloseFailed", {FileCall::Close, 1, Fault::Error, EIO, 1, "TMP.DDS"}},
+    {"ReplaceFailed", {FileCall::Exchange, 1, Fault::Error, EACCES, 1, "TMP.DDS"}},
 };
 
-TEST(AutoMapFill, EveryFailureLeavesTheSaveAsItWasAndNoTemporaryFile) {
-    for (const FailureCase& c : FailureCases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(demonSave(), Walk::Yes);
-        const QByteArray original = save.bytes();
-        save.writeMapData(mapData(MapBytes, 0xC3));
-        {
-            ScopedWorkingDir cwd(save.folder);
-            EXPECT_EQ(failingDuring(c.fault, [] { EXPECT_THROW(AutoMapFill(), SaveError); }), 1);
-        }
-        EXPECT_EQ(save.bytes(), original);
-        EXPECT_FALSE(save.tempLeft());
+class FailedFill : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedFill, LeavesTheSaveAsItWasAndNoTemporaryFile) {
+    const FailureCase& c = GetParam();
+    SlotSave save(demonSave(), Walk::Yes);
+    const QByteArray original = save.bytes();
+    save.writeMapData(mapData(MapBytes, 0xC3));
+    {
+        ScopedWorkingDir cwd(save.folder);
+        EXPECT_EQ(failingDuring(c.fault, [] { EXPECT_THROW(AutoMapFill(), SaveError); }), 1);
     }
+    EXPECT_EQ(save.bytes(), original);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedFill, ::testing::ValuesIn(FailureCases), RowName{});
 
 } // namespace
 } // namespace yk

@@ -4,6 +4,7 @@
 #include "BackupStore.h"
 
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SaveError.h"
 #include "SaveImage.h"
 #include "SlotSave.h"
@@ -112,81 +113,103 @@ TEST(Backups, TheNewest100AreKeptAndTheOldestGoOnlyOnceANewOneIsComplete) {
     EXPECT_EQ(b.files().size(), BackupsKept + 1); // and the index
 }
 
-TEST(Backups, ABackupThatCannotBeCompletedLeavesTheStoreAsItWas) {
-    const FileCall calls[] = {FileCall::Create, FileCall::Write, FileCall::Sync, FileCall::Close,
-                              FileCall::Rename};
-    for (const FileCall call : calls) {
-        SCOPED_TRACE(callName(call));
-        BackedUpSlot b;
-        BackupStore store = b.backups();
-        ASSERT_TRUE(store.keep(SaveBuilder().makka(1).build(), QStringLiteral("a")));
-        const QStringList before = b.files();
-        FailingFileOps ops({.call = call, .err = ENOSPC, .path = store.folder()});
-        {
-            ScopedFileOps scoped(ops);
-            try {
-                store.keep(SaveBuilder().makka(2).build(), QStringLiteral("b"));
-                ADD_FAILURE() << "a backup that could not be written was kept";
-            } catch (const SaveError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("ディスクの空きが足りません"));
-            }
+class IncompleteBackup : public ::testing::TestWithParam<FileCall> {};
+
+TEST_P(IncompleteBackup, LeavesTheStoreAsItWas) {
+    const FileCall call = GetParam();
+    BackedUpSlot b;
+    BackupStore store = b.backups();
+    ASSERT_TRUE(store.keep(SaveBuilder().makka(1).build(), QStringLiteral("a")));
+    const QStringList before = b.files();
+    FailingFileOps ops({.call = call, .err = ENOSPC, .path = store.folder()});
+    {
+        ScopedFileOps scoped(ops);
+        try {
+            store.keep(SaveBuilder().makka(2).build(), QStringLiteral("b"));
+            ADD_FAILURE() << "a backup that could not be written was kept";
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ディスクの空きが足りません"));
         }
-        EXPECT_GE(ops.failures(), 1);
-        EXPECT_EQ(b.files(), before);
-        ASSERT_EQ(store.list().size(), 1u);
     }
+    EXPECT_GE(ops.failures(), 1);
+    EXPECT_EQ(b.files(), before);
+    ASSERT_EQ(store.list().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, IncompleteBackup,
+                         ::testing::Values(FileCall::Create, FileCall::Write, FileCall::Sync, FileCall::Close,
+                                           FileCall::Rename),
+                         [](const auto& row) { return callTestName(row.param); });
+
+class BackupThatCannotBeWritten : public ::testing::TestWithParam<bool> {};
 
 // When the backup cannot be written the plan's question decides: no writes nothing at
 // all, yes writes the change without it.
-TEST(Backups, ABackupThatCannotBeWrittenAsksAndNoWritesNothing) {
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "yes" : "no");
-        BackedUpSlot b;
-        QStringList asked;
-        session().backup.writeWithout = [&](const QString& reason) {
-            asked << reason;
-            return yes;
-        };
-        // The data folder is a file: no folder can be made in it.
-        QFile::remove(b.store.path());
-        QDir().rmdir(b.store.path());
-        writeFile(b.store.path(), "not a folder");
-        try {
-            changeLevel(b.slot, 77);
-            EXPECT_TRUE(yes) << "no wrote";
-        } catch (const SaveError& e) {
-            EXPECT_FALSE(yes);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません")))
-                << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("元のまま"))) << e.message().toStdString();
-        }
-        ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked[0].contains(QStringLiteral("作れません"))) << asked[0].toStdString();
-        EXPECT_EQ(b.slot.bytes(),
-                  yes ? b.slot.with({{SaveHeader::Level.offset, byteOf(77)}}) : b.slot.original);
-        EXPECT_EQ(readFile(b.store.path()), "not a folder");
-        QFile::remove(b.store.path());
+TEST_P(BackupThatCannotBeWritten, AsksAndNoWritesNothing) {
+    const bool yes = GetParam();
+    BackedUpSlot b;
+    QStringList asked;
+    session().backup.writeWithout = [&](const QString& reason) {
+        asked << reason;
+        return yes;
+    };
+    // The data folder is a file: no folder can be made in it.
+    QFile::remove(b.store.path());
+    QDir().rmdir(b.store.path());
+    writeFile(b.store.path(), "not a folder");
+    try {
+        changeLevel(b.slot, 77);
+        EXPECT_TRUE(yes) << "no wrote";
+    } catch (const SaveError& e) {
+        EXPECT_FALSE(yes);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("何も書き込んでいません")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("元のまま"))) << e.message().toStdString();
     }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("作れません"))) << asked[0].toStdString();
+    EXPECT_EQ(b.slot.bytes(), yes ? b.slot.with({{SaveHeader::Level.offset, byteOf(77)}}) : b.slot.original);
+    EXPECT_EQ(readFile(b.store.path()), "not a folder");
+    QFile::remove(b.store.path());
 }
 
-TEST(Backups, ADamagedIndexIsMadeAnewAndADamagedBackupIsRefused) {
+INSTANTIATE_TEST_SUITE_P(Answers, BackupThatCannotBeWritten, ::testing::Bool(),
+                         [](const auto& row) { return std::string(row.param ? "Yes" : "No"); });
+
+struct DamagedIndex {
+    const char* name;
+    QByteArray index;
+};
+
+class IndexDamaged : public ::testing::TestWithParam<DamagedIndex> {};
+
+TEST_P(IndexDamaged, IsMadeAnewFromTheBackups) {
     BackedUpSlot b;
     changeLevel(b.slot, 2);
     const QByteArray first = b.slot.bytes();
     changeLevel(b.slot, 3);
     const QString folder = b.backups().folder();
-    for (const QByteArray& index :
-         {QByteArray("{ not json"), QByteArray("[{\"file\": \"../../x.dds\"}]"), QByteArray("[]")}) {
-        SCOPED_TRACE(index.toStdString());
-        writeFile(folder + QStringLiteral("/index.json"), index);
-        const std::vector<BackupEntry> list = b.backups().list();
-        ASSERT_EQ(list.size(), 2u);
-        EXPECT_EQ(b.backups().read(list[0]), first);
-        EXPECT_EQ(b.backups().read(list[1]), b.slot.original);
-        EXPECT_EQ(list[0].action, QStringLiteral("（記録なし）"));
-        EXPECT_FALSE(list[0].summary.isEmpty());
-    }
+    writeFile(folder + QStringLiteral("/index.json"), GetParam().index);
+    const std::vector<BackupEntry> list = b.backups().list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(b.backups().read(list[0]), first);
+    EXPECT_EQ(b.backups().read(list[1]), b.slot.original);
+    EXPECT_EQ(list[0].action, QStringLiteral("（記録なし）"));
+    EXPECT_FALSE(list[0].summary.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, IndexDamaged,
+                         ::testing::Values(DamagedIndex{"NotJson", QByteArray("{ not json")},
+                                           DamagedIndex{"AFileOutsideTheFolder",
+                                                        QByteArray("[{\"file\": \"../../x.dds\"}]")},
+                                           DamagedIndex{"Empty", QByteArray("[]")}),
+                         RowName{});
+
+TEST(Backups, AMissingIndexIsMadeAnewAndADamagedBackupIsRefused) {
+    BackedUpSlot b;
+    changeLevel(b.slot, 2);
+    changeLevel(b.slot, 3);
+    const QString folder = b.backups().folder();
     QFile::remove(folder + QStringLiteral("/index.json"));
     EXPECT_EQ(b.backups().list().size(), 2u);
     // A new backup writes the index anew, with what is known of the old ones.

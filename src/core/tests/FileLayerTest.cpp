@@ -4,6 +4,7 @@
 // besides the call's own result, it reads through Qt, not through the layer.
 #include "FileLayer.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 
 #include <QDir>
@@ -386,7 +387,7 @@ TEST_P(FileLayerContract, FinalPathFollowsAChainOfLinks) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLayer, FileLayerContract,
                          ::testing::Values(Layer{"System", false}, Layer{"FailingWithNoFault", true}),
-                         [](const ::testing::TestParamInfo<Layer>& info) { return info.param.name; });
+                         RowName{});
 
 } // namespace
 } // namespace yk

@@ -3,6 +3,7 @@
 #include "ApplyPattern.h"
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
@@ -19,46 +20,51 @@ namespace {
 
 using namespace fixture;
 
-TEST(HeldSave, ASaveTheGameHoldsOpenIsNamedAsInUseAndKept) {
+// The ways a write reaches the save.
+struct WritePath {
+    const char* name;
+    std::function<void(const SlotSave&)> run; // throws SaveError
+};
+
+const WritePath WritePaths[] = {
+    {"AnApplyInPlace",
+     [](const SlotSave& s) {
+         const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
+         const ApplyResult r = applyFields(s.ref(), std::span(&level, 1));
+         if (r.error)
+             throw *r.error;
+     }},
+    {"ARebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
+};
+
+class HeldSaveWrite : public ::testing::TestWithParam<WritePath> {};
+
+TEST_P(HeldSaveWrite, ASaveTheGameHoldsOpenIsNamedAsInUseAndKept) {
 #ifndef _WIN32
     GTEST_SKIP() << "Windows only: POSIX systems do not lock a file another program has open";
 #else
-    const struct {
-        const char* name;
-        std::function<void(const SlotSave&)> run; // throws SaveError
-    } paths[] = {
-        {"an apply in place",
-         [](const SlotSave& s) {
-             const FieldEntry level =
-                 decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
-             const ApplyResult r = applyFields(s.ref(), std::span(&level, 1));
-             if (r.error)
-                 throw *r.error;
-         }},
-        {"a rebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
-    };
-    for (const auto& p : paths) {
-        SCOPED_TRACE(p.name);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        // The game's open: reading and writing, shared with nobody.
-        const HANDLE game = CreateFileW(slot.path.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(game, INVALID_HANDLE_VALUE);
-        QString message;
-        try {
-            p.run(slot);
-        } catch (const SaveError& e) {
-            message = e.message();
-        }
-        CloseHandle(game);
-        EXPECT_TRUE(message.contains(QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です")))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(slotFileName(1))) << message.toStdString();
-        EXPECT_EQ(slot.bytes(), slot.original);
-        EXPECT_FALSE(slot.tempLeft());
+    const WritePath& p = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    // The game's open: reading and writing, shared with nobody.
+    const HANDLE game = CreateFileW(slot.path.toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+    QString message;
+    try {
+        p.run(slot);
+    } catch (const SaveError& e) {
+        message = e.message();
     }
+    CloseHandle(game);
+    EXPECT_TRUE(message.contains(QStringLiteral("ほかのプログラム（ゲームなど）がファイルを使用中です")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(slotFileName(1))) << message.toStdString();
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_FALSE(slot.tempLeft());
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, HeldSaveWrite, ::testing::ValuesIn(WritePaths), RowName{});
 
 #ifdef _WIN32
 // The game opens the save, unshared, just before the rebuild puts the new file in its place.

@@ -2,6 +2,7 @@
 // put every record and slot.
 #include "LayoutWalk.h"
 #include "CharacterRecordMap.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SlotSave.h"
@@ -52,85 +53,84 @@ void expectLayoutOf(SaveBuilder& save, const std::vector<SlotExpectation>& comp,
     EXPECT_EQ(l.CompListEnd, p.compListEnd);
 }
 
-TEST(LayoutWalk, FindsEveryRecordAndSlot) {
-    const WalkCase cases[] = {
-        {"all magic counts 0, COMP empty",
-         [](SaveBuilder&) {},
-         {},
-         [](const SaveLayout& l) {
-             for (int k = 0; k < EditableHumans; ++k)
-                 EXPECT_EQ(l.HumanBase[k], 1424 + 543 * k);
-             EXPECT_EQ(l.HumanBase[12], 7940);
-             EXPECT_EQ(l.HumanTableEnd, 8483);
-             EXPECT_EQ(l.MapBlockBase, 10112);
-             for (int i = 0; i < CompSlot::Count; ++i)
-                 EXPECT_EQ(l.CompSlotBase[i], 10143 + 2 * i);
-             EXPECT_EQ(l.CompListEnd, 10207);
-         }},
-        {"magic count 3 in record 0",
-         [](SaveBuilder& b) { b.human(0).magic(3); },
-         {},
-         [](const SaveLayout& l) {
-             EXPECT_EQ(l.HumanBase[1], 1973);
-             EXPECT_EQ(l.HumanTableEnd, 8483 + 6);
-             EXPECT_EQ(l.CompListEnd, 10207 + 6);
-         }},
-        {"magic count 3 in trailing record 14",
-         [](SaveBuilder& b) { b.human(14).magic(3); },
-         {},
-         [](const SaveLayout& l) {
-             EXPECT_EQ(l.HumanBase[12], 7940);
-             EXPECT_EQ(l.HumanTableEnd, 8483);
-             EXPECT_EQ(l.MapBlockBase, 10112 + 6);
-             EXPECT_EQ(l.CompListEnd, 10207 + 6);
-         }},
-        {"id words of every class",
-         [](SaveBuilder& b) {
-             b.compHuman(0, 15).compHuman(1, 0).compEmpty(2);
-             b.compDemon(3, 16, 2);
-             b.compRawId(4, -2).compRawId(5, -32768);
-             b.compDemon(6, 32767, 0);
-             b.compHuman(7, 7);
-         },
-         {{0, SlotHumanRef, 0},
-          {1, SlotHumanRef, 0},
-          {3, SlotDemon, 2},
-          {6, SlotDemon, 0},
-          {7, SlotHumanRef, 0}},
-         [](const SaveLayout& l) {
-             EXPECT_EQ(l.CompSlotBase[1], l.CompSlotBase[0] + 2);
-             EXPECT_EQ(l.CompSlotBase[4], l.CompSlotBase[3] + 545 + 4);
-             EXPECT_EQ(l.CompSlotBase[6], l.CompSlotBase[4] + 4); // ids below -1: empty, 2 bytes
-         }},
-        {"255 magics in slot 31",
-         [](SaveBuilder& b) { b.compDemon(31, 0x100, MaxMagic); },
-         {{31, SlotDemon, 255}},
-         [](const SaveLayout& l) { EXPECT_EQ(l.CompListEnd, l.CompSlotBase[31] + 1055); }},
-        {"mixed counts",
-         [](SaveBuilder& b) {
-             b.human(5).magic(7);
-             b.human(12).magic(1);
-             b.human(13).magic(MaxMagic);
-             b.human(15).magic(2);
-             b.compDemon(0, 0x120, 4);
-             b.compHuman(1, 9);
-             b.compDemon(30, 0x7FF, 1);
-         },
-         {{0, SlotDemon, 4}, {1, SlotHumanRef, 0}, {30, SlotDemon, 1}}},
-    };
-    for (const WalkCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveBuilder save;
-        c.build(save);
-        SlotSave slot(save);
-        const qsizetype files = openFileCount();
-        LayoutWalk(slot.ref());
-        expectLayoutOf(save, c.comp, session().layout);
-        if (c.check)
-            c.check(session().layout);
-        EXPECT_EQ(openFileCount(), files);
-    }
+const WalkCase WalkCases[] = {
+    {"AllMagicCountsZeroAndTheCompEmpty",
+     [](SaveBuilder&) {},
+     {},
+     [](const SaveLayout& l) {
+         for (int k = 0; k < EditableHumans; ++k)
+             EXPECT_EQ(l.HumanBase[k], 1424 + 543 * k);
+         EXPECT_EQ(l.HumanBase[12], 7940);
+         EXPECT_EQ(l.HumanTableEnd, 8483);
+         EXPECT_EQ(l.MapBlockBase, 10112);
+         for (int i = 0; i < CompSlot::Count; ++i)
+             EXPECT_EQ(l.CompSlotBase[i], 10143 + 2 * i);
+         EXPECT_EQ(l.CompListEnd, 10207);
+     }},
+    {"MagicCount3InRecord0",
+     [](SaveBuilder& b) { b.human(0).magic(3); },
+     {},
+     [](const SaveLayout& l) {
+         EXPECT_EQ(l.HumanBase[1], 1973);
+         EXPECT_EQ(l.HumanTableEnd, 8483 + 6);
+         EXPECT_EQ(l.CompListEnd, 10207 + 6);
+     }},
+    {"MagicCount3InTrailingRecord14",
+     [](SaveBuilder& b) { b.human(14).magic(3); },
+     {},
+     [](const SaveLayout& l) {
+         EXPECT_EQ(l.HumanBase[12], 7940);
+         EXPECT_EQ(l.HumanTableEnd, 8483);
+         EXPECT_EQ(l.MapBlockBase, 10112 + 6);
+         EXPECT_EQ(l.CompListEnd, 10207 + 6);
+     }},
+    {"IdWordsOfEveryClass",
+     [](SaveBuilder& b) {
+         b.compHuman(0, 15).compHuman(1, 0).compEmpty(2);
+         b.compDemon(3, 16, 2);
+         b.compRawId(4, -2).compRawId(5, -32768);
+         b.compDemon(6, 32767, 0);
+         b.compHuman(7, 7);
+     },
+     {{0, SlotHumanRef, 0}, {1, SlotHumanRef, 0}, {3, SlotDemon, 2}, {6, SlotDemon, 0}, {7, SlotHumanRef, 0}},
+     [](const SaveLayout& l) {
+         EXPECT_EQ(l.CompSlotBase[1], l.CompSlotBase[0] + 2);
+         EXPECT_EQ(l.CompSlotBase[4], l.CompSlotBase[3] + 545 + 4);
+         EXPECT_EQ(l.CompSlotBase[6], l.CompSlotBase[4] + 4); // ids below -1: empty, 2 bytes
+     }},
+    {"MaxMagicsInSlot31",
+     [](SaveBuilder& b) { b.compDemon(31, 0x100, MaxMagic); },
+     {{31, SlotDemon, 255}},
+     [](const SaveLayout& l) { EXPECT_EQ(l.CompListEnd, l.CompSlotBase[31] + 1055); }},
+    {"MixedCounts",
+     [](SaveBuilder& b) {
+         b.human(5).magic(7);
+         b.human(12).magic(1);
+         b.human(13).magic(MaxMagic);
+         b.human(15).magic(2);
+         b.compDemon(0, 0x120, 4);
+         b.compHuman(1, 9);
+         b.compDemon(30, 0x7FF, 1);
+     },
+     {{0, SlotDemon, 4}, {1, SlotHumanRef, 0}, {30, SlotDemon, 1}}},
+};
+
+class WalkedLayout : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(WalkedLayout, FindsEveryRecordAndSlot) {
+    const WalkCase& c = GetParam();
+    SaveBuilder save;
+    c.build(save);
+    SlotSave slot(save);
+    const qsizetype files = openFileCount();
+    LayoutWalk(slot.ref());
+    expectLayoutOf(save, c.comp, session().layout);
+    if (c.check)
+        c.check(session().layout);
+    EXPECT_EQ(openFileCount(), files);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, WalkedLayout, ::testing::ValuesIn(WalkCases), RowName{});
 
 TEST(LayoutWalk, TheLargestSaveWalksToItsLastByte) {
     SaveBuilder save;
@@ -164,40 +164,54 @@ TEST(LayoutWalk, ReadsTheMenuSummary) {
     EXPECT_EQ(s.moonPhase, 27);
 }
 
-TEST(LayoutWalk, ATruncatedSaveFailsAndKeepsTheLastLayout) {
+// A save with a record and a slot of magic entries, to be cut short.
+SaveBuilder saveToCut() {
     SaveBuilder save;
     save.human(2).magic(4);
     save.compDemon(10, 0x150, 3);
-    const SaveBuilder::Positions p = save.positions();
-    const int cuts[] = {
-        p.humanBase[0] + CharacterRecord::MagicCount.offset, // no magic count of record 0
-        p.humanBase[14] + 100,                               // inside a trailing record
-        p.mapBlockBase + MapBlock::Floor.offset,             // no floor byte
-        p.compSlotBase[10] + 1,                              // half an id word
-        p.compSlotBase[10] + 300,                            // a demon without its magic count
-        p.compListEnd + TailBlock::MoonPhase.offset,         // no moon byte
-    };
-    for (int cut : cuts) {
-        SCOPED_TRACE(cut);
-        SaveBuilder truncated = save;
-        truncated.truncateTo(cut);
-        SlotSave whole(save);
-        SlotSave slot(truncated); // the session's save
-        LayoutWalk(whole.ref());
-        const SaveLayout before = session().layout;
-        const qsizetype files = openFileCount();
-        try {
-            LayoutWalk(slot.ref());
-            ADD_FAILURE() << "a truncated save walked";
-        } catch (const SaveError& e) {
-            EXPECT_EQ(e.kind(), SaveError::Kind::Format);
-            EXPECT_FALSE(e.message().isEmpty());
-        }
-        EXPECT_EQ(session().layout, before);
-        EXPECT_EQ(openFileCount(), files);
-        EXPECT_EQ(slot.bytes().size(), cut);
-    }
+    return save;
 }
+
+struct Cut {
+    const char* name;
+    int (*at)(const SaveBuilder::Positions& p); // the length the save is cut to
+};
+
+const Cut Cuts[] = {
+    {"NoMagicCountOfRecord0",
+     [](const auto& p) { return p.humanBase[0] + CharacterRecord::MagicCount.offset; }},
+    {"InsideATrailingRecord", [](const auto& p) { return p.humanBase[14] + 100; }},
+    {"NoFloorByte", [](const auto& p) { return p.mapBlockBase + MapBlock::Floor.offset; }},
+    {"HalfAnIdWord", [](const auto& p) { return p.compSlotBase[10] + 1; }},
+    {"ADemonWithoutItsMagicCount", [](const auto& p) { return p.compSlotBase[10] + 300; }},
+    {"NoMoonByte", [](const auto& p) { return p.compListEnd + TailBlock::MoonPhase.offset; }},
+};
+
+class TruncatedSave : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(TruncatedSave, FailsAndKeepsTheLastLayout) {
+    const SaveBuilder save = saveToCut();
+    const int cut = GetParam().at(save.positions());
+    SaveBuilder truncated = save;
+    truncated.truncateTo(cut);
+    SlotSave whole(save);
+    SlotSave slot(truncated); // the session's save
+    LayoutWalk(whole.ref());
+    const SaveLayout before = session().layout;
+    const qsizetype files = openFileCount();
+    try {
+        LayoutWalk(slot.ref());
+        ADD_FAILURE() << "a truncated save walked";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::Format);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(session().layout, before);
+    EXPECT_EQ(openFileCount(), files);
+    EXPECT_EQ(slot.bytes().size(), cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, TruncatedSave, ::testing::ValuesIn(Cuts), RowName{});
 
 TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
     SlotSave slot;

@@ -6,6 +6,7 @@
 #include "FailingFileOps.h"
 #include "LayoutWalk.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -64,11 +66,17 @@ void applyLevel(const SaveRef& save) {
 }
 
 const WritePath WritePaths[] = {
-    {"an apply in place", [](const SlotSave& s) { applyLevel(s.ref()); }},
-    {"the reset", [](const SlotSave& s) { resetSecondCycleIn(s.ref(), s.layout); }},
-    {"the fill", [](const SlotSave& s) { fillAutoMapIn(s.ref(), s.layout, mapData()); }},
-    {"a rebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
+    {"AnApplyInPlace", [](const SlotSave& s) { applyLevel(s.ref()); }},
+    {"TheReset", [](const SlotSave& s) { resetSecondCycleIn(s.ref(), s.layout); }},
+    {"TheFill", [](const SlotSave& s) { fillAutoMapIn(s.ref(), s.layout, mapData()); }},
+    {"ARebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
 };
+
+bool isApplyInPlace(const WritePath& w) { return std::string_view(w.name) == WritePaths[0].name; }
+
+// The tests that every write path runs on its own.
+class OddFileWrite : public ::testing::TestWithParam<WritePath> {};
+INSTANTIATE_TEST_SUITE_P(Paths, OddFileWrite, ::testing::ValuesIn(WritePaths), RowName{});
 
 // The message a write path fails with; empty when it succeeded.
 QString failureOf(const WritePath& w, const SlotSave& slot) {
@@ -80,196 +88,209 @@ QString failureOf(const WritePath& w, const SlotSave& slot) {
     return {};
 }
 
+struct OddKind {
+    const char* name;
+    std::function<bool(const QString&)> make;
+};
+
+const OddKind OddKinds[] = {
+#ifndef _WIN32 // Windows has no pipes, sockets or devices inside a folder
+    {"Pipe", [](const QString& p) { return ::mkfifo(nativePath(p).constData(), 0644) == 0; }},
+    {"Socket",
+     [](const QString& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         const QByteArray n = nativePath(p);
+         if (fd < 0 || std::size_t(n.size()) >= sizeof a.sun_path)
+             return false;
+         std::copy(n.begin(), n.end(), a.sun_path);
+         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+         ::close(fd);
+         return bound;
+     }},
+    {"Device",
+     [](const QString& p) { return ::mknod(nativePath(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+#endif
+    {"Folder", [](const QString& p) { return QDir().mkdir(p); }},
+};
+
+class NonRegularFile : public ::testing::TestWithParam<OddKind> {};
+
 // A pipe, socket, device or folder under the slot's name is never opened in a way that
 // waits, and is refused by the walk and by every write.
-TEST(OddFiles, ANonRegularFileUnderTheSlotsNameIsRefusedWithoutWaiting) {
-    const struct {
-        const char* name;
-        std::function<bool(const QString&)> make;
-    } kinds[] = {
-#ifndef _WIN32 // Windows has no pipes, sockets or devices inside a folder
-        {"pipe", [](const QString& p) { return ::mkfifo(nativePath(p).constData(), 0644) == 0; }},
-        {"socket",
-         [](const QString& p) {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un a{};
-             a.sun_family = AF_UNIX;
-             const QByteArray n = nativePath(p);
-             if (fd < 0 || std::size_t(n.size()) >= sizeof a.sun_path)
-                 return false;
-             std::copy(n.begin(), n.end(), a.sun_path);
-             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-             ::close(fd);
-             return bound;
-         }},
-        {"device",
-         [](const QString& p) {
-             return ::mknod(nativePath(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-         }},
-#endif
-        {"folder", [](const QString& p) { return QDir().mkdir(p); }},
+TEST_P(NonRegularFile, UnderTheSlotsNameIsRefusedWithoutWaiting) {
+    const OddKind& k = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    QFile::remove(slot.path);
+    if (!k.make(slot.path))
+        FAIL() << "could not make a " << k.name << " (" << errno << ")";
+    const auto expectRefused = [&](const QString& message) {
+        EXPECT_TRUE(message.contains(QStringLiteral("通常のファイルではありません")) ||
+                    (std::string(k.name) == "Folder" && message.contains(QStringLiteral("フォルダです"))))
+            << message.toStdString();
     };
-    for (const auto& k : kinds) {
-        SCOPED_TRACE(k.name);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        QFile::remove(slot.path);
-        if (!k.make(slot.path)) {
-            ADD_FAILURE() << "could not make a " << k.name << " (" << errno << ")";
-            continue;
-        }
-        const auto expectRefused = [&](const QString& message) {
-            EXPECT_TRUE(message.contains(QStringLiteral("通常のファイルではありません")) ||
-                        (std::string(k.name) == "folder" && message.contains(QStringLiteral("フォルダです"))))
-                << message.toStdString();
-        };
-        try {
-            LayoutWalk(slot.ref());
-            ADD_FAILURE() << "the walk took a " << k.name;
-        } catch (const SaveError& e) {
-            expectRefused(e.message());
-        }
-        for (const WritePath& w : WritePaths) {
-            SCOPED_TRACE(w.name);
-            expectRefused(failureOf(w, slot));
-            EXPECT_FALSE(slot.tempLeft());
-        }
-#ifdef _WIN32
-        EXPECT_TRUE(QFileInfo(slot.path).isDir());
-#else
-        EXPECT_EQ(statOf(slot.path).st_mode & S_IFMT, std::string(k.name) == "pipe"     ? S_IFIFO
-                                                      : std::string(k.name) == "socket" ? S_IFSOCK
-                                                      : std::string(k.name) == "device" ? S_IFCHR
-                                                                                        : S_IFDIR);
-#endif
+    try {
+        LayoutWalk(slot.ref());
+        ADD_FAILURE() << "the walk took a " << k.name;
+    } catch (const SaveError& e) {
+        expectRefused(e.message());
     }
+    for (const WritePath& w : WritePaths) {
+        SCOPED_TRACE(w.name);
+        expectRefused(failureOf(w, slot));
+        EXPECT_FALSE(slot.tempLeft());
+    }
+#ifdef _WIN32
+    EXPECT_TRUE(QFileInfo(slot.path).isDir());
+#else
+    EXPECT_EQ(statOf(slot.path).st_mode & S_IFMT, std::string(k.name) == "Pipe"     ? S_IFIFO
+                                                  : std::string(k.name) == "Socket" ? S_IFSOCK
+                                                  : std::string(k.name) == "Device" ? S_IFCHR
+                                                                                    : S_IFDIR);
+#endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFile, ::testing::ValuesIn(OddKinds), RowName{});
+
+struct LongFile {
+    const char* name;
+    std::int64_t size;
+};
+
+class LongerThanAnySave : public ::testing::TestWithParam<LongFile> {};
 
 // A file longer than the largest save there can be is a foreign file: refused by the walk
 // and every write before anything is read whole or written; the sparse file stays sparse.
-TEST(OddFiles, AFileLongerThanAnySaveIsRefusedBeforeItIsRead) {
-    for (const std::int64_t size : {std::int64_t(LargestSaveSize) + 1, std::int64_t(2) << 30}) {
-        SCOPED_TRACE(size);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        ASSERT_TRUE(QFile::resize(slot.path, size));
-        session().walked = stampOfPath(slot.path); // as if the walk had taken it
-        const struct stat before = statOf(slot.path);
-        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
-        ScopedFileOps scoped(counting);
-        try {
-            LayoutWalk(slot.ref());
-            ADD_FAILURE() << "the walk took a foreign file";
-        } catch (const SaveError& e) {
-            EXPECT_EQ(e.kind(), SaveError::Kind::Format);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("大きすぎる"))) << e.message().toStdString();
-        }
-        for (const WritePath& w : WritePaths) {
-            SCOPED_TRACE(w.name);
-            const QString message = failureOf(w, slot);
-            EXPECT_TRUE(message.contains(QStringLiteral("セーブファイルではありません")))
-                << message.toStdString();
-            EXPECT_TRUE(message.contains(slotFileName(1)));
-            EXPECT_FALSE(slot.tempLeft());
-        }
-        EXPECT_EQ(counting.calls(FileCall::Write), 0);
-        EXPECT_EQ(QFileInfo(slot.path).size(), size);
-#ifndef _WIN32 // Windows reports neither blocks nor the file's number here
-        const struct stat after = statOf(slot.path);
-        EXPECT_EQ(after.st_blocks, before.st_blocks); // nothing was allocated
-        EXPECT_EQ(after.st_ino, before.st_ino);
-#else
-        (void)before;
-#endif
+TEST_P(LongerThanAnySave, IsRefusedBeforeItIsRead) {
+    const std::int64_t size = GetParam().size;
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    ASSERT_TRUE(QFile::resize(slot.path, size));
+    session().walked = stampOfPath(slot.path); // as if the walk had taken it
+    const struct stat before = statOf(slot.path);
+    FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
+    ScopedFileOps scoped(counting);
+    try {
+        LayoutWalk(slot.ref());
+        ADD_FAILURE() << "the walk took a foreign file";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.kind(), SaveError::Kind::Format);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("大きすぎる"))) << e.message().toStdString();
     }
-}
-
-// A read-only save is refused by every write the same way, though root could write it.
-TEST(OddFiles, AReadOnlySaveIsRefusedByEveryWrite) {
     for (const WritePath& w : WritePaths) {
         SCOPED_TRACE(w.name);
-        SlotSave slot;
-        ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0444), 0);
-        walk(slot);
         const QString message = failureOf(w, slot);
-        EXPECT_TRUE(message.contains(QStringLiteral("読み取り専用のファイルです"))) << message.toStdString();
-        EXPECT_EQ(slot.bytes(), slot.original);
-        EXPECT_EQ(statOf(slot.path).st_mode & 07777, 0444u);
+        EXPECT_TRUE(message.contains(QStringLiteral("セーブファイルではありません")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(slotFileName(1)));
         EXPECT_FALSE(slot.tempLeft());
     }
+    EXPECT_EQ(counting.calls(FileCall::Write), 0);
+    EXPECT_EQ(QFileInfo(slot.path).size(), size);
+#ifndef _WIN32 // Windows reports neither blocks nor the file's number here
+    const struct stat after = statOf(slot.path);
+    EXPECT_EQ(after.st_blocks, before.st_blocks); // nothing was allocated
+    EXPECT_EQ(after.st_ino, before.st_ino);
+#else
+    (void)before;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongerThanAnySave,
+                         ::testing::Values(LongFile{"OneByteOverTheLargestSave",
+                                                    std::int64_t(LargestSaveSize) + 1},
+                                           LongFile{"TwoGibibytes", std::int64_t(2) << 30}),
+                         RowName{});
+
+// A read-only save is refused by every write the same way, though root could write it.
+TEST_P(OddFileWrite, AReadOnlySaveIsRefused) {
+    const WritePath& w = GetParam();
+    SlotSave slot;
+    ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0444), 0);
+    walk(slot);
+    const QString message = failureOf(w, slot);
+    EXPECT_TRUE(message.contains(QStringLiteral("読み取り専用のファイルです"))) << message.toStdString();
+    EXPECT_EQ(slot.bytes(), slot.original);
+    EXPECT_EQ(statOf(slot.path).st_mode & 07777, 0444u);
+    EXPECT_FALSE(slot.tempLeft());
 }
 
 // A save that is a link into another folder: every write reaches the target, a rebuild
 // replaces the target beside it, and the link stays a link.
-TEST(OddFiles, ALinkedSaveIsRebuiltWhereItPoints) {
+TEST_P(OddFileWrite, ALinkedSaveIsWrittenWhereItPoints) {
 #ifdef _WIN32
     GTEST_SKIP() << "POSIX only: a symbolic link to the save (Windows makes a shortcut)";
 #else
-    for (const WritePath& w : WritePaths) {
-        SCOPED_TRACE(w.name);
-        QTemporaryDir synced;
-        const QString target = QDir(synced.path()).filePath(QStringLiteral("kept.dds"));
-        SlotSave slot(SaveBuilder(), Walk::No);
-        ASSERT_TRUE(QFile::rename(slot.path, target));
-        ASSERT_TRUE(QFile::link(target, slot.path));
-        walk(slot);
+    const WritePath& w = GetParam();
+    QTemporaryDir synced;
+    const QString target = QDir(synced.path()).filePath(QStringLiteral("kept.dds"));
+    SlotSave slot(SaveBuilder(), Walk::No);
+    ASSERT_TRUE(QFile::rename(slot.path, target));
+    ASSERT_TRUE(QFile::link(target, slot.path));
+    walk(slot);
 
-        EXPECT_EQ(failureOf(w, slot), QString());
-        EXPECT_TRUE(QFileInfo(slot.path).isSymLink());
-        EXPECT_EQ(QFileInfo(slot.path).symLinkTarget(), target);
-        EXPECT_NE(readFile(target), slot.original);
-        EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
-        EXPECT_EQ(QDir(synced.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{QStringLiteral("kept.dds")});
-    }
+    EXPECT_EQ(failureOf(w, slot), QString());
+    EXPECT_TRUE(QFileInfo(slot.path).isSymLink());
+    EXPECT_EQ(QFileInfo(slot.path).symLinkTarget(), target);
+    EXPECT_NE(readFile(target), slot.original);
+    EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("kept.dds")});
 #endif
 }
 
 // A save with a second name (a hard link): a rebuild would part the two, so it is refused
 // and both names keep the save; a write in place reaches both.
-TEST(OddFiles, AHardLinkedSaveIsNotPartedFromItsOtherName) {
+TEST_P(OddFileWrite, AHardLinkedSaveIsNotPartedFromItsOtherName) {
 #ifdef _WIN32
     GTEST_SKIP() << "POSIX only: link() and its link count";
 #else
-    for (const WritePath& w : WritePaths) {
-        SCOPED_TRACE(w.name);
-        SlotSave slot;
-        const QString other = slot.file(QStringLiteral("backup.dds"));
-        ASSERT_EQ(::link(nativePath(slot.path).constData(), nativePath(other).constData()), 0);
-        walk(slot);
-        const QString message = failureOf(w, slot);
-        if (std::string(w.name) == "an apply in place") {
-            EXPECT_EQ(message, QString());
-            EXPECT_NE(slot.bytes(), slot.original);
-        } else {
-            EXPECT_TRUE(message.contains(QStringLiteral("ハードリンク"))) << message.toStdString();
-            EXPECT_EQ(slot.bytes(), slot.original);
-        }
-        EXPECT_EQ(readFile(other), slot.bytes());
-        EXPECT_EQ(statOf(slot.path).st_nlink, 2u);
-        EXPECT_FALSE(slot.tempLeft());
+    const WritePath& w = GetParam();
+    SlotSave slot;
+    const QString other = slot.file(QStringLiteral("backup.dds"));
+    ASSERT_EQ(::link(nativePath(slot.path).constData(), nativePath(other).constData()), 0);
+    walk(slot);
+    const QString message = failureOf(w, slot);
+    if (isApplyInPlace(w)) {
+        EXPECT_EQ(message, QString());
+        EXPECT_NE(slot.bytes(), slot.original);
+    } else {
+        EXPECT_TRUE(message.contains(QStringLiteral("ハードリンク"))) << message.toStdString();
+        EXPECT_EQ(slot.bytes(), slot.original);
     }
+    EXPECT_EQ(readFile(other), slot.bytes());
+    EXPECT_EQ(statOf(slot.path).st_nlink, 2u);
+    EXPECT_FALSE(slot.tempLeft());
 #endif
 }
 
-// A rebuild keeps the save's owner, group and permissions; where the owner cannot be
-// given, the save is left as it was and the message says why.
-TEST(OddFiles, ARebuildKeepsTheOwnerOrRefuses) {
+// A rebuild keeps the save's owner, group and permissions.
+TEST_P(OddFileWrite, KeepsTheOwnerGroupAndPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "POSIX only: the owner and group of a file";
 #else
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
-    for (const WritePath& w : WritePaths) {
-        SCOPED_TRACE(w.name);
-        SlotSave slot(SaveBuilder(), Walk::No);
-        ASSERT_EQ(::chown(nativePath(slot.path).constData(), 4321, 8765), 0);
-        ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0664), 0);
-        walk(slot);
-        EXPECT_EQ(failureOf(w, slot), QString());
-        const struct stat st = statOf(slot.path);
-        EXPECT_EQ(st.st_uid, 4321u);
-        EXPECT_EQ(st.st_gid, 8765u);
-        EXPECT_EQ(st.st_mode & 07777, 0664u);
-    }
+    const WritePath& w = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::No);
+    ASSERT_EQ(::chown(nativePath(slot.path).constData(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(nativePath(slot.path).constData(), 0664), 0);
+    walk(slot);
+    EXPECT_EQ(failureOf(w, slot), QString());
+    const struct stat st = statOf(slot.path);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+#endif
+}
+
+// Where the owner cannot be given, the save is left as it was and the message says why.
+TEST(OddFiles, ARebuildThatCannotKeepTheOwnerRefuses) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: the owner and group of a file";
+#else
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
     SlotSave slot(SaveBuilder(), Walk::Yes);
     const QString message = [&] {
         FailingFileOps noOwner({.call = FileCall::Attributes, .err = FileError::OwnerNotKept});
@@ -378,54 +399,58 @@ private:
     int exchanges_ = 0;
 };
 
+using When = GameSavesOps::When;
+using How = GameSavesOps::How;
+
+struct LastMoment {
+    const char* name;
+    When when;
+    How how;
+    bool exchange;
+    const WritePath& path;
+};
+
+const LastMoment LastMoments[] = {
+    {"InPlaceGameWritesDuringTheFlush", When::DuringTheFlush, How::InPlace, true, WritePaths[0]},
+#ifndef _WIN32 // Windows lets no program replace a file another one holds open
+    {"InPlaceGameReplacesDuringTheFlush", When::DuringTheFlush, How::ByReplacing, true, WritePaths[0]},
+#endif
+    {"ResetGameWritesBeforeTheSwap", When::JustBeforeTheReplace, How::InPlace, true, WritePaths[1]},
+    {"ResetGameReplacesBeforeTheSwap", When::JustBeforeTheReplace, How::ByReplacing, true, WritePaths[1]},
+    {"ResetGameWritesThroughItsOpenSaveAfterTheSwap", When::JustAfterTheReplace, How::InPlace, true,
+     WritePaths[1]},
+    {"FillGameWritesWithoutASwap", When::JustBeforeTheReplace, How::InPlace, false, WritePaths[2]},
+    {"FillGameReplacesWithoutASwap", When::JustBeforeTheReplace, How::ByReplacing, false, WritePaths[2]},
+};
+
+class GameSavesAtTheLastMoment : public ::testing::TestWithParam<LastMoment> {};
+
 // The game saves during the program's own flush, or just before a rebuild replaces the
 // save: the game's save is kept, the user is told, and the next write is refused too
 // rather than taking the game's file for the program's own.
-TEST(OddFiles, AGameSaveAtTheLastMomentIsNeverLost) {
-    using When = GameSavesOps::When;
-    using How = GameSavesOps::How;
-    const struct {
-        const char* name;
-        When when;
-        How how;
-        bool exchange;
-        const WritePath& path;
-    } cases[] = {
-        {"in place, game writes during the flush", When::DuringTheFlush, How::InPlace, true, WritePaths[0]},
-#ifndef _WIN32 // Windows lets no program replace a file another one holds open
-        {"in place, game replaces during the flush", When::DuringTheFlush, How::ByReplacing, true,
-         WritePaths[0]},
-#endif
-        {"reset, game writes before the swap", When::JustBeforeTheReplace, How::InPlace, true, WritePaths[1]},
-        {"reset, game replaces before the swap", When::JustBeforeTheReplace, How::ByReplacing, true,
-         WritePaths[1]},
-        {"reset, game writes through its open save after the swap", When::JustAfterTheReplace, How::InPlace,
-         true, WritePaths[1]},
-        {"fill, game writes, no swap", When::JustBeforeTheReplace, How::InPlace, false, WritePaths[2]},
-        {"fill, game replaces, no swap", When::JustBeforeTheReplace, How::ByReplacing, false, WritePaths[2]},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        GameSavesOps ops(slot, c.when, c.how, c.exchange);
-        QString message;
-        {
-            ScopedFileOps scoped(ops);
-            message = failureOf(c.path, slot);
-        }
-        EXPECT_TRUE(message.contains(QStringLiteral("このプログラムの外で変更"))) << message.toStdString();
-        const QByteArray now = slot.bytes();
-        if (c.when == When::DuringTheFlush) {
-            // The game's bytes are where it put them; the program's byte may lie among them.
-            EXPECT_EQ(now.mid(SaveHeader::Level.end()), ops.game.mid(SaveHeader::Level.end()));
-        } else {
-            EXPECT_EQ(now, c.how == How::InPlace ? ops.game.left(slot.original.size()) : ops.game);
-        }
-        EXPECT_FALSE(slot.tempLeft());
-        // The next write does not take the game's file for the program's own.
-        EXPECT_TRUE(failureOf(WritePaths[0], slot).contains(QStringLiteral("このプログラムの外で変更")));
+TEST_P(GameSavesAtTheLastMoment, TheGamesSaveIsNeverLost) {
+    const LastMoment& c = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    GameSavesOps ops(slot, c.when, c.how, c.exchange);
+    QString message;
+    {
+        ScopedFileOps scoped(ops);
+        message = failureOf(c.path, slot);
     }
+    EXPECT_TRUE(message.contains(QStringLiteral("このプログラムの外で変更"))) << message.toStdString();
+    const QByteArray now = slot.bytes();
+    if (c.when == When::DuringTheFlush) {
+        // The game's bytes are where it put them; the program's byte may lie among them.
+        EXPECT_EQ(now.mid(SaveHeader::Level.end()), ops.game.mid(SaveHeader::Level.end()));
+    } else {
+        EXPECT_EQ(now, c.how == How::InPlace ? ops.game.left(slot.original.size()) : ops.game);
+    }
+    EXPECT_FALSE(slot.tempLeft());
+    // The next write does not take the game's file for the program's own.
+    EXPECT_TRUE(failureOf(WritePaths[0], slot).contains(QStringLiteral("このプログラムの外で変更")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, GameSavesAtTheLastMoment, ::testing::ValuesIn(LastMoments), RowName{});
 
 // When the game's save cannot even be swapped back, the user is told where it is, and it
 // is left there rather than removed.
@@ -446,72 +471,71 @@ TEST(OddFiles, AGameSaveThatCannotBeSwappedBackIsNamed) {
 // After that double failure the game's save is under the temporary name, and the user was
 // told so: no later write of any kind loses it. Each one keeps it under a name of its own
 // and says which.
-TEST(OddFiles, TheGamesSaveLeftUnderTheTemporaryNameOutlivesEveryLaterWrite) {
-    for (const WritePath& later : WritePaths) {
-        SCOPED_TRACE(later.name);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing,
-                         true);
-        ops.failSwapBack = 1;
-        {
-            ScopedFileOps scoped(ops);
-            failureOf(WritePaths[1], slot);
-        }
-        ASSERT_EQ(readFile(slot.file(TempSaveName)), ops.game);
-        // The save under the slot's name is the program's; the user walks it anew.
-        LayoutWalk(slot.ref());
-        session().notices.clear();
-        EXPECT_EQ(failureOf(later, slot), QString());
-
-        QStringList holding;
-        for (const QString& name : slot.entries())
-            if (name != slotFileName(1) && readFile(slot.file(name)) == ops.game)
-                holding << name;
-        if (QString(later.name) == QStringLiteral("an apply in place")) {
-            EXPECT_EQ(holding, QStringList{TempSaveName}); // an apply in place touches nothing else
-            continue;
-        }
-        ASSERT_EQ(holding.size(), 1) << slot.entries().join(u' ').toStdString();
-        ASSERT_EQ(session().notices.size(), 1);
-        EXPECT_TRUE(session().notices[0].contains(holding[0])) << session().notices[0].toStdString();
+TEST_P(OddFileWrite, KeepsTheGamesSaveLeftUnderTheTemporaryName) {
+    const WritePath& later = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    GameSavesOps ops(slot, GameSavesOps::When::JustBeforeTheReplace, GameSavesOps::How::ByReplacing, true);
+    ops.failSwapBack = 1;
+    {
+        ScopedFileOps scoped(ops);
+        failureOf(WritePaths[1], slot);
     }
+    ASSERT_EQ(readFile(slot.file(TempSaveName)), ops.game);
+    // The save under the slot's name is the program's; the user walks it anew.
+    LayoutWalk(slot.ref());
+    session().notices.clear();
+    EXPECT_EQ(failureOf(later, slot), QString());
+
+    QStringList holding;
+    for (const QString& name : slot.entries())
+        if (name != slotFileName(1) && readFile(slot.file(name)) == ops.game)
+            holding << name;
+    if (isApplyInPlace(later)) {
+        EXPECT_EQ(holding, QStringList{TempSaveName}); // an apply in place touches nothing else
+        return;
+    }
+    ASSERT_EQ(holding.size(), 1) << slot.entries().join(u' ').toStdString();
+    ASSERT_EQ(session().notices.size(), 1);
+    EXPECT_TRUE(session().notices[0].contains(holding[0])) << session().notices[0].toStdString();
 }
+
+struct LeftAside {
+    const char* name;
+    bool gameSaves;   // the game saved just before the replace
+    int failSwapBack; // the put-back and the move under the temporary name fail
+    bool leaveAside;  // the replace itself fails with the save aside
+};
+
+class SaveLeftAside : public ::testing::TestWithParam<LeftAside> {};
 
 // Where the replace keeps the old save aside: when neither the replace itself nor the
 // editor can bring it back under its name, it stays aside, and the message says where.
-TEST(OddFiles, ASaveLeftAsideIsNamedAndKept) {
+TEST_P(SaveLeftAside, IsNamedAndKept) {
 #ifndef _WIN32
     GTEST_SKIP() << "Windows only: POSIX systems swap the two files instead";
 #else
-    const struct {
-        const char* name;
-        bool gameSaves;   // the game saved just before the replace
-        int failSwapBack; // the put-back and the move under the temporary name fail
-        bool leaveAside;  // the replace itself fails with the save aside
-    } cases[] = {
-        {"the replace cannot put the save back", false, 0, true},
-        {"the game's save can be moved nowhere", true, 2, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave slot(SaveBuilder(), Walk::Yes);
-        GameSavesOps ops(slot,
-                         c.gameSaves ? GameSavesOps::When::JustBeforeTheReplace : GameSavesOps::When::Never,
-                         GameSavesOps::How::ByReplacing, true);
-        ops.failSwapBack = c.failSwapBack;
-        ops.leaveAside = c.leaveAside;
-        QString message;
-        {
-            ScopedFileOps scoped(ops);
-            message = failureOf(WritePaths[1], slot);
-        }
-        EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(ReplacedSaveName)) << message.toStdString();
-        EXPECT_EQ(readFile(slot.file(ReplacedSaveName)), c.gameSaves ? ops.game : slot.original);
-        EXPECT_TRUE(findNoCase(slot.folder, TempSaveName).isEmpty());
+    const LeftAside& c = GetParam();
+    SlotSave slot(SaveBuilder(), Walk::Yes);
+    GameSavesOps ops(slot, c.gameSaves ? GameSavesOps::When::JustBeforeTheReplace : GameSavesOps::When::Never,
+                     GameSavesOps::How::ByReplacing, true);
+    ops.failSwapBack = c.failSwapBack;
+    ops.leaveAside = c.leaveAside;
+    QString message;
+    {
+        ScopedFileOps scoped(ops);
+        message = failureOf(WritePaths[1], slot);
     }
+    EXPECT_TRUE(message.contains(QStringLiteral("戻せませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(ReplacedSaveName)) << message.toStdString();
+    EXPECT_EQ(readFile(slot.file(ReplacedSaveName)), c.gameSaves ? ops.game : slot.original);
+    EXPECT_TRUE(findNoCase(slot.folder, TempSaveName).isEmpty());
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveLeftAside,
+                         ::testing::Values(LeftAside{"TheReplaceCannotPutTheSaveBack", false, 0, true},
+                                           LeftAside{"TheGamesSaveCanBeMovedNowhere", true, 2, false}),
+                         RowName{});
 
 } // namespace
 } // namespace yk

@@ -3,6 +3,7 @@
 #include "SaveAccess.h"
 #include "Cp932.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SlotSave.h"
@@ -141,13 +142,30 @@ TEST(SaveAccess, TextFieldsEndAtTheirFirstZeroByte) {
     EXPECT_EQ(file.readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size), u"ヨミカドの里A"_s);
 }
 
-TEST(Cp932, RoundTripsTheNecAndIbmRows) {
-    for (const QString& text : {u"①⑳Ⅰ"_s, u"髙﨑"_s, u"∑㈱№"_s, u"ⅰⅹ￢"_s, u"ヨミカド ｶﾀｶﾅ～"_s, QString()}) {
-        SCOPED_TRACE(text.toStdString());
-        const auto bytes = encodeCp932(text);
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(decodeCp932(*bytes), text);
-    }
+struct Cp932Text {
+    const char* name;
+    QString text;
+};
+
+class Cp932RoundTrip : public ::testing::TestWithParam<Cp932Text> {};
+
+TEST_P(Cp932RoundTrip, ReadsBackAsWritten) {
+    const QString& text = GetParam().text;
+    const auto bytes = encodeCp932(text);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(decodeCp932(*bytes), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(NecAndIbmRows, Cp932RoundTrip,
+                         ::testing::Values(Cp932Text{"CircledAndRomanNumerals", u"①⑳Ⅰ"_s},
+                                           Cp932Text{"IbmKanji", u"髙﨑"_s},
+                                           Cp932Text{"NecSymbols", u"∑㈱№"_s},
+                                           Cp932Text{"SmallRomanNumeralsAndNotSign", u"ⅰⅹ￢"_s},
+                                           Cp932Text{"KatakanaOfBothWidthsAndWaveDash", u"ヨミカド ｶﾀｶﾅ～"_s},
+                                           Cp932Text{"Empty", QString()}),
+                         RowName{});
+
+TEST(Cp932, WritesTheCodePagesOwnRowsAndReadsATwinAsItsCharacter) {
     // The code page's own rows, not a plain Shift-JIS that lacks them.
     EXPECT_EQ(encodeCp932(u"①"_s), QByteArray::fromHex("8740"));
     EXPECT_EQ(encodeCp932(u"髙"_s), QByteArray::fromHex("fbfc"));
@@ -155,27 +173,46 @@ TEST(Cp932, RoundTripsTheNecAndIbmRows) {
     EXPECT_EQ(decodeCp932(QByteArray::fromHex("eeef")), u"ⅰ"_s);
 }
 
-TEST(Cp932, JisFormsAreWrittenAsTheirCodePage932Twins) {
-    const struct {
-        QString jis, cp932;
-    } twins[] = {{u"〜"_s, u"～"_s}, {u"‖"_s, u"∥"_s},  {u"−"_s, u"－"_s}, {u"—"_s, u"―"_s},
-                 {u"¢"_s, u"￠"_s},  {u"£"_s, u"￡"_s}, {u"¬"_s, u"￢"_s}};
-    for (const auto& t : twins) {
-        SCOPED_TRACE(t.jis.toStdString());
-        const auto bytes = encodeCp932(u"ヨ"_s + t.jis + u"ミ"_s);
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(*bytes, encodeCp932(u"ヨ"_s + t.cp932 + u"ミ"_s));
-        EXPECT_EQ(bytes->size(), 6);
-        EXPECT_EQ(decodeCp932(*bytes), u"ヨ"_s + t.cp932 + u"ミ"_s);
-    }
+struct JisTwin {
+    const char* name;
+    QString jis, cp932;
+};
+
+class Cp932Twin : public ::testing::TestWithParam<JisTwin> {};
+
+TEST_P(Cp932Twin, TheJisFormIsWrittenAsItsCodePage932Twin) {
+    const JisTwin& t = GetParam();
+    const auto bytes = encodeCp932(u"ヨ"_s + t.jis + u"ミ"_s);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, encodeCp932(u"ヨ"_s + t.cp932 + u"ミ"_s));
+    EXPECT_EQ(bytes->size(), 6);
+    EXPECT_EQ(decodeCp932(*bytes), u"ヨ"_s + t.cp932 + u"ミ"_s);
 }
 
-TEST(Cp932, TextWithoutACodePage932FormIsRefused) {
-    // A lone surrogate anywhere, the last character included, has no form either.
-    for (const QString& text :
-         {u"😀"_s, u"ヨミ한カド"_s, u"€"_s, QString(QChar(0xD800)) + u"A"_s, u"ヨミ"_s + QChar(0xD800),
-          QString(QChar(0xDBFF)), u"A"_s + QChar(0xDC00), u"ヨミ"_s + QChar(0xDC00)})
-        EXPECT_FALSE(encodeCp932(text)) << text.toStdString();
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Cp932Twin,
+    ::testing::Values(JisTwin{"WaveDash", u"〜"_s, u"～"_s}, JisTwin{"DoubleVerticalLine", u"‖"_s, u"∥"_s},
+                      JisTwin{"MinusSign", u"−"_s, u"－"_s}, JisTwin{"EmDash", u"—"_s, u"―"_s},
+                      JisTwin{"CentSign", u"¢"_s, u"￠"_s}, JisTwin{"PoundSign", u"£"_s, u"￡"_s},
+                      JisTwin{"NotSign", u"¬"_s, u"￢"_s}),
+    RowName{});
+
+class Cp932Refused : public ::testing::TestWithParam<Cp932Text> {};
+
+TEST_P(Cp932Refused, TextWithoutACodePage932FormIsRefused) {
+    EXPECT_FALSE(encodeCp932(GetParam().text)) << GetParam().text.toStdString();
 }
+
+// A lone surrogate anywhere, the last character included, has no form either.
+INSTANTIATE_TEST_SUITE_P(Texts, Cp932Refused,
+                         ::testing::Values(Cp932Text{"Emoji", u"😀"_s}, Cp932Text{"Hangul", u"ヨミ한カド"_s},
+                                           Cp932Text{"EuroSign", u"€"_s},
+                                           Cp932Text{"HighSurrogateBeforeALetter",
+                                                     QString(QChar(0xD800)) + u"A"_s},
+                                           Cp932Text{"HighSurrogateLast", u"ヨミ"_s + QChar(0xD800)},
+                                           Cp932Text{"HighSurrogateAlone", QString(QChar(0xDBFF))},
+                                           Cp932Text{"LowSurrogateAfterALetter", u"A"_s + QChar(0xDC00)},
+                                           Cp932Text{"LowSurrogateLast", u"ヨミ"_s + QChar(0xDC00)}),
+                         RowName{});
 
 } // namespace

@@ -5,6 +5,7 @@
 // old file aside is played here with two renames, so that its way runs on every system.
 #include "SaveReplace.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SlotFiles.h"
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AsideThatCanPutBackNowhere", Way::Aside, true, 2, LeftAside, New, {}, Old},
         Case{"NeitherOverTheBasis", Way::Neither, false, 0, 0, New, {}, {}},
         Case{"NeitherOverAChangedSaveRenamesNothing", Way::Neither, true, 0, ChangedMeanwhile, Old, New, {}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    RowName{});
 
 } // namespace
 } // namespace yk

@@ -1,6 +1,7 @@
 // The second-cycle reset, checked on whole files: the result is the original with exactly
 // the reset's regions rewritten.
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SecondCycleExpected.h"
@@ -98,24 +99,25 @@ TEST(SecondCycleReset, RefusesASaveChangedSinceTheWalk) {
     EXPECT_EQ(save.bytes(), changed);
 }
 
+class FailedReset : public ::testing::TestWithParam<FileFault> {};
+
 // The reset replaces the save in one step: a failure at any point of writing the new file
 // leaves the old one whole, never half reset.
-TEST(SecondCycleReset, AFailureAnywhereLeavesTheSaveWhole) {
-    const FileFault faults[] = {
-        {.call = FileCall::Pwrite, .path = "TMP.DDS"},
-        {.call = FileCall::Fsync, .path = "TMP.DDS"},
-        {.call = FileCall::Exchange, .err = EACCES},
-        {.call = FileCall::Pread, .path = "save"},
-    };
-    for (const FileFault& fault : faults) {
-        SCOPED_TRACE(describe(fault));
-        SlotSave save(resetSave(), Walk::Yes);
-        const QByteArray original = save.bytes();
-        EXPECT_EQ(failingDuring(fault, [] { EXPECT_THROW(SecondCycleReset(), SaveError); }), 1);
-        EXPECT_EQ(save.bytes(), original);
-        EXPECT_FALSE(save.tempLeft());
-    }
+TEST_P(FailedReset, LeavesTheSaveWhole) {
+    const FileFault& fault = GetParam();
+    SlotSave save(resetSave(), Walk::Yes);
+    const QByteArray original = save.bytes();
+    EXPECT_EQ(failingDuring(fault, [] { EXPECT_THROW(SecondCycleReset(), SaveError); }), 1);
+    EXPECT_EQ(save.bytes(), original);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReset,
+                         ::testing::Values(FileFault{.call = FileCall::Pwrite, .path = "TMP.DDS"},
+                                           FileFault{.call = FileCall::Fsync, .path = "TMP.DDS"},
+                                           FileFault{.call = FileCall::Exchange, .err = EACCES},
+                                           FileFault{.call = FileCall::Pread, .path = "save"}),
+                         FaultName{});
 
 } // namespace
 } // namespace yk

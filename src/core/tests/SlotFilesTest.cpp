@@ -1,5 +1,6 @@
 // File names are matched without regard to letter case, as on the game's platform.
 #include "SlotFiles.h"
+#include "NamedRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace yk;
+using fixture::RowName;
 
 namespace {
 
@@ -67,24 +69,32 @@ TEST(SlotFiles, OneListingAnswersEveryLookup) {
     EXPECT_EQ(FolderNames(folder.path()).find("save0002.dds"), "save0002.dds");
 }
 
-TEST(SlotFiles, FolderHasSavesMatchesSave000StarDdsInAnyCase) {
-    struct Case {
-        QStringList files;
-        bool expected;
-    };
-    const Case cases[] = {
-        {{"save0003.dds"}, true},
-        {{"SAVE000F.DDS"}, true},
-        {{"readme.txt", "Save000a.dDs"}, true},
-        {{"save000.dds"}, true}, // the star matches nothing too
-        {{}, false},
-        {{"save0001.txt", "mysave0001.dds", "save0001.dds.bak", "save001.dds", "Mapdata.ams"}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.files.join(' ').toStdString());
-        EXPECT_EQ(folderHasSaves(Folder(c.files).path()), c.expected);
-    }
-    // A folder named like a save is no save.
+struct SavesCase {
+    const char* name;
+    QStringList files;
+    bool expected;
+};
+
+class FolderHasSaves : public ::testing::TestWithParam<SavesCase> {};
+
+TEST_P(FolderHasSaves, MatchesSave000StarDdsInAnyCase) {
+    const SavesCase& c = GetParam();
+    SCOPED_TRACE(c.files.join(' ').toStdString());
+    EXPECT_EQ(folderHasSaves(Folder(c.files).path()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderHasSaves,
+    ::testing::Values(
+        SavesCase{"ASave", {"save0003.dds"}, true}, SavesCase{"UpperCase", {"SAVE000F.DDS"}, true},
+        SavesCase{"MixedCaseBesideAnotherFile", {"readme.txt", "Save000a.dDs"}, true},
+        SavesCase{"TheStarMatchingNothing", {"save000.dds"}, true}, SavesCase{"Empty", {}, false},
+        SavesCase{"OnlyLookalikes",
+                  {"save0001.txt", "mysave0001.dds", "save0001.dds.bak", "save001.dds", "Mapdata.ams"},
+                  false}),
+    RowName{});
+
+TEST(SlotFiles, AFolderNamedLikeASaveIsNoSave) {
     const Folder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir("save0001.dds"));
     EXPECT_FALSE(folderHasSaves(folder.path()));

@@ -2,6 +2,7 @@
 // not written; the program's own writes never count as such a change.
 #include "ApplyPattern.h"
 #include "LayoutWalk.h"
+#include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
@@ -63,43 +64,47 @@ void expectStale(const SlotSave& slot) {
     EXPECT_EQ(r.error->kind(), SaveError::Kind::Stale);
 }
 
-TEST(StaleGuard, AChangeFromOutsideStopsEveryWrite) {
-    const struct {
-        const char* name;
-        std::function<void(const SlotSave&, std::int64_t walkedMtime)> change;
-    } cases[] = {
-        {"longer", [](const SlotSave& s, std::int64_t) { writeFile(s.path, s.bytes() + "x"); }},
-        {"same size, other bytes, later time",
-         [](const SlotSave& s, std::int64_t walked) {
-             writeFile(s.path, SaveBuilder().makka(1).build());
-             setMtime(s.path, walked + Second);
-         }},
-        {"same bytes, earlier time",
-         [](const SlotSave& s, std::int64_t walked) { setMtime(s.path, walked - 1); }},
-        {"replaced by another file of the same size and time",
-         [](const SlotSave& s, std::int64_t walked) {
-             const QString other = s.file(QStringLiteral("game.tmp"));
-             writeFile(other, SaveBuilder().makka(1).build());
-             setMtime(other, walked);
-             // One step that replaces the save, as the game's own save does.
-             std::filesystem::rename(other.toStdU16String(), s.path.toStdU16String());
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave slot;
-        LayoutWalk(slot.ref());
-        ASSERT_TRUE(session().walked);
-        c.change(slot, session().walked->mtimeNs);
-        const QByteArray outside = slot.bytes();
-        expectStale(slot);
-        EXPECT_EQ(slot.bytes(), outside);
+struct OutsideChange {
+    const char* name;
+    std::function<void(const SlotSave&, std::int64_t walkedMtime)> change;
+};
 
-        // The next walk takes the file as it now is.
-        LayoutWalk(slot.ref());
-        EXPECT_EQ(applyFields(slot.ref(), levelField("9")).status, ApplyResult::Status::Done);
-    }
+const OutsideChange OutsideChanges[] = {
+    {"Longer", [](const SlotSave& s, std::int64_t) { writeFile(s.path, s.bytes() + "x"); }},
+    {"SameSizeOtherBytesLaterTime",
+     [](const SlotSave& s, std::int64_t walked) {
+         writeFile(s.path, SaveBuilder().makka(1).build());
+         setMtime(s.path, walked + Second);
+     }},
+    {"SameBytesEarlierTime", [](const SlotSave& s, std::int64_t walked) { setMtime(s.path, walked - 1); }},
+    {"ReplacedByAnotherFileOfTheSameSizeAndTime",
+     [](const SlotSave& s, std::int64_t walked) {
+         const QString other = s.file(QStringLiteral("game.tmp"));
+         writeFile(other, SaveBuilder().makka(1).build());
+         setMtime(other, walked);
+         // One step that replaces the save, as the game's own save does.
+         std::filesystem::rename(other.toStdU16String(), s.path.toStdU16String());
+     }},
+};
+
+class ChangeFromOutside : public ::testing::TestWithParam<OutsideChange> {};
+
+TEST_P(ChangeFromOutside, StopsEveryWrite) {
+    const OutsideChange& c = GetParam();
+    SlotSave slot;
+    LayoutWalk(slot.ref());
+    ASSERT_TRUE(session().walked);
+    c.change(slot, session().walked->mtimeNs);
+    const QByteArray outside = slot.bytes();
+    expectStale(slot);
+    EXPECT_EQ(slot.bytes(), outside);
+
+    // The next walk takes the file as it now is.
+    LayoutWalk(slot.ref());
+    EXPECT_EQ(applyFields(slot.ref(), levelField("9")).status, ApplyResult::Status::Done);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeFromOutside, ::testing::ValuesIn(OutsideChanges), RowName{});
 
 TEST(StaleGuard, ARebuildDoesNotReplaceASaveTheGameWroteMeanwhile) {
     SlotSave slot;

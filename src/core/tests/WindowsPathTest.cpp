@@ -2,6 +2,7 @@
 // the long form, so that a save deep in folders (over 260 characters) is reached.
 #ifdef _WIN32
 #include "windows/WindowsPath.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                  L"\\\\?\\UNC\\server\\games\\save0001.dds"},
         PathCase{"AlreadyLong", QStringLiteral("\\\\?\\C:\\a\\save0000.dds"), L"\\\\?\\C:\\a\\save0000.dds"},
         PathCase{"Relative", QStringLiteral("demo/save0000.dds"), L"demo\\save0000.dds"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+    fixture::RowName{});
 
 } // namespace
 } // namespace yk

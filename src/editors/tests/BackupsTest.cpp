@@ -6,6 +6,7 @@
 
 #include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
+#include "NamedRows.h"
 #include "SaveFileMap.h"
 #include "SlotSave.h"
 
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Backups, RestoreDamaged,
                                                   }},
                                            Damage{"CutShort",
                                                   [](const QByteArray& b) { return b.left(500); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST(Restore, ABackupLineShowsTimeMarksActionAndSummary) {
     BackupEntry e;

@@ -1,4 +1,5 @@
 #include "ChaSentaku.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AlignmentCase{"b215", 215, 215, "N/N"}, AlignmentCase{"b255", 255, 255, "N/N"},
                     AlignmentCase{"darkAndLaw", 200, 60, "D/L"},
                     AlignmentCase{"lightAndChaos", 60, 200, "L/C"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 // A COMP of every kind of slot on both pages, and humans whose rows differ.
 SaveBuilder selectionSave() {
@@ -230,43 +231,53 @@ struct ChoiceCase {
     std::variant<EditTarget, QString> expected;
 };
 
-TEST(ChaSentakuRules, ChoiceSetsTheTargetOrIsRefused) {
+const QString Refused =
+    QStringLiteral("この枠は人間（ID 03）を指していますが、その人物のデータは編集できません");
+
+const ChoiceCase ChoiceCases[] = {
+    {"ADemon", Mode::Comp, 1, 0, EditTarget{0, 2}},
+    {"AHumanReferenceKeepsTheSlotNumber", Mode::Comp, 1, 1, EditTarget{1, 2}},
+    {"AReferenceToId3", Mode::Comp, 1, 2, Refused},
+    {"AnEmptySlot", Mode::Comp, 1, 3, QStringLiteral("空欄を選択しました")},
+    {"FourthRowOfPage2IsSlot19WithId12", Mode::Comp, 2, 3,
+     QStringLiteral("この枠は人間（ID 0C）を指していますが、その人物のデータは編集できません")},
+    {"FirstRowOfPage2", Mode::Comp, 2, 0, EditTarget{16, 2}},
+    {"LastSlotRefersToId0", Mode::Comp, 2, 15, EditTarget{31, 2}},
+    {"FourthHuman", Mode::Humans, 1, 3, EditTarget{3, 1}},
+    {"LastHuman", Mode::Humans, 1, 12, EditTarget{12, 1}},
+};
+
+class Choice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
     const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
-    const QString refused =
-        QStringLiteral("この枠は人間（ID 03）を指していますが、その人物のデータは編集できません");
-    const ChoiceCase cases[] = {
-        {"demon", Mode::Comp, 1, 0, EditTarget{0, 2}},
-        {"human reference keeps the slot number", Mode::Comp, 1, 1, EditTarget{1, 2}},
-        {"reference to id 3", Mode::Comp, 1, 2, refused},
-        {"empty slot", Mode::Comp, 1, 3, QStringLiteral("空欄を選択しました")},
-        {"fourth row of page 2 is slot 19: id 12", Mode::Comp, 2, 3,
-         QStringLiteral("この枠は人間（ID 0C）を指していますが、その人物のデータは編集できません")},
-        {"first row of page 2", Mode::Comp, 2, 0, EditTarget{16, 2}},
-        {"last slot refers to id 0", Mode::Comp, 2, 15, EditTarget{31, 2}},
-        {"fourth human", Mode::Humans, 1, 3, EditTarget{3, 1}},
-        {"last human", Mode::Humans, 1, 12, EditTarget{12, 1}},
-    };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChaSentaku state(load.choices);
-        state.setMode(c.mode);
-        if (c.page == 2)
-            state.nextPage();
-        state.select(state.shownList(), c.row);
-        const auto choice = state.choose();
-        ASSERT_TRUE(choice);
-        if (const auto* target = std::get_if<EditTarget>(&c.expected)) {
-            ASSERT_TRUE(std::holds_alternative<EditTarget>(*choice));
-            EXPECT_EQ(std::get<EditTarget>(*choice).index, target->index);
-            EXPECT_EQ(std::get<EditTarget>(*choice).source, target->source);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<QString>(*choice));
-            EXPECT_EQ(std::get<QString>(*choice), std::get<QString>(c.expected));
-        }
+    const ChoiceCase& c = GetParam();
+    ChaSentaku state(load.choices);
+    state.setMode(c.mode);
+    if (c.page == 2)
+        state.nextPage();
+    state.select(state.shownList(), c.row);
+    const auto choice = state.choose();
+    ASSERT_TRUE(choice);
+    if (const auto* target = std::get_if<EditTarget>(&c.expected)) {
+        ASSERT_TRUE(std::holds_alternative<EditTarget>(*choice));
+        EXPECT_EQ(std::get<EditTarget>(*choice).index, target->index);
+        EXPECT_EQ(std::get<EditTarget>(*choice).source, target->source);
+    } else {
+        ASSERT_TRUE(std::holds_alternative<QString>(*choice));
+        EXPECT_EQ(std::get<QString>(*choice), std::get<QString>(c.expected));
     }
-    EXPECT_FALSE(ChaSentaku(load.choices).choose()); // nothing selected
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName{});
+
+TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
+    SlotSave save(selectionSave(), Walk::Yes);
+    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
+    ASSERT_FALSE(load.error);
+    EXPECT_FALSE(ChaSentaku(load.choices).choose());
 }
 
 } // namespace

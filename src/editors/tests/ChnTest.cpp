@@ -2,6 +2,7 @@
 // lists, and the rebuild of the COMP list in the new order.
 #include "Chn.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SaveAccess.h"
 #include "SlotEntry.h"
 #include "SlotSave.h"
@@ -114,12 +115,12 @@ TEST_P(MoveRules, ListsSelectionsAndButtons) {
     EXPECT_EQ(got.toBeforeEnabled, c.out.toBeforeEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chn, MoveRules, testing::ValuesIn(MoveCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Chn, MoveRules, testing::ValuesIn(MoveCases), [](const auto& row) {
     std::string n;
-    for (const char* p = info.param.name; *p; ++p)
+    for (const char* p = row.param.name; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p)))
             n += *p;
-    return n + std::to_string(info.index);
+    return n + std::to_string(row.index);
 });
 
 // Demons of 0 and 255 magic entries, references and empty slots among them.
@@ -216,28 +217,31 @@ TEST(ChnApply, AnUnfinishedReorderWritesNothing) {
     EXPECT_EQ(save.bytes(), save.original);
 }
 
-TEST(ChnApply, EveryFailedStepLeavesTheSaveAsItWasAndSaysWhich) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES},   // the save
-        {FileCall::Pread, 1, Fault::Error, EIO},     // reading it
-        {FileCall::Open, 2, Fault::Error, EACCES},   // the temporary file
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC}, // writing it
-        {FileCall::Fsync, 1, Fault::Error, EIO},     // syncing it
-        {FileCall::Rename, 1, Fault::Error, EACCES}, // putting it in place
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(mixedComp(), Walk::Yes);
-        const ChnEditor editor = movedAll(save, Pick::Last);
-        ApplyResult applied;
-        EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
-        EXPECT_EQ(applied.status, ApplyResult::Status::Failed);
-        ASSERT_TRUE(applied.error);
-        EXPECT_FALSE(applied.error->message().isEmpty());
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    }
+const FileFault ReorderFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES},   // the save
+    {FileCall::Pread, 1, Fault::Error, EIO},     // reading it
+    {FileCall::Open, 2, Fault::Error, EACCES},   // the temporary file
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC}, // writing it
+    {FileCall::Fsync, 1, Fault::Error, EIO},     // syncing it
+    {FileCall::Rename, 1, Fault::Error, EACCES}, // putting it in place
+};
+
+class FailedReorder : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedReorder, LeavesTheSaveAsItWasAndSaysWhich) {
+    const FileFault& c = GetParam();
+    SlotSave save(mixedComp(), Walk::Yes);
+    const ChnEditor editor = movedAll(save, Pick::Last);
+    ApplyResult applied;
+    EXPECT_GE(failingDuring(c, [&] { applied = editor.apply(save.ref(), save.layout); }), 1);
+    EXPECT_EQ(applied.status, ApplyResult::Status::Failed);
+    ASSERT_TRUE(applied.error);
+    EXPECT_FALSE(applied.error->message().isEmpty());
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReorder, ::testing::ValuesIn(ReorderFaults), FaultName{});
 
 TEST(ChnApply, ASaveChangedOnDiskIsNotReordered) {
     SlotSave save(mixedComp(), Walk::Yes);

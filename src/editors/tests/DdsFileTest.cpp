@@ -4,6 +4,7 @@
 #include "DdsFile.h"
 #include "Dds.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SlotSave.h"
 
 #include <QDir>
@@ -49,27 +50,33 @@ ApplyResult importInto(const SlotSave& save, int slot, const QString& name = Spe
     return importSpell(save.ref(), save.layout, prepareImport(save.layout, slot), save.folder, name);
 }
 
-TEST(SpellExport, WritesTheRecordAndNothingElse) {
+struct ExportCase {
+    const char* name;
+    int slot;
+    int (*from)(const SlotSave& save); // where the record starts
+    int length;
+};
+
+const ExportCase ExportCases[] = {
+    {"a demon without its slots id word", 0, [](const SlotSave& s) { return s.at.compSlotBase[0] + 2; },
+     543 + 2 * 3},
+    {"a reference as the humans record", 1, [](const SlotSave& s) { return s.at.humanBase[1]; }, 543 + 2 * 4},
+};
+
+class SpellExportOf : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(SpellExportOf, WritesTheRecordAndNothingElse) {
     SlotSave save(spellSave(), Walk::Yes);
-    struct Case {
-        int slot;
-        std::int64_t from;
-        int length;
-    };
-    const Case cases[] = {
-        {0, save.at.compSlotBase[0] + 2, 543 + 2 * 3}, // a demon, without its slot's id word
-        {1, save.at.humanBase[1], 543 + 2 * 4},        // a reference: the human's record
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.slot);
-        const ApplyResult out = exportAgreeing(save, exportOf(save, c.slot));
-        EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
-        EXPECT_EQ(out.next, ApplyResult::Next::Back); // to the manager
-        EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from, c.length));
-    }
+    const ExportCase& c = GetParam();
+    const ApplyResult out = exportAgreeing(save, exportOf(save, c.slot));
+    EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+    EXPECT_EQ(out.next, ApplyResult::Next::Back); // to the manager
+    EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from(save), c.length));
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, SpellExportOf, ::testing::ValuesIn(ExportCases), PhraseName{});
 
 TEST(SpellExport, AnExistingFileIsAskedAboutAndALongerOneReplacedWhole) {
     SlotSave save(spellSave(), Walk::Yes);
@@ -121,73 +128,83 @@ TEST(SpellExport, AnEmptyNameOrAFolderIsRefusedAndTheDialogStays) {
     EXPECT_TRUE(folder.message.contains(QStringLiteral("フォルダです"))) << folder.message.toStdString();
 }
 
-TEST(SpellExport, AFailedWriteLeavesAnExistingFileAsItWas) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Spell},
-        {FileCall::Fsync, 1, Fault::Error, EIO, 1, Spell},
-        {FileCall::Close, 1, Fault::Error, EIO, 1, Spell},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, Spell},
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(spellSave(), Walk::Yes);
-        const QByteArray old = spellOf(0x150, 2);
-        writeFile(save.file(Spell), old);
-        const SpellTransfer t = exportOf(save, 0);
-        ApplyResult out;
-        EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
-        EXPECT_EQ(out.status, Status::Refused);
-        EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま")))
-            << out.message.toStdString();
-        EXPECT_EQ(readFile(save.file(Spell)), old);
-        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
-        EXPECT_EQ(save.bytes(), save.original);
-    }
+const FileFault ExportOverAFileFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, Spell},
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Spell},
+    {FileCall::Fsync, 1, Fault::Error, EIO, 1, Spell},
+    {FileCall::Close, 1, Fault::Error, EIO, 1, Spell},
+    {FileCall::Rename, 1, Fault::Error, EACCES, 1, Spell},
+};
+
+class FailedExportOverAFile : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedExportOverAFile, LeavesTheExistingFileAsItWas) {
+    const FileFault& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    const QByteArray old = spellOf(0x150, 2);
+    writeFile(save.file(Spell), old);
+    const SpellTransfer t = exportOf(save, 0);
+    ApplyResult out;
+    EXPECT_GE(failingDuring(c, [&] { out = exportAgreeing(save, t); }), 1);
+    EXPECT_EQ(out.status, Status::Refused);
+    EXPECT_TRUE(out.message.contains(QStringLiteral("元のファイルはそのまま"))) << out.message.toStdString();
+    EXPECT_EQ(readFile(save.file(Spell)), old);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
+    EXPECT_EQ(save.bytes(), save.original);
 }
 
-TEST(SpellImport, TheValidityTestAndTheRefusals) {
-    QByteArray cut = spellOf(0x150, 28);
-    ASSERT_EQ(cut.size(), 599);
-    struct Case {
-        const char* name;
-        std::optional<QByteArray> file; // none: no file at all
-        bool taken;
-    };
-    const Case cases[] = {
-        {"599 bytes with 28 entries", cut, true},
-        {"600 bytes with 28 entries", cut + QByteArray(1, '\0'), false},
-        {"598 bytes", cut.left(598), false},
-        {"a few bytes", QByteArray(10, '\0'), false},
-        {"an empty file", QByteArray(), false},
-        {"no file", std::nullopt, false},
-        {"a human with a record", spellOf(13, 0), true},
-        {"human id 1", spellOf(1, 0), false},
-        {"human id 3", spellOf(3, 0), false},
-        {"human id 12", spellOf(12, 0), false},
-        {"a negative id", spellOf(0xFFFF, 0), false},
-        {"id -2", spellOf(0xFFFE, 0), false},
-        {"the least demon id", spellOf(16, 0), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(spellSave(), Walk::Yes);
-        if (c.file)
-            writeFile(save.file(Spell), *c.file);
-        const ApplyResult out = importInto(save, 5);
-        if (c.taken) {
-            EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
-            EXPECT_EQ(out.next, ApplyResult::Next::EditList);
-            EXPECT_NE(save.bytes(), save.original);
-        } else {
-            EXPECT_EQ(out.status, Status::Refused);
-            EXPECT_EQ(out.next, ApplyResult::Next::Stay);
-            EXPECT_EQ(out.message, QStringLiteral("このファイルは書き出された召還呪文ではありません"));
-            EXPECT_EQ(save.bytes(), save.original);
-        }
-        EXPECT_FALSE(save.tempLeft());
+INSTANTIATE_TEST_SUITE_P(Faults, FailedExportOverAFile, ::testing::ValuesIn(ExportOverAFileFaults),
+                         FaultName{});
+
+// An exported demon of 28 entries, the file the validity test is tried on.
+const QByteArray Cut = spellOf(0x150, 28);
+
+TEST(SpellImport, AnExportedDemonOf28EntriesIs599Bytes) { ASSERT_EQ(Cut.size(), 599); }
+
+struct ValidityCase {
+    const char* name;
+    std::optional<QByteArray> file; // none: no file at all
+    bool taken;
+};
+
+const ValidityCase ValidityCases[] = {
+    {"599 bytes with 28 entries", Cut, true},
+    {"600 bytes with 28 entries", Cut + QByteArray(1, '\0'), false},
+    {"598 bytes", Cut.left(598), false},
+    {"a few bytes", QByteArray(10, '\0'), false},
+    {"an empty file", QByteArray(), false},
+    {"no file", std::nullopt, false},
+    {"a human with a record", spellOf(13, 0), true},
+    {"human id 1", spellOf(1, 0), false},
+    {"human id 3", spellOf(3, 0), false},
+    {"human id 12", spellOf(12, 0), false},
+    {"a negative id", spellOf(0xFFFF, 0), false},
+    {"id FFFE", spellOf(0xFFFE, 0), false},
+    {"the least demon id", spellOf(16, 0), true},
+};
+
+class SpellImportOf : public ::testing::TestWithParam<ValidityCase> {};
+
+TEST_P(SpellImportOf, TheValidityTestAndTheRefusals) {
+    const ValidityCase& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    if (c.file)
+        writeFile(save.file(Spell), *c.file);
+    const ApplyResult out = importInto(save, 5);
+    if (c.taken) {
+        EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
+        EXPECT_EQ(out.next, ApplyResult::Next::EditList);
+        EXPECT_NE(save.bytes(), save.original);
+    } else {
+        EXPECT_EQ(out.status, Status::Refused);
+        EXPECT_EQ(out.next, ApplyResult::Next::Stay);
+        EXPECT_EQ(out.message, QStringLiteral("このファイルは書き出された召還呪文ではありません"));
+        EXPECT_EQ(save.bytes(), save.original);
     }
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SpellImportOf, ::testing::ValuesIn(ValidityCases), PhraseName{});
 
 // The save as the import should leave it: the slot's bytes replaced by replacement.
 QByteArray withSlot(const SlotSave& save, int slot, const QByteArray& replacement) {
@@ -195,38 +212,42 @@ QByteArray withSlot(const SlotSave& save, int slot, const QByteArray& replacemen
     return save.original.left(save.at.compSlotBase[slot]) + replacement + save.original.mid(end);
 }
 
-TEST(SpellImport, ADemonReplacesTheSlotWhole) {
-    struct Case {
-        const char* name;
-        int slot;
-        int magic;
-        int growth; // of the file
-    };
-    const Case cases[] = {
-        {"into an empty slot", 5, 7, 543 + 2 * 7},
-        {"over a demon of 10 entries", 4, 7, 2 * (7 - 10)},
-        {"over a reference", 1, 0, 543},
-        {"into the last slot", 31, 255, 2 * (255 - 1)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(spellSave(), Walk::Yes);
-        const QByteArray spell = spellOf(0x160, c.magic);
-        writeFile(save.file(Spell), spell);
-        const ApplyResult out = importInto(save, c.slot);
-        ASSERT_EQ(out.status, Status::Done) << out.message.toStdString();
-        const QByteArray now = save.bytes();
-        EXPECT_EQ(now.size(), save.original.size() + c.growth);
-        EXPECT_EQ(firstDifference(now, withSlot(save, c.slot, le16(0x160) + spell)), -1);
-        EXPECT_FALSE(save.tempLeft());
-        // The edit menu's walk finds the new slot and the moon where they belong.
-        const MenuSummary summary = LayoutWalk(save.ref());
-        EXPECT_EQ(session().layout.CompSlotKind[c.slot], SlotDemon);
-        EXPECT_EQ(session().layout.CompMagicCount[c.slot], c.magic);
-        EXPECT_EQ(summary.moonPhase, 6);
-        EXPECT_EQ(summary.makka, 4321);
-    }
+struct DemonImport {
+    const char* name;
+    int slot;
+    int magic;
+    int growth; // of the file
+};
+
+const DemonImport DemonImports[] = {
+    {"into an empty slot", 5, 7, 543 + 2 * 7},
+    {"over a demon of 10 entries", 4, 7, 2 * (7 - 10)},
+    {"over a reference", 1, 0, 543},
+    {"into the last slot", 31, 255, 2 * (255 - 1)},
+};
+
+class ADemonImported : public ::testing::TestWithParam<DemonImport> {};
+
+TEST_P(ADemonImported, ReplacesTheSlotWhole) {
+    const DemonImport& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    const QByteArray spell = spellOf(0x160, c.magic);
+    writeFile(save.file(Spell), spell);
+    const ApplyResult out = importInto(save, c.slot);
+    ASSERT_EQ(out.status, Status::Done) << out.message.toStdString();
+    const QByteArray now = save.bytes();
+    EXPECT_EQ(now.size(), save.original.size() + c.growth);
+    EXPECT_EQ(firstDifference(now, withSlot(save, c.slot, le16(0x160) + spell)), -1);
+    EXPECT_FALSE(save.tempLeft());
+    // The edit menu's walk finds the new slot and the moon where they belong.
+    const MenuSummary summary = LayoutWalk(save.ref());
+    EXPECT_EQ(session().layout.CompSlotKind[c.slot], SlotDemon);
+    EXPECT_EQ(session().layout.CompMagicCount[c.slot], c.magic);
+    EXPECT_EQ(summary.moonPhase, 6);
+    EXPECT_EQ(summary.makka, 4321);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, ADemonImported, ::testing::ValuesIn(DemonImports), PhraseName{});
 
 TEST(SpellImport, AHumanReplacesItsRecordAndTheSlotRefersToIt) {
     SlotSave save(spellSave(), Walk::Yes);
@@ -292,27 +313,30 @@ TEST(SpellImport, AnUnreadableFileIsToldAndNothingWritten) {
     EXPECT_FALSE(save.tempLeft());
 }
 
-TEST(SpellImport, AFailedRebuildLeavesTheSaveAsItWasAndSaysWhichStep) {
-    const FileFault cases[] = {
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("save0001")}, // reading the save
-        {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Fsync, 1, Fault::Error, EIO, 1, QStringLiteral("TMP.DDS")},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        SlotSave save(spellSave(), Walk::Yes);
-        writeFile(save.file(Spell), spellOf(0x160, 2));
-        ApplyResult out;
-        EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
-        EXPECT_EQ(out.status, Status::Failed);
-        ASSERT_TRUE(out.error);
-        EXPECT_TRUE(out.error->message().contains(slotFileName(1))) << out.error->message().toStdString();
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
-    }
+const FileFault ImportFaults[] = {
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("save0001")}, // reading the save
+    {FileCall::Open, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Fsync, 1, Fault::Error, EIO, 1, QStringLiteral("TMP.DDS")},
+    {FileCall::Rename, 1, Fault::Error, EACCES, 1, QStringLiteral("TMP.DDS")},
+};
+
+class FailedImport : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedImport, LeavesTheSaveAsItWasAndSaysWhichStep) {
+    const FileFault& c = GetParam();
+    SlotSave save(spellSave(), Walk::Yes);
+    writeFile(save.file(Spell), spellOf(0x160, 2));
+    ApplyResult out;
+    EXPECT_GE(failingDuring(c, [&] { out = importInto(save, 5); }), 1);
+    EXPECT_EQ(out.status, Status::Failed);
+    ASSERT_TRUE(out.error);
+    EXPECT_TRUE(out.error->message().contains(slotFileName(1))) << out.error->message().toStdString();
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedImport, ::testing::ValuesIn(ImportFaults), FaultName{});
 
 TEST(SpellImport, ASaveChangedOnDiskIsNotReplaced) {
     SlotSave save(spellSave(), Walk::Yes);

@@ -1,6 +1,7 @@
 // The summon-spell manager: the re-summon list, the human summon spell and "削る", and
 // what "書き出す" hands to the file dialog.
 #include "Dds.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 
 #include <functional>
@@ -44,71 +45,79 @@ TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     EXPECT_EQ(DdsComboEntries[ComboDelete], QStringLiteral("削る"));
 }
 
-TEST(DdsApply, ReSummonEntriesLessOneHalvesToEvenStoppingAtABadValue) {
-    struct Case {
-        const char* name;
-        ReSummonTexts texts;
-        ApplyResult::Status status;
-        QByteArray written; // from the first re-summon word on
-    };
-    const Case cases[] = {
-        {"conversions",
-         {"0", "abc", "1", "33", "1.5", "2.5"},
-         ApplyResult::Status::Done,
-         words({-1, -1, 0, 32, 0, 2})},
-        {"40000 stops", {"2", "3", "40000", "4", "5", "6"}, ApplyResult::Status::BadValue, words({1, 2})},
-        {"negative entries fit a word",
-         {"-32767", "0", "0", "0", "0", "0"},
-         ApplyResult::Status::Done,
-         words({-32768, -1, -1, -1, -1, -1})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const ApplyResult applied = applyDds(
-            save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, -1, ComboNoChange, c.texts);
-        EXPECT_TRUE(applied.message.isEmpty());
-        EXPECT_EQ(applied.status, c.status);
-        EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
-    }
+struct ReSummonCase {
+    const char* name;
+    ReSummonTexts texts;
+    ApplyResult::Status status;
+    QByteArray written; // from the first re-summon word on
+};
+
+const ReSummonCase ReSummonCases[] = {
+    {"conversions",
+     {"0", "abc", "1", "33", "1.5", "2.5"},
+     ApplyResult::Status::Done,
+     words({-1, -1, 0, 32, 0, 2})},
+    {"40000 stops", {"2", "3", "40000", "4", "5", "6"}, ApplyResult::Status::BadValue, words({1, 2})},
+    {"negative entries fit a word",
+     {"-32767", "0", "0", "0", "0", "0"},
+     ApplyResult::Status::Done,
+     words({-32768, -1, -1, -1, -1, -1})},
+};
+
+class ReSummonEntries : public ::testing::TestWithParam<ReSummonCase> {};
+
+TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
+    const ReSummonCase& c = GetParam();
+    SlotSave save(ddsSave(), Walk::Yes);
+    const ApplyResult applied = applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds,
+                                         -1, ComboNoChange, c.texts);
+    EXPECT_TRUE(applied.message.isEmpty());
+    EXPECT_EQ(applied.status, c.status);
+    EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
 }
 
-TEST(DdsApply, HumanSpellAndDeleteOnEmptyReferenceAndDemonSlots) {
-    struct Case {
-        const char* name;
-        int slot;
-        int combo;
-        std::optional<std::int16_t> slotWord; // written, or the slot left alone
-        QString refusal;
-    };
-    const Case cases[] = {
-        {"empty slot gets record 0's id", 5, 0, 0, {}},
-        {"empty slot gets record 10's id", 5, 10, 7, {}},
-        {"a reference becomes another human", 1, 12, 9, {}},
-        {"a reference to id 3 becomes record 1", 2, 1, 2, {}},
-        {"削る empties a reference", 1, ComboDelete, -1, {}},
-        {"削る on an empty slot", 5, ComboDelete, -1, {}},
-        {"生成しない leaves the slot", 1, ComboNoChange, std::nullopt, {}},
-        {"a demon refuses a human", 0, 3, std::nullopt,
-         QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません")},
-        {"a demon refuses 削る", 0, ComboDelete, std::nullopt,
-         QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません")},
-    };
+INSTANTIATE_TEST_SUITE_P(Rows, ReSummonEntries, ::testing::ValuesIn(ReSummonCases), PhraseName{});
+
+struct SlotCase {
+    const char* name;
+    int slot;
+    int combo;
+    std::optional<std::int16_t> slotWord; // written, or the slot left alone
+    QString refusal;
+};
+
+const SlotCase SlotCases[] = {
+    {"empty slot gets record 0's id", 5, 0, 0, {}},
+    {"empty slot gets record 10's id", 5, 10, 7, {}},
+    {"a reference becomes another human", 1, 12, 9, {}},
+    {"a reference to id 3 becomes record 1", 2, 1, 2, {}},
+    {"delete empties a reference", 1, ComboDelete, -1, {}},
+    {"delete on an empty slot", 5, ComboDelete, -1, {}},
+    {"no spell leaves the slot", 1, ComboNoChange, std::nullopt, {}},
+    {"a demon refuses a human", 0, 3, std::nullopt,
+     QStringLiteral("選択した欄には仲魔がいます。仲魔と人間は入れ換えられません")},
+    {"a demon refuses delete", 0, ComboDelete, std::nullopt,
+     QStringLiteral("選択した欄には仲魔がいます。仲魔の削除はできません")},
+};
+
+class HumanSpellAndDelete : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const ApplyResult applied = applyDds(
-            save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
-        EXPECT_EQ(applied.message, c.refusal);
-        EXPECT_EQ(applied.status, ApplyResult::Status::Done);
-        std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
-        if (c.slotWord)
-            pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
-        // The re-summon list is written whatever became of the slot; the length never changes.
-        EXPECT_EQ(save.bytes(), save.with(pieces));
-    }
+    const SlotCase& c = GetParam();
+    SlotSave save(ddsSave(), Walk::Yes);
+    const ApplyResult applied =
+        applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
+    EXPECT_EQ(applied.message, c.refusal);
+    EXPECT_EQ(applied.status, ApplyResult::Status::Done);
+    std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
+    if (c.slotWord)
+        pieces.push_back({save.at.compSlotBase[c.slot], le16(*c.slotWord)});
+    // The re-summon list is written whatever became of the slot; the length never changes.
+    EXPECT_EQ(save.bytes(), save.with(pieces));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HumanSpellAndDelete, ::testing::ValuesIn(SlotCases), PhraseName{});
 
 // A human record that holds no human's id gives no human summon spell: written into a
 // slot, a demon's id would make the next walk read a demon's record behind it (every later
@@ -142,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Dds, HumanSpellOfAForeignId,
                                          ForeignIdCase{"ADemonsIdIntoAReference", 0x7FFF, 1},
                                          ForeignIdCase{"TheEmptyId", -1, 5},
                                          ForeignIdCase{"AnIdBelowTheEmptyOne", -300, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);
@@ -205,38 +214,45 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
 namespace yk {
 namespace {
 
+// The message a refused step gave, empty when it went through.
+QString messageOf(const std::optional<SaveError>& e) { return e ? e->message() : QString(); }
+
+struct GuardedStep {
+    const char* name;
+    std::function<QString(const SlotSave&)> step; // the message it refused with
+};
+
+const GuardedStep GuardedSteps[] = {
+    {"TheLoad", [](const SlotSave& s) { return messageOf(loadDds(s.ref(), s.layout).error); }},
+    {"TheApply",
+     [](const SlotSave& s) {
+         return messageOf(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
+     }},
+    {"TheExportButton", // 書き出す
+     [](const SlotSave& s) { return messageOf(prepareExport(s.ref(), s.layout, 0).result.error); }},
+    {"TheExportDialog", // 書き出し
+     [](const SlotSave& s) {
+         const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
+         return messageOf(exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).error);
+     }},
+};
+
+class DdsStaleGuard : public ::testing::TestWithParam<GuardedStep> {};
+
 // Each load and write of the manager and its dialog refuses a save the game changed since
 // the edit menu walked it, and writes nothing.
-TEST(DdsStaleGuard, EveryLoadAndWriteRefusesAChangedSave) {
-    // Each step gives the message it refused with, empty when it went through.
-    using Step = std::function<QString(const SlotSave&)>;
-    const auto message = [](const std::optional<SaveError>& e) { return e ? e->message() : QString(); };
-    const std::pair<const char*, Step> steps[] = {
-        {"load", [&](const SlotSave& s) { return message(loadDds(s.ref(), s.layout).error); }},
-        {"apply",
-         [&](const SlotSave& s) {
-             return message(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
-         }},
-        {"書き出す",
-         [&](const SlotSave& s) { return message(prepareExport(s.ref(), s.layout, 0).result.error); }},
-        {"書き出し",
-         [&](const SlotSave& s) {
-             const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};
-             return message(exportSpell(s.ref(), t, s.folder, QStringLiteral("x.bin")).error);
-         }},
-    };
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        SlotSave save(ddsSave(), Walk::Yes);
-        const QByteArray changed = ddsSave().moon(9).build();
-        writeFile(save.path, changed);
-        const QString refusal = step(save);
-        EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
-            << refusal.toStdString();
-        EXPECT_EQ(save.bytes(), changed);
-        EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    }
+TEST_P(DdsStaleGuard, RefusesAChangedSave) {
+    SlotSave save(ddsSave(), Walk::Yes);
+    const QByteArray changed = ddsSave().moon(9).build();
+    writeFile(save.path, changed);
+    const QString refusal = GetParam().step(save);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("このプログラムの外で変更されています")))
+        << refusal.toStdString();
+    EXPECT_EQ(save.bytes(), changed);
+    EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, DdsStaleGuard, ::testing::ValuesIn(GuardedSteps), RowName{});
 
 } // namespace
 } // namespace yk

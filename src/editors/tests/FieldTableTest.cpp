@@ -2,6 +2,7 @@
 // or slot the caller names; a base nobody gave is a programming fault, not an offset 0.
 #include "FieldTable.h"
 #include "CharacterRecordMap.h"
+#include "NamedRows.h"
 #include "SaveFileMap.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseCase{"Slot", FieldAt(Base::Slot, CompSlot::Id), 5000},
                       BaseCase{"MapBlock", FieldAt(Base::MapBlock, MapBlock::Floor), 10000 + 8},
                       BaseCase{"CompListEnd", FieldAt(Base::CompListEnd, TailBlock::MoonPhase), 20000 + 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    fixture::RowName{});
 
 TEST(FieldTable, ABaseThatWasNotGivenIsAFault) {
     const SaveLayout layout = someLayout();

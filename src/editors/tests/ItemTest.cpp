@@ -1,4 +1,5 @@
 #include "Item.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 
 #include <QFile>
@@ -30,8 +31,6 @@ ItemEditor loaded(const SlotSave& save) {
     EXPECT_FALSE(editor.load(save.ref()));
     return editor;
 }
-
-} // namespace
 
 TEST(ItemLines, ShowIdAndCountInTheFixedFormat) {
     SlotSave save(itemSave(), Walk::Yes);
@@ -65,37 +64,47 @@ TEST(ItemSelect, ShowsTheWholeIdAndCount) {
     }
 }
 
-TEST(ItemReplace, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
-    struct Case {
-        const char* id;
-        const char* count;
-        const char* line;
-    }; // line nullptr: refused
-    const Case cases[] = {
-        {"1a2", "3", "1A2 :  3"},
-        {"7FF", "1000", "7FF :  1000"},
-        {"7ff", "1.5", "7FF :  1.5"},
-        {"7FF", "3.4999999999999996", "7FF :  3.4999999999999996"}, // every digit kept
-        {"7FF", "-3", "7FF :  -3"},
-        {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
-                                          // on apply
-        {"ffff", "0", "FFFF:  0"},
-        {"8000", "1", "8000:  1"},
-        {"0001234", " 2 ", "1234:  2"},
-        {"xyz", "abc", "0   :  0"},
-        {"10000", "1", nullptr},
-        {"FFFFFFFF", "1", nullptr},
-        {"FFFF8000", "1", nullptr},
-    };
-    SlotSave save(itemSave(), Walk::Yes);
-    for (const Case& c : cases) {
-        ItemEditor editor = loaded(save);
-        const QString before = editor.lines()[6];
-        const auto r = editor.replace(6, QString::fromUtf8(c.id), QString::fromUtf8(c.count));
-        EXPECT_EQ(r, c.line ? ItemEditor::Replace::Done : ItemEditor::Replace::BadId) << c.id;
-        EXPECT_EQ(editor.lines()[6], c.line ? QString::fromUtf8(c.line) : before) << c.id;
-    }
+struct ReplaceCase {
+    const char* id;
+    const char* count;
+    const char* line; // nullptr: refused
+};
+
+// "7ff_1Point5": the id and the count typed.
+std::string replaceName(const ::testing::TestParamInfo<ReplaceCase>& row) {
+    return nameOfText(row.param.id) + '_' + nameOfText(row.param.count);
 }
+
+const ReplaceCase ReplaceCases[] = {
+    {"1a2", "3", "1A2 :  3"},
+    {"7FF", "1000", "7FF :  1000"},
+    {"7ff", "1.5", "7FF :  1.5"},
+    {"7FF", "3.4999999999999996", "7FF :  3.4999999999999996"}, // every digit kept
+    {"7FF", "-3", "7FF :  -3"},
+    {"7FF", "1e999", "7FF :  1e999"}, // too large for a number: still refused
+                                      // on apply
+    {"ffff", "0", "FFFF:  0"},
+    {"8000", "1", "8000:  1"},
+    {"0001234", " 2 ", "1234:  2"},
+    {"xyz", "abc", "0   :  0"},
+    {"10000", "1", nullptr},
+    {"FFFFFFFF", "1", nullptr},
+    {"FFFF8000", "1", nullptr},
+};
+
+class ItemReplaceOf : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ItemReplaceOf, BuildsTheLineOrRefusesAnIdWiderThanAWord) {
+    SlotSave save(itemSave(), Walk::Yes);
+    const ReplaceCase& c = GetParam();
+    ItemEditor editor = loaded(save);
+    const QString before = editor.lines()[6];
+    const auto r = editor.replace(6, QString::fromUtf8(c.id), QString::fromUtf8(c.count));
+    EXPECT_EQ(r, c.line ? ItemEditor::Replace::Done : ItemEditor::Replace::BadId) << c.id;
+    EXPECT_EQ(editor.lines()[6], c.line ? QString::fromUtf8(c.line) : before) << c.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ItemReplaceOf, ::testing::ValuesIn(ReplaceCases), replaceName);
 
 TEST(ItemReplace, KeepsTheIdTheUserSawOnSelection) {
     SlotSave save(itemSave(), Walk::Yes);
@@ -108,73 +117,79 @@ TEST(ItemReplace, KeepsTheIdTheUserSawOnSelection) {
     }
 }
 
-TEST(ItemApply, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
-    struct Edit {
-        int slot;
-        const char* id;
-        const char* count;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Edit> edits;
-        std::vector<std::pair<int, const char*>> gems;
-        ApplyResult::Status status;
-        std::vector<SlotSave::Piece> written; // the only changes the file may show
-    };
-    const Case cases[] = {
-        {"no change rewrites the same bytes", {}, {}, ApplyResult::Status::Done, {}},
-        {"a replaced slot",
-         {{9, "1a2", "3"}},
-         {{0, "0"}, {15, "255"}},
-         ApplyResult::Status::Done,
-         {{idAt(9), le16(0x1A2)}, {countAt(9), byteOf(3)}, {gemAt(0), byteOf(0)}, {gemAt(15), byteOf(255)}}},
-        {"a fraction rounds to even",
-         {{9, "7FF", "12.5"}},
-         {},
-         ApplyResult::Status::Done,
-         {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(12)}}},
-        {"a count of 17 significant digits is not rounded in its line",
-         {{9, "7FF", "3.4999999999999996"}},
-         {},
-         ApplyResult::Status::Done,
-         {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(3)}}},
-        {"gem boxes without a number write 0",
-         {},
-         {{3, "abc"}, {4, ""}},
-         ApplyResult::Status::Done,
-         {{gemAt(3), byteOf(0)}, {gemAt(4), byteOf(0)}}},
-        {"count 1000 stops at its slot after writing its id",
-         {{0, "1", "2"}, {9, "123", "1000"}, {10, "456", "1"}},
-         {{0, "0"}},
-         ApplyResult::Status::BadValue,
-         {{idAt(0), le16(1)}, {countAt(0), byteOf(2)}, {idAt(9), le16(0x123)}}},
-        {"count 1234 is no 234",
-         {{9, "123", "1234"}},
-         {},
-         ApplyResult::Status::BadValue,
-         {{idAt(9), le16(0x123)}}},
-        {"count 300", {{9, "7FE", "300"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
-        {"count -3", {{9, "7FE", "-3"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
-        {"count 1e999", {{9, "7FE", "1e999"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
-        {"gem 256 stops at its gem after every slot",
-         {{63, "ABC", "7"}},
-         {{3, "1"}, {4, "256"}, {5, "2"}},
-         ApplyResult::Status::BadValue,
-         {{idAt(63), le16(0xABC)}, {countAt(63), byteOf(7)}, {gemAt(3), byteOf(1)}}},
-    };
-    for (const Case& c : cases) {
-        SlotSave save(itemSave(), Walk::Yes);
-        ItemEditor editor = loaded(save);
-        for (const Edit& e : c.edits)
-            ASSERT_EQ(editor.replace(e.slot, QString::fromUtf8(e.id), QString::fromUtf8(e.count)),
-                      ItemEditor::Replace::Done);
-        for (const auto& [g, text] : c.gems)
-            editor.setGem(g, QString::fromUtf8(text));
-        const ApplyResult r = editor.apply(save.ref());
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(save.bytes(), save.with(c.written)) << c.name;
-    }
+struct ItemEdit {
+    int slot;
+    const char* id;
+    const char* count;
+};
+
+struct ItemApplyCase {
+    const char* name;
+    std::vector<ItemEdit> edits;
+    std::vector<std::pair<int, const char*>> gems;
+    ApplyResult::Status status;
+    std::vector<SlotSave::Piece> written; // the only changes the file may show
+};
+
+const ItemApplyCase ItemApplyCases[] = {
+    {"no change rewrites the same bytes", {}, {}, ApplyResult::Status::Done, {}},
+    {"a replaced slot",
+     {{9, "1a2", "3"}},
+     {{0, "0"}, {15, "255"}},
+     ApplyResult::Status::Done,
+     {{idAt(9), le16(0x1A2)}, {countAt(9), byteOf(3)}, {gemAt(0), byteOf(0)}, {gemAt(15), byteOf(255)}}},
+    {"a fraction rounds to even",
+     {{9, "7FF", "12.5"}},
+     {},
+     ApplyResult::Status::Done,
+     {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(12)}}},
+    {"a count of 17 significant digits is not rounded in its line",
+     {{9, "7FF", "3.4999999999999996"}},
+     {},
+     ApplyResult::Status::Done,
+     {{idAt(9), le16(0x7FF)}, {countAt(9), byteOf(3)}}},
+    {"gem boxes without a number write 0",
+     {},
+     {{3, "abc"}, {4, ""}},
+     ApplyResult::Status::Done,
+     {{gemAt(3), byteOf(0)}, {gemAt(4), byteOf(0)}}},
+    {"count 1000 stops at its slot after writing its id",
+     {{0, "1", "2"}, {9, "123", "1000"}, {10, "456", "1"}},
+     {{0, "0"}},
+     ApplyResult::Status::BadValue,
+     {{idAt(0), le16(1)}, {countAt(0), byteOf(2)}, {idAt(9), le16(0x123)}}},
+    {"count 1234 is no 234",
+     {{9, "123", "1234"}},
+     {},
+     ApplyResult::Status::BadValue,
+     {{idAt(9), le16(0x123)}}},
+    {"count 300", {{9, "7FE", "300"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+    {"count minus 3", {{9, "7FE", "-3"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+    {"count 1e999", {{9, "7FE", "1e999"}}, {}, ApplyResult::Status::BadValue, {{idAt(9), le16(0x7FE)}}},
+    {"gem 256 stops at its gem after every slot",
+     {{63, "ABC", "7"}},
+     {{3, "1"}, {4, "256"}, {5, "2"}},
+     ApplyResult::Status::BadValue,
+     {{idAt(63), le16(0xABC)}, {countAt(63), byteOf(7)}, {gemAt(3), byteOf(1)}}},
+};
+
+class ItemApplyOf : public ::testing::TestWithParam<ItemApplyCase> {};
+
+TEST_P(ItemApplyOf, WritesIdsCountsAndGemsUpToTheFirstBadValue) {
+    const ItemApplyCase& c = GetParam();
+    SlotSave save(itemSave(), Walk::Yes);
+    ItemEditor editor = loaded(save);
+    for (const ItemEdit& e : c.edits)
+        ASSERT_EQ(editor.replace(e.slot, QString::fromUtf8(e.id), QString::fromUtf8(e.count)),
+                  ItemEditor::Replace::Done);
+    for (const auto& [g, text] : c.gems)
+        editor.setGem(g, QString::fromUtf8(text));
+    const ApplyResult r = editor.apply(save.ref());
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(save.bytes(), save.with(c.written)) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Edits, ItemApplyOf, ::testing::ValuesIn(ItemApplyCases), PhraseName{});
 
 TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(itemSave(), Walk::Yes);
@@ -184,3 +199,5 @@ TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
     EXPECT_EQ(editor.apply(save.ref()).status, ApplyResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(save.path));
 }
+
+} // namespace

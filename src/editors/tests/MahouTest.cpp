@@ -1,8 +1,10 @@
 #include "Mahou.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
 using namespace yk;
+using yk::fixture::nameOfText;
 
 namespace {
 
@@ -18,8 +20,6 @@ MahouEditor loaded(int count, const QByteArray& e) {
     m.load(count, e);
     return m;
 }
-
-} // namespace
 
 TEST(MahouLoad, ShowsTheEntriesAndKeepsLineZeroSelectedWithZeroBoxes) {
     const MahouEditor m = loaded(3, entries({{0x05, 0x1C}, {0x10, 0x00}, {0xFF, 0x0A}}));
@@ -62,31 +62,43 @@ TEST(MahouCount, KeepsExactlyTheCountsLinesAndNewLinesRead1000) {
     EXPECT_EQ(most.entryBytes(), full);
 }
 
-TEST(MahouReplace, TakesBothBoxesAsHexadecimalAndKeepsLongValues) {
-    struct Case {
-        const char* first;
-        const char* second;
-        const char* line;
-        QByteArray bytes; // what the apply takes from the line
-    };
-    const Case cases[] = {
-        {"7", "0", "7 0", entries({{7, 0}})},
-        {"1c", "ff", "1C FF", entries({{0x1C, 0xFF}})},
-        {"1FF", "20", "1FF 20", entries({{0x1F, 0x20}})}, // first two and last two characters
-        {"xyz", "", "0 0", entries({{0, 0}})},
-    };
-    for (const Case& c : cases) {
-        MahouEditor m = loaded(2, entries({{5, 0x1C}, {1, 1}}));
-        m.select(0);
-        EXPECT_EQ(m.firstByteText(), "5");
-        EXPECT_EQ(m.secondByteText(), "1C");
-        m.setByteText(0, c.first);
-        m.setByteText(1, c.second);
-        m.replace();
-        EXPECT_EQ(m.lines()[0], c.line) << c.line;
-        EXPECT_EQ(m.entryBytes(), c.bytes + entries({{1, 1}})) << c.line;
-    }
+struct MahouReplaceCase {
+    const char* first;
+    const char* second;
+    const char* line;
+    QByteArray bytes; // what the apply takes from the line
+};
+
+const MahouReplaceCase MahouReplaceCases[] = {
+    {"7", "0", "7 0", entries({{7, 0}})},
+    {"1c", "ff", "1C FF", entries({{0x1C, 0xFF}})},
+    {"1FF", "20", "1FF 20", entries({{0x1F, 0x20}})}, // first two and last two characters
+    {"xyz", "", "0 0", entries({{0, 0}})},
+};
+
+class MahouReplaceOf : public ::testing::TestWithParam<MahouReplaceCase> {};
+
+TEST_P(MahouReplaceOf, TakesBothBoxesAsHexadecimalAndKeepsLongValues) {
+    const MahouReplaceCase& c = GetParam();
+    MahouEditor m = loaded(2, entries({{5, 0x1C}, {1, 1}}));
+    m.select(0);
+    EXPECT_EQ(m.firstByteText(), "5");
+    EXPECT_EQ(m.secondByteText(), "1C");
+    m.setByteText(0, c.first);
+    m.setByteText(1, c.second);
+    m.replace();
+    EXPECT_EQ(m.lines()[0], c.line) << c.line;
+    EXPECT_EQ(m.entryBytes(), c.bytes + entries({{1, 1}})) << c.line;
+}
+
+TEST(MahouReplace, WithNoLineSelectedDoesNothing) {
     MahouEditor none = loaded(0, {});
-    none.replace(); // no line selected: nothing happens
+    none.replace();
     EXPECT_TRUE(none.lines().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MahouReplaceOf, ::testing::ValuesIn(MahouReplaceCases), [](const auto& row) {
+    return nameOfText(row.param.first) + '_' + nameOfText(row.param.second);
+});
+
+} // namespace

@@ -1,6 +1,7 @@
 // The differences between two saves: one named case per kind of field, saves of other
 // layouts, equal saves, and saves that cannot be walked.
 #include "SaveDiff.h"
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SaveFileMap.h"
 
@@ -14,6 +15,7 @@ namespace {
 using fixture::bytes2;
 using fixture::Fill;
 using fixture::le16;
+using fixture::RowName;
 using fixture::SaveBuilder;
 
 // Named humans, and every software flag off, so that a case sets only what it compares.
@@ -324,10 +326,7 @@ TEST_P(SaveDiff, ListsTheDifferencesInOrder) {
     EXPECT_EQ(differenceLines(compared(c.saves())), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, SaveDiff, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<DiffCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, SaveDiff, testing::ValuesIn(Cases), RowName{});
 
 TEST(SaveDiffOrder, FollowsTheFormsFromTheMenuToTheOtherBytes) {
     const Saves s = saves(
@@ -419,10 +418,7 @@ TEST_P(SaveDiffRefuses, ASaveThatCannotBeWalkedWhicheverItIs) {
     EXPECT_TRUE(compareSaves(bad, bad, QStringLiteral("A"), QStringLiteral("B")).error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveDiffRefuses, testing::ValuesIn(UnreadableSaves),
-                         [](const testing::TestParamInfo<Unreadable>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Saves, SaveDiffRefuses, testing::ValuesIn(UnreadableSaves), RowName{});
 
 } // namespace
 } // namespace yk

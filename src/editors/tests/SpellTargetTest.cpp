@@ -6,6 +6,8 @@
 #include "Dds.h"
 #include "DdsFile.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
+#include "NamedRows.h"
 #include "SlotSave.h"
 #include "SpellFile.h"
 
@@ -393,8 +395,7 @@ TEST_P(ExportTarget, IsWrittenAskedOrRefusedAndNothingElseChanges) {
     EXPECT_EQ(s.save.bytes(), s.save.original);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpellExport, ExportTarget, testing::ValuesIn(TargetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpellExport, ExportTarget, testing::ValuesIn(TargetCases), RowName{});
 
 // The question is asked again when what it was about changed before the answer came: a
 // file that appeared where the link pointed is not replaced on a yes to making it.
@@ -414,29 +415,32 @@ TEST(SpellExport, AYesCountsOnlyForWhatWasAsked) {
 #endif
 }
 
+const FileFault NewFileFaults[] = {
+    {FileCall::Create, 1, Fault::Error, ENOSPC, 1, Name},
+    {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Name},
+    {FileCall::Fsync, 1, Fault::Error, EIO, 1, Name},
+    {FileCall::Close, 1, Fault::Error, EIO, 1, Name},
+    {FileCall::Rename, 1, Fault::Error, EACCES, 1, Name},
+};
+
+class FailedExportOfANewFile : public ::testing::TestWithParam<FileFault> {};
+
 // However an export fails, it leaves no temporary file, so that none ever piles up; a
 // new file that could not be moved into place is not there either.
-TEST(SpellExport, AFailedExportOfANewFileLeavesNothing) {
-    const FileFault cases[] = {
-        {FileCall::Create, 1, Fault::Error, ENOSPC, 1, Name},
-        {FileCall::Pwrite, 1, Fault::Error, ENOSPC, 1, Name},
-        {FileCall::Fsync, 1, Fault::Error, EIO, 1, Name},
-        {FileCall::Close, 1, Fault::Error, EIO, 1, Name},
-        {FileCall::Rename, 1, Fault::Error, EACCES, 1, Name},
-    };
-    for (const FileFault& c : cases) {
-        SCOPED_TRACE(describe(c));
-        Scene s;
-        const std::map<QString, QString> before = treeOf(s.save.folder);
-        ApplyResult out;
-        EXPECT_EQ(failingDuring(c, [&] { out = s.exportTo(Name); }), 1);
-        EXPECT_EQ(out.status, Status::Refused);
-        EXPECT_TRUE(out.messageIsError);
-        EXPECT_TRUE(out.message.startsWith(QStringLiteral("ファイル「spell.bin」に書き出せませんでした（")))
-            << out.message.toStdString();
-        EXPECT_EQ(treeOf(s.save.folder), before);
-    }
+TEST_P(FailedExportOfANewFile, LeavesNothing) {
+    const FileFault& c = GetParam();
+    Scene s;
+    const std::map<QString, QString> before = treeOf(s.save.folder);
+    ApplyResult out;
+    EXPECT_EQ(failingDuring(c, [&] { out = s.exportTo(Name); }), 1);
+    EXPECT_EQ(out.status, Status::Refused);
+    EXPECT_TRUE(out.messageIsError);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("ファイル「spell.bin」に書き出せませんでした（")))
+        << out.message.toStdString();
+    EXPECT_EQ(treeOf(s.save.folder), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedExportOfANewFile, ::testing::ValuesIn(NewFileFaults), FaultName{});
 
 // A file that another program makes under the name while the export writes is kept: a
 // new file never replaces anything.

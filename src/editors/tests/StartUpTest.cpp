@@ -3,6 +3,7 @@
 #include "EditList.h"
 #include "FailingFileOps.h"
 #include "ModuleSengenETC.h"
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SaveFileRebuild.h"
 #include "Session.h"
@@ -171,30 +172,49 @@ TEST_F(StartUpTest, DriveListStartsWithTheWorkingDirectoriesDrive) {
     EXPECT_FALSE(driveUsable(dir.path() + QStringLiteral("/no-such-drive")));
 }
 
-TEST(EditListTextsTest, SummaryTexts) {
-    struct Case {
-        MenuSummary in;
-        const char16_t *mag, *makka, *basyo, *floor, *moon;
-    };
-    const Case cases[] = {
-        {{1234, 99999, 0x1A, 2, 0}, u"99999", u"1234", u"マップNo. 1A h", u"No. 2 h", u"1/28 Moon"},
-        {{0, -1, 0, 0x0B, 27}, u"-1", u"0", u"マップNo. 0 h", u"No. B h", u"28/28 Moon"},
-        {{-2147483647 - 1, 2147483647, 0xFF, 0xFF, 255},
-         u"2147483647",
-         u"-2147483648",
-         u"マップNo. FF h",
-         u"No. FF h",
-         u"256/28 Moon"},
-    };
-    for (const Case& c : cases) {
-        const EditListTexts t = editListTexts(c.in);
-        EXPECT_EQ(t.mag, QString::fromUtf16(c.mag));
-        EXPECT_EQ(t.makka, QString::fromUtf16(c.makka));
-        EXPECT_EQ(t.basyo, QString::fromUtf16(c.basyo));
-        EXPECT_EQ(t.basyoKaisuu, QString::fromUtf16(c.floor));
-        EXPECT_EQ(t.moon, QString::fromUtf16(c.moon));
-    }
+struct SummaryCase {
+    const char* name;
+    MenuSummary in;
+    const char16_t *mag, *makka, *basyo, *floor, *moon;
+};
+
+const SummaryCase SummaryCases[] = {
+    {"ATypicalSave",
+     {1234, 99999, 0x1A, 2, 0},
+     u"99999",
+     u"1234",
+     u"マップNo. 1A h",
+     u"No. 2 h",
+     u"1/28 Moon"},
+    {"NegativeMagAndTheLastPhase",
+     {0, -1, 0, 0x0B, 27},
+     u"-1",
+     u"0",
+     u"マップNo. 0 h",
+     u"No. B h",
+     u"28/28 Moon"},
+    {"TheExtremes",
+     {-2147483647 - 1, 2147483647, 0xFF, 0xFF, 255},
+     u"2147483647",
+     u"-2147483648",
+     u"マップNo. FF h",
+     u"No. FF h",
+     u"256/28 Moon"},
+};
+
+class EditListSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(EditListSummary, Texts) {
+    const SummaryCase& c = GetParam();
+    const EditListTexts t = editListTexts(c.in);
+    EXPECT_EQ(t.mag, QString::fromUtf16(c.mag));
+    EXPECT_EQ(t.makka, QString::fromUtf16(c.makka));
+    EXPECT_EQ(t.basyo, QString::fromUtf16(c.basyo));
+    EXPECT_EQ(t.basyoKaisuu, QString::fromUtf16(c.floor));
+    EXPECT_EQ(t.moon, QString::fromUtf16(c.moon));
 }
+
+INSTANTIATE_TEST_SUITE_P(Summaries, EditListSummary, ::testing::ValuesIn(SummaryCases), fixture::RowName{});
 
 TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
     SaveBuilder save;

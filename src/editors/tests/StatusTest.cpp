@@ -1,6 +1,7 @@
 #include "Status.h"
 #include "CharacterChoice.h"
 #include "FailingFileOps.h"
+#include "FaultNames.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -102,24 +103,33 @@ int selectionOf(const StatusEditor& e, const char* name, int index = -1) {
     return e.selection(statusRow(name, index));
 }
 
-} // namespace
+struct GemCase {
+    int high, low, selection;
+    const char* box;
+};
 
-TEST(GemDecoding, FollowsTheTable) {
-    struct Case {
-        int high, low, selection;
-        const char* box;
-    };
-    const Case cases[] = {
-        {0x00, 0x10, 1, "0"},   {0x02, 0x10, 1, "2"},   {0x03, 0x10, -1, "3"}, {0x08, 0x10, 2, "0"},
-        {0x0B, 0x10, -1, "B"},  {0x61, 0x10, 13, "1"},  {0x7A, 0x10, 16, "2"}, {0x7B, 0x10, -1, "7B"},
-        {0x80, 0x10, -1, "80"}, {0xF8, 0x10, 0, "0"},   {0xFA, 0x10, 0, "2"},  {0xFB, 0x10, -1, "FB"},
-        {0xFF, 0xFF, 0, "FF"},  {0xFF, 0x10, -1, "FF"},
-    };
-    for (const Case& c : cases) {
-        const GemShown g = decodeGem(std::uint8_t(c.high), std::uint8_t(c.low));
-        EXPECT_EQ(g.selection, c.selection) << c.high;
-        EXPECT_EQ(g.high, c.box) << c.high;
-    }
+const GemCase GemCases[] = {
+    {0x00, 0x10, 1, "0"},   {0x02, 0x10, 1, "2"},   {0x03, 0x10, -1, "3"}, {0x08, 0x10, 2, "0"},
+    {0x0B, 0x10, -1, "B"},  {0x61, 0x10, 13, "1"},  {0x7A, 0x10, 16, "2"}, {0x7B, 0x10, -1, "7B"},
+    {0x80, 0x10, -1, "80"}, {0xF8, 0x10, 0, "0"},   {0xFA, 0x10, 0, "2"},  {0xFB, 0x10, -1, "FB"},
+    {0xFF, 0xFF, 0, "FF"},  {0xFF, 0x10, -1, "FF"},
+};
+
+class GemDecodingOf : public ::testing::TestWithParam<GemCase> {};
+
+TEST_P(GemDecodingOf, FollowsTheTable) {
+    const GemCase& c = GetParam();
+    const GemShown g = decodeGem(std::uint8_t(c.high), std::uint8_t(c.low));
+    EXPECT_EQ(g.selection, c.selection) << c.high;
+    EXPECT_EQ(g.high, c.box) << c.high;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, GemDecodingOf, ::testing::ValuesIn(GemCases), [](const auto& row) {
+    return "High" + hexByteName(std::uint8_t(row.param.high)).substr(1) + "_Low" +
+           hexByteName(std::uint8_t(row.param.low)).substr(1);
+});
+
+TEST(GemDecoding, EachGemsBase) {
     EXPECT_EQ(gemBase(0), 0xF8);
     EXPECT_EQ(gemBase(1), 0);
     EXPECT_EQ(gemBase(13), 96);
@@ -285,60 +295,75 @@ TEST(StatusApply, WritesEveryChangedFieldAtItsOffset) {
                                        {r + BulletAt, byteOf(99)}}));
 }
 
+struct RecordCase {
+    const char* name;
+    int source, index;
+    std::function<int(const SaveBuilder::Positions&)> base;
+};
+
+const RecordCase RecordCases[] = {
+    {"human record 7", 1, 7, [](const auto& at) { return at.humanBase[7]; }},
+    {"the demon in slot 1", 2, 1, [](const auto& at) { return at.compSlotBase[1] + 2; }},
+    {"slot 0, a reference to id 13", 2, 0, [](const auto& at) { return at.humanBase[7]; }},
+};
+
+class StatusApplyInto : public ::testing::TestWithParam<RecordCase> {};
+
 // The record written is the one loaded: a human, a demon behind its slot's id word, or the
 // human record a COMP slot refers to (never the record with the slot's own index).
-TEST(StatusApply, WritesIntoTheRecordItLoaded) {
-    struct Case {
-        const char* name;
-        int source, index;
-        std::function<int(const SaveBuilder::Positions&)> base;
-    };
-    const Case cases[] = {
-        {"human record 7", 1, 7, [](const auto& at) { return at.humanBase[7]; }},
-        {"the demon in slot 1", 2, 1, [](const auto& at) { return at.compSlotBase[1] + 2; }},
-        {"slot 0, a reference to id 13", 2, 0, [](const auto& at) { return at.humanBase[7]; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(characterSave(), Walk::Yes);
-        Loaded l = load(save, c.source, c.index);
-        setText(l.editor, "TextLevel", -1, "77");
-        setText(l.editor, "TextMPMAX", -1, "-5");
-        setText(l.editor, "TextPala2", 23, "999");
-        setText(l.editor, "TextDansuuJuu", -1, "12");
-        ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
-        const int r = c.base(save.at);
-        EXPECT_EQ(save.bytes(), save.with({{r + LevelAt, byteOf(77)},
-                                           {r + HpAt + 6, le16(-5)},
-                                           {r + CombatAt + 46, le16(999)},
-                                           {r + CombatCopyAt + 46, le16(999)},
-                                           {r + BulletAt, byteOf(12)}}));
-    }
+TEST_P(StatusApplyInto, TheRecordItLoaded) {
+    const RecordCase& c = GetParam();
+    SlotSave save(characterSave(), Walk::Yes);
+    Loaded l = load(save, c.source, c.index);
+    setText(l.editor, "TextLevel", -1, "77");
+    setText(l.editor, "TextMPMAX", -1, "-5");
+    setText(l.editor, "TextPala2", 23, "999");
+    setText(l.editor, "TextDansuuJuu", -1, "12");
+    ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
+    const int r = c.base(save.at);
+    EXPECT_EQ(save.bytes(), save.with({{r + LevelAt, byteOf(77)},
+                                       {r + HpAt + 6, le16(-5)},
+                                       {r + CombatAt + 46, le16(999)},
+                                       {r + CombatCopyAt + 46, le16(999)},
+                                       {r + BulletAt, byteOf(12)}}));
 }
 
-TEST(StatusApply, TheIdZeroRecordCopiesBothCoordinatesAsSignedWords) {
-    struct Case {
-        const char* ld;
-        const char* lc;
-        QByteArray ldCopy, lcCopy;
-    };
-    const Case cases[] = {{"90", "10", bytes2(0x90, 0xFF), bytes2(0x10, 0x00)},
-                          {"7F", "80", bytes2(0x7F, 0x00), bytes2(0x80, 0xFF)},
-                          {"0", "FF", bytes2(0, 0), bytes2(0xFF, 0xFF)}};
-    for (const Case& c : cases) {
-        SlotSave save(characterSave(), Walk::Yes);
-        Loaded l = load(save, 1, 0);
-        setText(l.editor, "TextLD", -1, c.ld);
-        setText(l.editor, "TextLC", -1, c.lc);
-        ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
-        const int r = save.at.humanBase[0];
-        EXPECT_EQ(save.bytes(), save.with({{r + LawChaosAt, byteOf(std::uint8_t(c.lcCopy[0]))},
-                                           {r + LightDarkAt, byteOf(std::uint8_t(c.ldCopy[0]))},
-                                           {r + LightDarkCopyAt, c.ldCopy},
-                                           {r + LawChaosCopyAt, c.lcCopy}}))
-            << c.ld;
-    }
+INSTANTIATE_TEST_SUITE_P(Records, StatusApplyInto, ::testing::ValuesIn(RecordCases), PhraseName{});
+
+struct AlignmentCopy {
+    const char* ld;
+    const char* lc;
+    QByteArray ldCopy, lcCopy;
+};
+
+const AlignmentCopy AlignmentCopies[] = {
+    {"90", "10", bytes2(0x90, 0xFF), bytes2(0x10, 0x00)},
+    {"7F", "80", bytes2(0x7F, 0x00), bytes2(0x80, 0xFF)},
+    {"0", "FF", bytes2(0, 0), bytes2(0xFF, 0xFF)},
+};
+
+class TheIdZeroRecord : public ::testing::TestWithParam<AlignmentCopy> {};
+
+TEST_P(TheIdZeroRecord, CopiesBothCoordinatesAsSignedWords) {
+    const AlignmentCopy& c = GetParam();
+    SlotSave save(characterSave(), Walk::Yes);
+    Loaded l = load(save, 1, 0);
+    setText(l.editor, "TextLD", -1, c.ld);
+    setText(l.editor, "TextLC", -1, c.lc);
+    ASSERT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::Done);
+    const int r = save.at.humanBase[0];
+    EXPECT_EQ(save.bytes(), save.with({{r + LawChaosAt, byteOf(std::uint8_t(c.lcCopy[0]))},
+                                       {r + LightDarkAt, byteOf(std::uint8_t(c.ldCopy[0]))},
+                                       {r + LightDarkCopyAt, c.ldCopy},
+                                       {r + LawChaosCopyAt, c.lcCopy}}))
+        << c.ld;
 }
+
+INSTANTIATE_TEST_SUITE_P(Coordinates, TheIdZeroRecord, ::testing::ValuesIn(AlignmentCopies),
+                         [](const auto& row) {
+                             return "LightDark" + nameOfText(row.param.ld) + "_LawChaos" +
+                                    nameOfText(row.param.lc);
+                         });
 
 TEST(StatusApply, ADemonsIdGoesToItsSlotToo) {
     SlotSave save(characterSave(), Walk::Yes);
@@ -349,65 +374,70 @@ TEST(StatusApply, ADemonsIdGoesToItsSlotToo) {
     EXPECT_EQ(save.bytes(), save.with({{slot, le16(0x124)}, {slot + 2 + IdAt, le16(0x124)}}));
 }
 
+struct BadValueCase {
+    const char* name;
+    int source, index;
+    const char* control;
+    int controlIndex;
+    QString text;
+    std::vector<std::pair<int, QByteArray>> written; // record offsets
+    const char* highIdByte = nullptr;                // TextNoCha2 besides
+};
+
+const QString TooLong = QStringLiteral("アイウエオカキクケ"); // 18 bytes
+
+const BadValueCase BadValueCases[] = {
+    {"HP 40000",
+     1,
+     3,
+     "TextHPNow",
+     -1,
+     "40000",
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}, {LevelAt, byteOf(50)}}},
+    {"a level that is no number",
+     1,
+     3,
+     "TextLevel",
+     -1,
+     "abc",
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
+    {"a family name of 18 bytes", 1, 3, "TextSi", -1, TooLong, {}},
+    {"a name without code page 932 form",
+     1,
+     3,
+     "TextMei",
+     -1,
+     QStringLiteral("\U0001F600"),
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
+    {"a demon id of 15", 2, 1, "TextNoCha1", -1, "F", {}, "0"},
+    {"a demon id above 7FFF", 2, 1, "TextNoCha2", -1, "80", {}},
+    {"a human id of 16", 1, 3, "TextNoCha1", -1, "10", {}},
+    {"an id byte above FF", 1, 3, "TextNoCha2", -1, "100", {}},
+};
+
+class StatusApplyOfABadValue : public ::testing::TestWithParam<BadValueCase> {};
+
 // A bad value stops the apply at its field: the ones before it are written.
-TEST(StatusApply, StopsAtTheFirstBadValue) {
-    struct Case {
-        const char* name;
-        int source, index;
-        const char* control;
-        int controlIndex;
-        QString text;
-        std::vector<std::pair<int, QByteArray>> written; // record offsets
-        const char* highIdByte = nullptr;                // TextNoCha2 besides
-    };
-    const QString tooLong = QStringLiteral("アイウエオカキクケ"); // 18 bytes
-    const Case cases[] = {
-        {"HP 40000",
-         1,
-         3,
-         "TextHPNow",
-         -1,
-         "40000",
-         {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}, {LevelAt, byteOf(50)}}},
-        {"a level that is no number",
-         1,
-         3,
-         "TextLevel",
-         -1,
-         "abc",
-         {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
-        {"a family name of 18 bytes", 1, 3, "TextSi", -1, tooLong, {}},
-        {"a name without code page 932 form",
-         1,
-         3,
-         "TextMei",
-         -1,
-         QStringLiteral("\U0001F600"),
-         {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
-        {"a demon id of 15", 2, 1, "TextNoCha1", -1, "F", {}, "0"},
-        {"a demon id above 7FFF", 2, 1, "TextNoCha2", -1, "80", {}},
-        {"a human id of 16", 1, 3, "TextNoCha1", -1, "10", {}},
-        {"an id byte above FF", 1, 3, "TextNoCha2", -1, "100", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(characterSave(), Walk::Yes);
-        Loaded l = load(save, c.source, c.index);
-        if (c.source == 1) { // the fields that come first in the apply, changed
-            setText(l.editor, "TextSi", -1, QStringLiteral("アイウ"));
-            setText(l.editor, "TextLevel", -1, "50");
-        }
-        setText(l.editor, c.control, c.controlIndex, c.text);
-        if (c.highIdByte)
-            setText(l.editor, "TextNoCha2", -1, c.highIdByte);
-        EXPECT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::BadValue);
-        const int r = c.source == 1 ? save.at.humanBase[c.index] : save.at.compSlotBase[c.index] + 2;
-        std::vector<SlotSave::Piece> pieces;
-        for (const auto& [offset, bytes] : c.written)
-            pieces.emplace_back(r + offset, bytes);
-        EXPECT_EQ(save.bytes(), save.with(pieces));
+TEST_P(StatusApplyOfABadValue, StopsAtItsField) {
+    const BadValueCase& c = GetParam();
+    SlotSave save(characterSave(), Walk::Yes);
+    Loaded l = load(save, c.source, c.index);
+    if (c.source == 1) { // the fields that come first in the apply, changed
+        setText(l.editor, "TextSi", -1, QStringLiteral("アイウ"));
+        setText(l.editor, "TextLevel", -1, "50");
     }
+    setText(l.editor, c.control, c.controlIndex, c.text);
+    if (c.highIdByte)
+        setText(l.editor, "TextNoCha2", -1, c.highIdByte);
+    EXPECT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::BadValue);
+    const int r = c.source == 1 ? save.at.humanBase[c.index] : save.at.compSlotBase[c.index] + 2;
+    std::vector<SlotSave::Piece> pieces;
+    for (const auto& [offset, bytes] : c.written)
+        pieces.emplace_back(r + offset, bytes);
+    EXPECT_EQ(save.bytes(), save.with(pieces));
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, StatusApplyOfABadValue, ::testing::ValuesIn(BadValueCases), PhraseName{});
 
 TEST(StatusApply, AnUntouchedNameKeepsBytesThatAreNoText) {
     SaveBuilder b = characterSave();
@@ -445,49 +475,58 @@ TEST(StatusApply, AGemChangeAddsTheNewGemsBase) {
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[3] + EquipAt + 5, byteOf(0x61)}}));
 }
 
-// A changed magic count: the record's entries and every later byte move, and the file
-// ends where the moved tail ends. The expected file is the same save built with the new
-// entries.
-TEST(StatusApply, AChangedMagicCountMovesTheRestOfTheFile) {
-    struct Case {
-        const char* name;
-        int source, index;
-        int from;
-        std::function<void(MahouEditor&)> edit;
-        QByteArray entries; // the record's entries afterwards
-    };
+struct CountCase {
+    const char* name;
+    int source, index;
+    int from;
+    std::function<void(MahouEditor&)> edit;
+    QByteArray entries; // the record's entries afterwards
+};
+
+// 255 magic entries.
+const QByteArray Full = [] {
     QByteArray full;
     for (int e = 0; e < 255; ++e)
         full += bytes2(std::uint8_t(e + 1), 0x10);
-    const Case cases[] = {
-        {"a human 2 to 4", 1, 3, 2, [](MahouEditor& m) { m.more(), m.more(); },
-         QByteArray::fromHex("051C1000") + QByteArray::fromHex("10001000")},
-        {"a demon 3 to 0", 2, 1, 3, [](MahouEditor& m) { m.fewer(), m.fewer(), m.fewer(); }, {}},
-        {"a demon 3 down and up", 2, 1, 3, [](MahouEditor& m) { m.fewer(), m.fewer(), m.more(); },
-         QByteArray::fromHex("01101000")},
-        {"the last human from 255", 1, 12, 255, [](MahouEditor& m) { m.fewer(); }, full.left(508)},
-        {"the last slot 0 to 1", 2, 31, 0, [](MahouEditor& m) { m.more(); }, QByteArray::fromHex("1000")},
+    return full;
+}();
+
+const CountCase CountCases[] = {
+    {"a human 2 to 4", 1, 3, 2, [](MahouEditor& m) { m.more(), m.more(); },
+     QByteArray::fromHex("051C1000") + QByteArray::fromHex("10001000")},
+    {"a demon 3 to 0", 2, 1, 3, [](MahouEditor& m) { m.fewer(), m.fewer(), m.fewer(); }, {}},
+    {"a demon 3 down and up", 2, 1, 3, [](MahouEditor& m) { m.fewer(), m.fewer(), m.more(); },
+     QByteArray::fromHex("01101000")},
+    {"the last human from 255", 1, 12, 255, [](MahouEditor& m) { m.fewer(); }, Full.left(508)},
+    {"the last slot 0 to 1", 2, 31, 0, [](MahouEditor& m) { m.more(); }, QByteArray::fromHex("1000")},
+};
+
+class AChangedMagicCount : public ::testing::TestWithParam<CountCase> {};
+
+// A changed magic count: the record's entries and every later byte move, and the file
+// ends where the moved tail ends. The expected file is the same save built with the new
+// entries.
+TEST_P(AChangedMagicCount, MovesTheRestOfTheFile) {
+    const CountCase& c = GetParam();
+    SaveBuilder b = characterSave();
+    auto record = [&](SaveBuilder& s) -> Record& {
+        return c.source == 1 ? s.human(c.index) : s.demon(c.index);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveBuilder b = characterSave();
-        auto record = [&](SaveBuilder& s) -> Record& {
-            return c.source == 1 ? s.human(c.index) : s.demon(c.index);
-        };
-        record(b).magic(c.from);
-        SaveBuilder expected = b;
-        record(expected).magicEntries(c.entries);
-        SlotSave save(b, Walk::Yes);
-        Loaded l = load(save, c.source, c.index);
-        c.edit(l.editor.mahou());
-        const ApplyResult a = l.editor.apply(save.ref());
-        EXPECT_EQ(a.status, ApplyResult::Status::Done);
-        const QByteArray want = expected.build();
-        EXPECT_EQ(save.bytes().size(), want.size());
-        EXPECT_EQ(firstDifference(save.bytes(), want), -1);
-        EXPECT_FALSE(save.tempLeft());
-    }
+    record(b).magic(c.from);
+    SaveBuilder expected = b;
+    record(expected).magicEntries(c.entries);
+    SlotSave save(b, Walk::Yes);
+    Loaded l = load(save, c.source, c.index);
+    c.edit(l.editor.mahou());
+    const ApplyResult a = l.editor.apply(save.ref());
+    EXPECT_EQ(a.status, ApplyResult::Status::Done);
+    const QByteArray want = expected.build();
+    EXPECT_EQ(save.bytes().size(), want.size());
+    EXPECT_EQ(firstDifference(save.bytes(), want), -1);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, AChangedMagicCount, ::testing::ValuesIn(CountCases), PhraseName{});
 
 TEST(StatusApply, ABadValueWithAChangedCountWritesTheFieldsBeforeItAndNoMagic) {
     SlotSave save(characterSave(), Walk::Yes);
@@ -520,23 +559,28 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
     }
 }
 
-TEST(StatusSafety, AnyFailedFileCallOfACountChangeLeavesTheSaveAsItWas) {
-    const FileFault faults[] = {
-        {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
-        {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
-        {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
-        {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
-    };
-    for (const FileFault& f : faults) {
-        SCOPED_TRACE(describe(f));
-        SlotSave save(characterSave(), Walk::Yes);
-        Loaded l = load(save, 2, 1);
-        l.editor.mahou().more();
-        ApplyResult a;
-        failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
-        EXPECT_EQ(a.status, ApplyResult::Status::Failed);
-        EXPECT_TRUE(a.error);
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_FALSE(save.tempLeft());
-    }
+const FileFault CountChangeFaults[] = {
+    {FileCall::Open, 1},   {FileCall::Pread, 1},  {FileCall::Exchange, 1},
+    {FileCall::Open, 2},   {FileCall::Pwrite, 1}, {FileCall::Pwrite, 1, Fault::Error, ENOSPC},
+    {FileCall::Fsync, 1},  {FileCall::Fchmod, 1}, {FileCall::Close, 2},
+    {FileCall::Rename, 1}, {FileCall::Stat, 1},   {FileCall::Fstat, 2},
+};
+
+class FailedCountChange : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(FailedCountChange, LeavesTheSaveAsItWas) {
+    const FileFault& f = GetParam();
+    SlotSave save(characterSave(), Walk::Yes);
+    Loaded l = load(save, 2, 1);
+    l.editor.mahou().more();
+    ApplyResult a;
+    failingDuring(f, [&] { a = l.editor.apply(save.ref()); });
+    EXPECT_EQ(a.status, ApplyResult::Status::Failed);
+    EXPECT_TRUE(a.error);
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedCountChange, ::testing::ValuesIn(CountChangeFaults), FaultName{});
+
+} // namespace

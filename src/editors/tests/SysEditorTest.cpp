@@ -2,6 +2,7 @@
 // order in which the apply's steps reach the file and what each failure leaves and says.
 #include "SysEditor.h"
 #include "FailingFileOps.h"
+#include "NamedRows.h"
 #include "SecondCycleExpected.h"
 #include "SlotSave.h"
 
@@ -155,20 +156,29 @@ TEST(SysEditor, AVersionClickChecksItsGroupOnly) {
     EXPECT_EQ(editor.controls.selected[1], SysOption::ANS10);
 }
 
-TEST(SysEditor, UndoingTheFaintingSetsOnlyItsBit) {
-    const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0x00, 0x08}, {0xF7, 0xFF}, {0x2C, 0x2C}};
-    for (const auto& [before, after] : cases) {
-        SCOPED_TRACE(int(before));
-        SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before), Walk::Yes);
-        QByteArray expected = save.bytes();
-        expected[StoryAt] = char(after);
-        SysEditor editor;
-        ASSERT_FALSE(editor.load(save.ref()));
-        editor.controls.yuuka = true;
-        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
-        EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
-    }
+struct StoryByte {
+    std::uint8_t before, after;
+};
+
+class UndoingTheFainting : public ::testing::TestWithParam<StoryByte> {};
+
+TEST_P(UndoingTheFainting, SetsOnlyItsBit) {
+    const auto& [before, after] = GetParam();
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, before), Walk::Yes);
+    QByteArray expected = save.bytes();
+    expected[StoryAt] = char(after);
+    SysEditor editor;
+    ASSERT_FALSE(editor.load(save.ref()));
+    editor.controls.yuuka = true;
+    EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
+    EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
 }
+
+// "From2C": the story byte before the apply.
+INSTANTIATE_TEST_SUITE_P(StoryBytes, UndoingTheFainting,
+                         ::testing::Values(StoryByte{0x00, 0x08}, StoryByte{0xF7, 0xFF},
+                                           StoryByte{0x2C, 0x2C}),
+                         [](const auto& row) { return "From" + hexByteName(row.param.before).substr(1); });
 
 // Records, in the order they happen, the file operations that change the save: a write
 // into the save itself (its offset) and a rebuild (the rename of a temporary file onto the
@@ -254,121 +264,152 @@ TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
 // The whole apply reaches the file once: with the reset or the fill, as one rebuild that
 // holds every step's result (the fill's head the one the fainting step left); with only
 // flag bytes, as one write into the save.
-TEST(SysEditor, TheWholeApplyReachesTheFileInOneCommit) {
-    const SaveBuilder b = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
-    const QByteArray map = mapData(MapDataSize, 0xC3);
-    const int autoMap = b.positions().autoMap;
-    QByteArray everything = afterSecondCycleReset(b);
-    everything.replace(autoMap, MapDataSize, map);
-    const SaveBuilder none = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0x00);
-    QByteArray flagsOnly = withSoft(none.build(), {0xFE, 0xFF, 0xFF, 0xFF, 0xFF});
-    flagsOnly[StoryAt] = char(0x08);
-    const struct {
-        const char* name;
-        const SaveBuilder& save;
-        bool reset, fill;
-        QByteArray expected;
-        std::int64_t writeAt; // -1: one rebuild
-    } cases[] = {
-        {"every action", b, true, true, everything, -1},
-        {"software and fainting", none, false, false, flagsOnly, StoryAt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(c.save, Walk::Yes);
-        save.writeMapData(map);
-        SysEditor editor;
-        ASSERT_FALSE(editor.load(save.ref()));
-        editor.clickOption(SysOption::DCS10);
-        editor.controls.yuuka = true;
-        editor.controls.newCycle = c.reset;
-        editor.controls.maping = c.fill;
-        RecordingFileOps recorder(save.path);
-        {
-            ScopedFileOps scoped(recorder);
-            EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
-        }
-        ASSERT_EQ(recorder.ops.size(), 1u);
-        EXPECT_EQ(recorder.ops[0].writeAt, c.writeAt);
-        if (c.writeAt < 0) {
-            EXPECT_EQ(firstDifference(recorder.ops[0].rebuilt, c.expected), -1);
-        }
-        EXPECT_EQ(firstDifference(save.bytes(), c.expected), -1);
-        EXPECT_FALSE(save.tempLeft());
+// A save with every flag clear, and the map file of a whole auto-map.
+const SaveBuilder AllClear = flagSave({0x00, 0x00, 0x00, 0x00, 0x00}, 0x00);
+const QByteArray WholeMap = mapData(MapDataSize, 0xC3);
+// A save with every flag set, which the software and fainting steps alone change.
+const SaveBuilder AllSet = flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0x00);
+
+struct CommitCase {
+    const char* name;
+    const SaveBuilder& save;
+    bool reset, fill;
+    QByteArray expected;
+    std::int64_t writeAt; // -1: one rebuild
+};
+
+const CommitCase CommitCases[] = {
+    {"every action", AllClear, true, true,
+     [] {
+         QByteArray everything = afterSecondCycleReset(AllClear);
+         everything.replace(AllClear.positions().autoMap, MapDataSize, WholeMap);
+         return everything;
+     }(),
+     -1},
+    {"software and fainting", AllSet, false, false,
+     [] {
+         QByteArray flagsOnly = withSoft(AllSet.build(), {0xFE, 0xFF, 0xFF, 0xFF, 0xFF});
+         flagsOnly[StoryAt] = char(0x08);
+         return flagsOnly;
+     }(),
+     StoryAt},
+};
+
+class TheWholeApply : public ::testing::TestWithParam<CommitCase> {};
+
+// The whole apply reaches the file once: with the reset or the fill, as one rebuild that
+// holds every step's result (the fill's head the one the fainting step left); with only
+// flag bytes, as one write into the save.
+TEST_P(TheWholeApply, ReachesTheFileInOneCommit) {
+    const CommitCase& c = GetParam();
+    SlotSave save(c.save, Walk::Yes);
+    save.writeMapData(WholeMap);
+    SysEditor editor;
+    ASSERT_FALSE(editor.load(save.ref()));
+    editor.clickOption(SysOption::DCS10);
+    editor.controls.yuuka = true;
+    editor.controls.newCycle = c.reset;
+    editor.controls.maping = c.fill;
+    RecordingFileOps recorder(save.path);
+    {
+        ScopedFileOps scoped(recorder);
+        EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
     }
+    ASSERT_EQ(recorder.ops.size(), 1u);
+    EXPECT_EQ(recorder.ops[0].writeAt, c.writeAt);
+    if (c.writeAt < 0) {
+        EXPECT_EQ(firstDifference(recorder.ops[0].rebuilt, c.expected), -1);
+    }
+    EXPECT_EQ(firstDifference(save.bytes(), c.expected), -1);
+    EXPECT_FALSE(save.tempLeft());
 }
 
-TEST(SysEditor, AFillThatCannotBeDoneWritesNothingAtAll) {
-    SaveBuilder whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
-    QByteArray shortSave = whole.build();
-    shortSave.remove(whole.positions().autoMap, MapDataSize + 1);
-    struct Case {
-        const char* name;
-        QByteArray save;
-        int mapSize; // -1: no map file
-        QString says;
-    };
-    const Case cases[] = {
-        {"no map file", whole.build(), -1, QStringLiteral("見つかりません")},
-        {"short map file", whole.build(), MapDataSize - 1, QStringLiteral("短すぎます")},
-        {"save too short", shortSave, MapDataSize, QStringLiteral("短すぎる")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(c.save, Walk::Yes);
-        if (c.mapSize >= 0)
-            save.writeMapData(mapData(c.mapSize));
-        SysEditor editor;
-        ASSERT_FALSE(editor.load(save.ref()));
-        checkAll(editor, false);
-        editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
-        const auto error = editor.apply(save.ref(), session().layout, save.folder).error;
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
-        EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));
-        if (c.mapSize < MapDataSize) { // the map file's message says where it was looked for
-            EXPECT_TRUE(
-                error->message().contains(QDir::toNativeSeparators(QDir(save.folder).absolutePath())));
-        }
-        EXPECT_EQ(save.bytes(), c.save);
-        EXPECT_FALSE(save.tempLeft());
-    }
+INSTANTIATE_TEST_SUITE_P(Actions, TheWholeApply, ::testing::ValuesIn(CommitCases), PhraseName{});
+
+// A save with every software flag clear, and the same with its auto-map cut short.
+const SaveBuilder Whole = flagSave({0x00, 0x00, 0x00, 0x00, 0x00});
+QByteArray shortSave() {
+    QByteArray cut = Whole.build();
+    cut.remove(Whole.positions().autoMap, MapDataSize + 1);
+    return cut;
 }
+
+struct FillCase {
+    const char* name;
+    QByteArray save;
+    int mapSize; // -1: no map file
+    QString says;
+};
+
+const FillCase FillCases[] = {
+    {"no map file", Whole.build(), -1, QStringLiteral("見つかりません")},
+    {"short map file", Whole.build(), MapDataSize - 1, QStringLiteral("短すぎます")},
+    {"save too short", shortSave(), MapDataSize, QStringLiteral("短すぎる")},
+};
+
+class AFillThatCannotBeDone : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(AFillThatCannotBeDone, WritesNothingAtAll) {
+    const FillCase& c = GetParam();
+    SlotSave save(c.save, Walk::Yes);
+    if (c.mapSize >= 0)
+        save.writeMapData(mapData(c.mapSize));
+    SysEditor editor;
+    ASSERT_FALSE(editor.load(save.ref()));
+    checkAll(editor, false);
+    editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
+    const auto error = editor.apply(save.ref(), session().layout, save.folder).error;
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message().contains(c.says)) << error->message().toStdString();
+    EXPECT_TRUE(error->message().contains(QStringLiteral("何も書き込まずに")));
+    if (c.mapSize < MapDataSize) { // the map file's message says where it was looked for
+        EXPECT_TRUE(error->message().contains(QDir::toNativeSeparators(QDir(save.folder).absolutePath())));
+    }
+    EXPECT_EQ(save.bytes(), c.save);
+    EXPECT_FALSE(save.tempLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, AFillThatCannotBeDone, ::testing::ValuesIn(FillCases), PhraseName{});
+
+struct FailedCommitCase {
+    const char* name;
+    std::initializer_list<bool SysControls::*> actions;
+    FileFault fault;
+    QString says;
+};
+
+const FailedCommitCase FailedCommitCases[] = {
+    {"the rebuild's replace",
+     {&SysControls::newCycle, &SysControls::maping},
+     {.call = FileCall::Exchange, .err = EACCES, .path = "TMP.DDS"},
+     QStringLiteral("アクセスが拒否されました")},
+    {"the rebuild's disk full",
+     {&SysControls::newCycle},
+     {.call = FileCall::Write, .err = ENOSPC, .path = "TMP.DDS"},
+     QStringLiteral("ディスクの空きが足りません")},
+    {"the write in place",
+     {&SysControls::yuuka},
+     {.call = FileCall::Write, .path = slotFileName(1)},
+     QStringLiteral("読み書きのエラーです")},
+};
+
+class AFailedCommit : public ::testing::TestWithParam<FailedCommitCase> {};
 
 // A failed commit, by the rebuild or in place, leaves the save wholly as it was, and the
 // message says what failed and that nothing was written.
-TEST(SysEditor, AFailedCommitLeavesTheSaveWholeAndSaysNothingWasWritten) {
-    const struct {
-        const char* name;
-        std::initializer_list<bool SysControls::*> actions;
-        FileFault fault;
-        QString says;
-    } cases[] = {
-        {"the rebuild's replace",
-         {&SysControls::newCycle, &SysControls::maping},
-         {.call = FileCall::Exchange, .err = EACCES, .path = "TMP.DDS"},
-         QStringLiteral("アクセスが拒否されました")},
-        {"the rebuild's disk full",
-         {&SysControls::newCycle},
-         {.call = FileCall::Write, .err = ENOSPC, .path = "TMP.DDS"},
-         QStringLiteral("ディスクの空きが足りません")},
-        {"the write in place",
-         {&SysControls::yuuka},
-         {.call = FileCall::Write, .path = slotFileName(1)},
-         QStringLiteral("読み書きのエラーです")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
-        save.writeMapData(mapData());
-        const QString text = failedApply(save, c.actions, c.fault);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("「改変の反映」ができません。"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
-        EXPECT_EQ(save.bytes(), save.original);
-        EXPECT_FALSE(save.tempLeft());
-    }
+TEST_P(AFailedCommit, LeavesTheSaveWholeAndSaysNothingWasWritten) {
+    const FailedCommitCase& c = GetParam();
+    SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
+    save.writeMapData(mapData());
+    const QString text = failedApply(save, c.actions, c.fault);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("「改変の反映」ができません。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_FALSE(save.tempLeft());
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, AFailedCommit, ::testing::ValuesIn(FailedCommitCases), PhraseName{});
 
 TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
     SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);

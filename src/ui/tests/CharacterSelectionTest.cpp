@@ -92,8 +92,6 @@ void expectShown(QWidget* selection, const QStringList& lists, bool compMode, bo
     EXPECT_EQ(shown(selection, "CommandSita"), sita);
 }
 
-} // namespace
-
 TEST(CharacterSelection, OpensFromTheMenuAsOneTablePerPage) {
     GuiSave save(rosterSave());
     QWidget* selection = openSelection(save);
@@ -153,53 +151,57 @@ TEST(CharacterSelection, OpensFromTheMenuAsOneTablePerPage) {
     }
 }
 
-TEST(CharacterSelection, OkSetsTheTargetOfTheChosenRow) {
-    struct Case {
-        const char* name;
-        const char* mode; // option button clicked first, or nullptr
-        bool nextPage;    // "Ｖ" pressed
-        const char* list; // the name list clicked
-        int row;
-        EditTarget expected;
-        const char* shown; // the family name the status editor shows
-    };
-    const Case cases[] = {
-        {"demon on page 1", nullptr, false, "ListNakamaName1", 0, {0, 2}, "ピクシー"},
-        {"human reference: a COMP slot, the human's record",
-         nullptr,
-         false,
-         "ListNakamaName1",
-         1,
-         {1, 2},
-         "人間1"},
-        {"fourth row of page 2", nullptr, true, "ListNakamaName2", 3, {19, 2}, "ケルベロス"},
-        {"fourth human", "OptionNingen", false, "ListHitoName", 3, {3, 1}, "人間3"},
-        {"back to the COMP list", "OptionNakama", false, "ListNakamaName1", 1, {1, 2}, "人間1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GuiSave save(rosterSave());
-        QWidget* selection = openSelection(save);
-        ASSERT_NE(selection, nullptr);
-        if (c.mode) {
-            click(selection, "OptionNingen");
-            if (QString::fromLatin1(c.mode) == "OptionNakama")
-                click(selection, "OptionNakama");
-        }
-        if (c.nextPage)
-            click(selection, "CommandSita");
-        clickRow(control<QListWidget>(selection, c.list), c.row);
-        EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
-        click(selection, "CommandOK");
-        EXPECT_TRUE(save.messages.shown.empty());
-        EXPECT_EQ(session().editTarget.index, c.expected.index);
-        EXPECT_EQ(session().editTarget.source, c.expected.source);
-        ASSERT_NE(statusEditor(), nullptr);
-        EXPECT_EQ(statusName(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(form("FormChaSentaku"), nullptr);
-        EXPECT_EQ(save.bytes(), save.original);
+struct ChosenRow {
+    const char* name;
+    const char* mode; // option button clicked first, or nullptr
+    bool nextPage;    // "Ｖ" pressed
+    const char* list; // the name list clicked
+    int row;
+    EditTarget expected;
+    const char* shown; // the family name the status editor shows
+};
+
+const ChosenRow ChosenRows[] = {
+    {"demon on page 1", nullptr, false, "ListNakamaName1", 0, {0, 2}, "ピクシー"},
+    {"human reference: a COMP slot, the human's record",
+     nullptr,
+     false,
+     "ListNakamaName1",
+     1,
+     {1, 2},
+     "人間1"},
+    {"fourth row of page 2", nullptr, true, "ListNakamaName2", 3, {19, 2}, "ケルベロス"},
+    {"fourth human", "OptionNingen", false, "ListHitoName", 3, {3, 1}, "人間3"},
+    {"back to the COMP list", "OptionNakama", false, "ListNakamaName1", 1, {1, 2}, "人間1"},
+};
+
+class CharacterSelectionOk : public ::testing::TestWithParam<ChosenRow> {};
+
+TEST_P(CharacterSelectionOk, SetsTheTargetOfTheChosenRow) {
+    const ChosenRow& c = GetParam();
+    GuiSave save(rosterSave());
+    QWidget* selection = openSelection(save);
+    ASSERT_NE(selection, nullptr);
+    if (c.mode) {
+        click(selection, "OptionNingen");
+        if (QString::fromLatin1(c.mode) == "OptionNakama")
+            click(selection, "OptionNakama");
     }
+    if (c.nextPage)
+        click(selection, "CommandSita");
+    clickRow(control<QListWidget>(selection, c.list), c.row);
+    EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
+    click(selection, "CommandOK");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(session().editTarget.index, c.expected.index);
+    EXPECT_EQ(session().editTarget.source, c.expected.source);
+    ASSERT_NE(statusEditor(), nullptr);
+    EXPECT_EQ(statusName(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(form("FormChaSentaku"), nullptr);
+    EXPECT_EQ(save.bytes(), save.original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CharacterSelectionOk, ::testing::ValuesIn(ChosenRows), PhraseName{});
 
 TEST(CharacterSelection, ModeAndPageButtonsClearTheChoice) {
     GuiSave save(rosterSave());
@@ -352,3 +354,5 @@ TEST(CharacterSelection, NoRowLooksChosenUntilOneIsSelected) {
         EXPECT_TRUE(control<QPushButton>(selection, "CommandOK")->isEnabled());
     }
 }
+
+} // namespace

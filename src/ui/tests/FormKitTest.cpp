@@ -1,5 +1,6 @@
 // The form kit's keyboard, sub-dialogs and font on a small form of their own, with keys
 // delivered as the window system delivers them.
+#include "NamedRows.h"
 #include "UiTestKit.h"
 
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 
 using namespace yk;
 using namespace yk::uitest;
+using yk::fixture::RowName;
 
 namespace {
 
@@ -105,8 +107,7 @@ TEST_P(KitKeys, EachKeyPressesItsButton) {
     EXPECT_EQ(f.pressed(), c.pressed);
 }
 
-INSTANTIATE_TEST_SUITE_P(FormKit, KitKeys, ::testing::ValuesIn(KitKeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FormKit, KitKeys, ::testing::ValuesIn(KitKeyCases), RowName{});
 
 TEST(FormKit, TheButtonEnterWouldPressIsDrawnAsTheDefault) {
     KeyForm f;
@@ -190,29 +191,32 @@ TEST(FormKit, ASubDialogHoldsItsOwnerUntilItIsHidden) {
     EXPECT_EQ(owner.pressed(), "CommandCancel");
 }
 
+class ShortMessage : public ::testing::TestWithParam<bool> {};
+
 // A message shorter than its title still shows the whole title: the box leaves room for
 // it beside the close box in the title bar.
-TEST(FormKit, AShortMessageShowsItsWholeTitle) {
+TEST_P(ShortMessage, ShowsItsWholeTitle) {
     const QString title = QStringLiteral("ヨミカド セーブエディタ");
-    for (bool question : {false, true}) {
-        SCOPED_TRACE(question);
-        int width = 0;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                width = box->width();
-                QTest::keyClick(box, Qt::Key_Escape);
-            }
-        });
-        if (question)
-            ui::askYesNo(nullptr, QStringLiteral("空欄"), title);
-        else
-            ui::showMessage(nullptr, QStringLiteral("空欄"), title);
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height());
-    }
+    const bool question = GetParam();
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    if (question)
+        ui::askYesNo(nullptr, QStringLiteral("空欄"), title);
+    else
+        ui::showMessage(nullptr, QStringLiteral("空欄"), title);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height());
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShortMessage, ::testing::Bool(),
+                         [](const auto& row) { return std::string(row.param ? "AQuestion" : "AMessage"); });
 
 // Latin letters, the numeral Ⅴ and kana of one caption come from one font.
 TEST(FormKit, OneJapaneseFontForEveryScript) {

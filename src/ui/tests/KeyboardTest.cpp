@@ -1,6 +1,7 @@
 // Enter and Escape in every form, delivered as the window system delivers keys: Enter
 // takes the form's default action, Escape its way out that writes nothing.
 #include "FormTop.h"
+#include "NamedRows.h"
 #include "Session.h"
 #include "UiTestKit.h"
 
@@ -147,8 +148,7 @@ TEST_P(FormKeys, EnterTakesTheDefaultActionEscapeTheWayOut) {
     EXPECT_TRUE(save.messages.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, FormKeys, ::testing::ValuesIn(KeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormKeys, ::testing::ValuesIn(KeyCases), RowName{});
 
 } // namespace
 
@@ -288,8 +288,7 @@ TEST_P(LeavingAnEditor, WithChangesAsksFirst) {
     EXPECT_EQ(save.bytes(), save.original);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEditor, LeavingAnEditor, ::testing::ValuesIn(LeaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryEditor, LeavingAnEditor, ::testing::ValuesIn(LeaveCases), RowName{});
 
 // In the status editor a change made in a dialog counts too: Escape closes the dialog,
 // the next Escape asks.

@@ -20,55 +20,59 @@ QString textOf(QWidget* form, const QString& name) {
     return box ? box->text() : QString();
 }
 
-} // namespace
+struct OneValueFormCase {
+    const char* name;
+    const char* button;
+    const char* form;
+    QString caption;
+    QString loaded; // Text1 as the form opens
+    QString entry;
+    const char* menuField;
+    QString menuShows;
+    std::int64_t (*offset)(const SaveBuilder::Positions&);
+    QByteArray written;
+};
 
-TEST(OneValueForms, ApplyWritesTheValueAndTheMenuShowsIt) {
-    struct Case {
-        const char* button;
-        const char* form;
-        QString caption;
-        QString loaded; // Text1 as the form opens
-        QString entry;
-        const char* menuField;
-        QString menuShows;
-        std::int64_t (*offset)(const SaveBuilder::Positions&);
-        QByteArray written;
-    };
-    const Case cases[] = {
-        {"CommandMag", "FormMag", "所持Ｍａｇの改変", "1234", "99999", "TextMag", "99999",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 118; }, le32(99999)},
-        {"CommandMakka", "FormMakka", "所持マッカの改変", "500", "-1", "TextMakka", "-1",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-1)},
-        {"CommandMoon", "FormMoon", "月齢の改変", "5", "29", "TextMoon", "28/28 Moon",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; }, byteOf(27)},
-        // Typed with the input method's full-width characters on.
-        {"CommandMakka", "FormMakka", "所持マッカの改変", "500", "－１２３", "TextMakka", "-123",
-         [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-123)},
-    };
-    for (const Case& c : cases) {
-        GuiSave save(scalarSave());
-        QWidget* editor = save.openFromMenu(QString::fromLatin1(c.button), QString::fromLatin1(c.form));
-        ASSERT_NE(editor, nullptr) << c.form;
-        EXPECT_EQ(form(QStringLiteral("FormEditList")), nullptr);
-        EXPECT_EQ(editor->windowTitle(), c.caption);
-        EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
-        EXPECT_FALSE(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), ApplyText);
-        EXPECT_EQ(control<QPushButton>(editor, "Command2")->text(), DiscardText);
-        auto* text1 = control<QLineEdit>(editor, "Text1");
-        ASSERT_NE(text1, nullptr);
-        EXPECT_FALSE(text1->accessibleName().isEmpty());
-        EXPECT_EQ(text1->text(), c.loaded);
+const OneValueFormCase OneValueFormCases[] = {
+    {"Mag", "CommandMag", "FormMag", "所持Ｍａｇの改変", "1234", "99999", "TextMag", "99999",
+     [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 118; }, le32(99999)},
+    {"Makka", "CommandMakka", "FormMakka", "所持マッカの改変", "500", "-1", "TextMakka", "-1",
+     [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; }, le32(-1)},
+    {"Moon", "CommandMoon", "FormMoon", "月齢の改変", "5", "29", "TextMoon", "28/28 Moon",
+     [](const SaveBuilder::Positions& p) -> std::int64_t { return p.compListEnd + 6; }, byteOf(27)},
+    // Typed with the input method's full-width characters on.
+    {"MakkaTypedInFullWidth", "CommandMakka", "FormMakka", "所持マッカの改変", "500", "－１２３", "TextMakka",
+     "-123", [](const SaveBuilder::Positions& p) -> std::int64_t { return p.humanBase[0] + 114; },
+     le32(-123)},
+};
 
-        text1->setText(c.entry);
-        click(editor, "Command1");
-        EXPECT_TRUE(save.messages.shown.empty()) << c.form;
-        EXPECT_EQ(save.bytes(), save.with({{c.offset(save.at), c.written}})) << c.form;
-        EXPECT_EQ(form(QString::fromLatin1(c.form)), nullptr);
-        EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QString::fromLatin1(c.menuField)),
-                  c.menuShows);
-    }
+class OneValueForm : public ::testing::TestWithParam<OneValueFormCase> {};
+
+TEST_P(OneValueForm, ApplyWritesTheValueAndTheMenuShowsIt) {
+    const OneValueFormCase& c = GetParam();
+    GuiSave save(scalarSave());
+    QWidget* editor = save.openFromMenu(QString::fromLatin1(c.button), QString::fromLatin1(c.form));
+    ASSERT_NE(editor, nullptr) << c.form;
+    EXPECT_EQ(form(QStringLiteral("FormEditList")), nullptr);
+    EXPECT_EQ(editor->windowTitle(), c.caption);
+    EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
+    EXPECT_FALSE(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), ApplyText);
+    EXPECT_EQ(control<QPushButton>(editor, "Command2")->text(), DiscardText);
+    auto* text1 = control<QLineEdit>(editor, "Text1");
+    ASSERT_NE(text1, nullptr);
+    EXPECT_FALSE(text1->accessibleName().isEmpty());
+    EXPECT_EQ(text1->text(), c.loaded);
+
+    text1->setText(c.entry);
+    click(editor, "Command1");
+    EXPECT_TRUE(save.messages.shown.empty()) << c.form;
+    EXPECT_EQ(save.bytes(), save.with({{c.offset(save.at), c.written}})) << c.form;
+    EXPECT_EQ(form(QString::fromLatin1(c.form)), nullptr);
+    EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QString::fromLatin1(c.menuField)), c.menuShows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, OneValueForm, ::testing::ValuesIn(OneValueFormCases), RowName{});
 
 TEST(OneValueForms, MoonLabelAndEmptyBox) {
     GuiSave save(scalarSave());
@@ -193,7 +197,6 @@ TEST(StaleSave, AnApplyIntoASaveTheGameChangedWritesNothing) {
     EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), "TextMag"), QStringLiteral("7"));
 }
 
-namespace {
 // A file layer whose first read runs out of memory, as a huge allocation would.
 class OutOfMemoryOps : public FailingFileOps {
 public:

@@ -180,31 +180,40 @@ TEST(StatusForm, FromTheMenuThroughTheSelectionToTheFileAndBack) {
     EXPECT_EQ(control<QListWidget>(selection, "ListNakamaName1")->item(0)->text(), QStringLiteral("オニ"));
 }
 
-TEST(StatusForm, ExitAndQuitWriteNothingAndTheCloseBoxEndsTheProgram) {
-    for (const char* leave : {"CommandEXIT", "CommandQUIT", "close box"}) {
-        SCOPED_TRACE(leave);
-        GuiSave save(statusSave());
-        QWidget* status = openStatus(save, 2, 0);
-        ASSERT_NE(status, nullptr);
-        click(status, "CommandAisyou");
-        QWidget* bougyo = dialog(status, "FormBougyo");
-        box(bougyo, "TextAisyou_0")->setText("FF");
-        click(bougyo, "CommandModoru");
-        box(status, "TextLevel")->setText("99");
-        if (std::string(leave) == "close box") {
-            closeBox(status); // asks first, as a change is not applied; the answer is yes
-            EXPECT_EQ(save.messages.asked.size(), 1u);
-            EXPECT_EQ(visibleWindows(), 0);
-        } else {
-            click(status, leave);
-        }
-        if (std::string(leave) == "CommandEXIT") {
-            EXPECT_EQ(form("FormStatus"), nullptr);
-            EXPECT_NE(form("FormEditList"), nullptr);
-        }
-        EXPECT_EQ(save.bytes(), save.original);
+namespace {
+
+class LeavingTheStatusForm : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+// Exit and quit write nothing, and the close box ends the program.
+TEST_P(LeavingTheStatusForm, WritesNothing) {
+    const char* leave = GetParam();
+    GuiSave save(statusSave());
+    QWidget* status = openStatus(save, 2, 0);
+    ASSERT_NE(status, nullptr);
+    click(status, "CommandAisyou");
+    QWidget* bougyo = dialog(status, "FormBougyo");
+    box(bougyo, "TextAisyou_0")->setText("FF");
+    click(bougyo, "CommandModoru");
+    box(status, "TextLevel")->setText("99");
+    if (std::string(leave) == "close box") {
+        closeBox(status); // asks first, as a change is not applied; the answer is yes
+        EXPECT_EQ(save.messages.asked.size(), 1u);
+        EXPECT_EQ(visibleWindows(), 0);
+    } else {
+        click(status, leave);
     }
+    if (std::string(leave) == "CommandEXIT") {
+        EXPECT_EQ(form("FormStatus"), nullptr);
+        EXPECT_NE(form("FormEditList"), nullptr);
+    }
+    EXPECT_EQ(save.bytes(), save.original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheStatusForm,
+                         ::testing::Values("CommandEXIT", "CommandQUIT", "close box"),
+                         [](const auto& row) { return nameOfPhrase(row.param); });
 
 // Moves the pointer over w and waits until w has seen it arrive.
 bool hoverOver(QWidget* w) {
@@ -397,29 +406,47 @@ TEST(StatusForm, TabFollowsTheScreenAndPassesTheLockedBoxes) {
     }
 }
 
+namespace {
+
+struct StatusDialogCase {
+    const char* button;
+    const char* dialog;
+    const char* first;
+};
+
+class StatusDialogKeyboard : public ::testing::TestWithParam<StatusDialogCase> {};
+
 // Each dialog opens with the keyboard in its first input, so that what the user types
-// lands there; Enter in the magic dialog's byte boxes replaces the selected line.
-TEST(StatusForm, EachDialogOpensWithTheKeyboardInItsFirstInput) {
+// lands there.
+TEST_P(StatusDialogKeyboard, IsInTheFirstInputAsTheDialogOpens) {
     GuiSave save(statusSave());
     QWidget* status = ready(openStatus(save, 1, 1));
     ASSERT_NE(status, nullptr);
-    const struct {
-        const char* button;
-        const char* dialog;
-        const char* first;
-    } dialogs[] = {{"CommandMAGIC", "FormMahou", "ListItiran"},
-                   {"CommandAisyou", "FormBougyo", "TextAisyou_0"},
-                   {"CommandKAKUSEI", "FormKakusei", "Combokakuseido"},
-                   {"CommandCHART", "FormChart", "TextLD"}};
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.dialog);
-        click(status, d.button);
-        QWidget* shown = ready(dialog(status, d.dialog));
-        ASSERT_TRUE(shown->isVisible());
-        ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(shown, d.first); }));
-        press(shown, Qt::Key_Escape);
-        EXPECT_FALSE(shown->isVisible());
-    }
+    const StatusDialogCase& d = GetParam();
+    click(status, d.button);
+    QWidget* shown = ready(dialog(status, d.dialog));
+    ASSERT_TRUE(shown->isVisible());
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(shown, d.first); }));
+    press(shown, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, StatusDialogKeyboard,
+                         ::testing::Values(StatusDialogCase{"CommandMAGIC", "FormMahou", "ListItiran"},
+                                           StatusDialogCase{"CommandAisyou", "FormBougyo", "TextAisyou_0"},
+                                           StatusDialogCase{"CommandKAKUSEI", "FormKakusei",
+                                                            "Combokakuseido"},
+                                           StatusDialogCase{"CommandCHART", "FormChart", "TextLD"}),
+                         [](const auto& row) { return std::string(row.param.dialog); });
+
+} // namespace
+
+// What the user types lands in a dialog's first input; Enter in the magic dialog's byte
+// boxes replaces the selected line.
+TEST(StatusForm, TypingGoesIntoTheFirstInputAndEnterInTheByteBoxesReplaces) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 1, 1));
+    ASSERT_NE(status, nullptr);
     QWidget* chart = dialog(status, "FormChart");
     click(status, "CommandCHART");
     ready(chart);

@@ -3,6 +3,7 @@
 // windows and controls are found by their names, and a built save is opened in the edit
 // menu as the slot list's load button opens it.
 #include "FormKit.h"
+#include "NamedRows.h"
 #include "Navigation.h"
 #include "SlotSave.h"
 

@@ -2,6 +2,7 @@
 // bar and a title bar: 1093 x 558 logical pixels. On a smaller screen still, a window's
 // contents scroll instead of being cut.
 #include "FormTop.h"
+#include "NamedRows.h"
 #include "Session.h"
 #include "UiTestKit.h"
 
@@ -99,8 +100,7 @@ TEST_P(EveryWindow, FitsALaptopScreen) {
     EXPECT_EQ(w->findChild<QScrollArea*>(QStringLiteral("FitToScreen")), nullptr) << "cut to fit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(Windows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(Windows), RowName{});
 
 // On a screen smaller than the status editor, the editor takes the room there is and its
 // controls scroll into view as the keyboard reaches them.

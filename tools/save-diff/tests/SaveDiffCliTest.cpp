@@ -1,4 +1,5 @@
 // yomikado-save-diff as a shell runs it: what it prints on each stream and how it exits.
+#include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SaveFileMap.h"
 
@@ -11,6 +12,7 @@
 namespace yk {
 namespace {
 
+using fixture::RowName;
 using fixture::SaveBuilder;
 using fixture::writeFile;
 
@@ -154,10 +156,7 @@ TEST_P(SaveDiffCli, PrintsAndExitsAsCmpDoes) {
         EXPECT_TRUE(r.err.contains(part)) << r.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, SaveDiffCli, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<CliCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Runs, SaveDiffCli, testing::ValuesIn(Cases), RowName{});
 
 } // namespace
 } // namespace yk
