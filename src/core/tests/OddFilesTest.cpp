@@ -2,6 +2,7 @@
 // the slot's name, a file longer than any save (sparse), a read-only save, a save that is
 // a link into another folder or has a second name, a save owned by another user, and a
 // game that saves at the worst moment.
+#include "OddFiles.h"
 #include "ApplyPattern.h"
 #include "FailingFileOps.h"
 #include "LayoutWalk.h"
@@ -23,9 +24,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -95,22 +93,9 @@ struct OddKind {
 
 const OddKind OddKinds[] = {
 #ifndef _WIN32 // Windows has no pipes, sockets or devices inside a folder
-    {"Pipe", [](const QString& p) { return ::mkfifo(nativePath(p).constData(), 0644) == 0; }},
-    {"Socket",
-     [](const QString& p) {
-         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un a{};
-         a.sun_family = AF_UNIX;
-         const QByteArray n = nativePath(p);
-         if (fd < 0 || std::size_t(n.size()) >= sizeof a.sun_path)
-             return false;
-         std::copy(n.begin(), n.end(), a.sun_path);
-         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-         ::close(fd);
-         return bound;
-     }},
-    {"Device",
-     [](const QString& p) { return ::mknod(nativePath(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    {"Pipe", &makePipe},
+    {"Socket", &makeSocket},
+    {"Device", &makeDevice},
 #endif
     {"Folder", [](const QString& p) { return QDir().mkdir(p); }},
 };

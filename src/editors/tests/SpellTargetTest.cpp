@@ -8,6 +8,7 @@
 #include "FailingFileOps.h"
 #include "FaultNames.h"
 #include "NamedRows.h"
+#include "OddFiles.h"
 #include "SlotSave.h"
 #include "SpellFile.h"
 
@@ -19,10 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #ifndef _WIN32
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -84,18 +82,6 @@ std::map<QString, QString> treeOf(const QString& root) {
 #ifndef _WIN32
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-bool makeSocket(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    const QByteArray n = native(path);
-    if (fd < 0 || std::size_t(n.size()) >= sizeof a.sun_path)
-        return false;
-    std::copy(n.begin(), n.end(), a.sun_path);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return bound;
-}
 #endif
 
 const QString Name = QStringLiteral("spell.bin");
@@ -155,9 +141,7 @@ QString nameRefusal(const Scene&) { return NameWithFolderMessage; }
 QByteArray recordOf(int magic) { return Record(0x150, magic).build(0x31); }
 
 #ifndef _WIN32
-QString fifo(const Scene& s, const QString& relative) {
-    return made(::mkfifo(native(s.at(relative)).constData(), 0644) == 0, "a pipe");
-}
+QString fifo(const Scene& s, const QString& relative) { return made(makePipe(s.at(relative)), "a pipe"); }
 QString hardLinked(const Scene& s) {
     file(s, Target, OldBytes.toLatin1());
     return made(
@@ -209,10 +193,7 @@ const TargetCase TargetCases[] = {
     {"Socket", true, [](const Scene& s) { return made(makeSocket(s.at(Target)), "a socket"); }, Then::Refused,
      refusedOdd},
     {"Device", true,
-     [](const Scene& s) {
-         return made(::mknod(native(s.at(Target)).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0,
-                     "a device node (needs root)");
-     },
+     [](const Scene& s) { return made(makeDevice(s.at(Target)), "a device node (needs root)"); },
      Then::Refused, refusedOdd},
     {"LinkToAPipe", true,
      [](const Scene& s) {
