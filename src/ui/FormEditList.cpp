@@ -26,30 +26,33 @@ template <typename Form> void openEditorOf(QWidget* menu) {
 }
 } // namespace
 
-const std::array<MenuButton, 11> MenuButtons{{
-    {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します"),
-     &openEditorOf<FormMag>},
-    {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します"),
-     &openEditorOf<FormMakka>},
-    {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します"),
-     &openEditorOf<FormMoon>},
-    {"CommandMAP", QStringLiteral("MAPPING"), QStringLiteral("ロード時のパーティーの出現場所を改変します"),
-     &openEditorOf<FormMap>},
-    {"CommandItem", QStringLiteral("ITEM"), QStringLiteral("所持アイテムを改変します"),
-     &openEditorOf<FormItem>},
-    {"CommandEditCha", QStringLiteral("STATUS"), QStringLiteral("仲間及び人物の情報を改変します"),
-     &showChaSentaku},
-    {"CommandChnge", QStringLiteral("CHNGE"), QStringLiteral("COMP内のメンバーの並び替えを行います"),
-     &showCHN},
-    {"CommandDDS", QStringLiteral("DDS"), QStringLiteral("COMP内の召還呪文のファイル化と人物の召還"),
-     &showDDS},
-    {"CommandSYStem", QStringLiteral("SYSTEM"),
-     QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります"), &openEditorOf<FormSYS>},
-    {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります"),
-     &showFileSitei, true},
-    {"CommandBackup", BackupButtonText, QStringLiteral("バックアップから、セーブファイルを元に戻します"),
-     [](QWidget* menu) { showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); }},
-}};
+const std::array<MenuButton, 11>& menuButtons() {
+    static const std::array<MenuButton, 11> buttons{{
+        {"CommandMag", QStringLiteral("MAG"), QStringLiteral("現在の所持MAGを改変します"),
+         &openEditorOf<FormMag>},
+        {"CommandMakka", QStringLiteral("マッカ"), QStringLiteral("現在の所持金を改変します"),
+         &openEditorOf<FormMakka>},
+        {"CommandMoon", QStringLiteral("MOON"), QStringLiteral("現在の月齢を改変します"),
+         &openEditorOf<FormMoon>},
+        {"CommandMAP", QStringLiteral("MAPPING"),
+         QStringLiteral("ロード時のパーティーの出現場所を改変します"), &openEditorOf<FormMap>},
+        {"CommandItem", QStringLiteral("ITEM"), QStringLiteral("所持アイテムを改変します"),
+         &openEditorOf<FormItem>},
+        {"CommandEditCha", QStringLiteral("STATUS"), QStringLiteral("仲間及び人物の情報を改変します"),
+         &showChaSentaku},
+        {"CommandChnge", QStringLiteral("CHNGE"), QStringLiteral("COMP内のメンバーの並び替えを行います"),
+         &showCHN},
+        {"CommandDDS", QStringLiteral("DDS"), QStringLiteral("COMP内の召還呪文のファイル化と人物の召還"),
+         &showDDS},
+        {"CommandSYStem", QStringLiteral("SYSTEM"),
+         QStringLiteral("フラグ操作等を含む雑多な改変をまとめてあります"), &openEditorOf<FormSYS>},
+        {"CommandRefile", QStringLiteral("Other_File"), QStringLiteral("セーブファイルの選択に戻ります"),
+         &showFileSitei, true},
+        {"CommandBackup", BackupButtonText, QStringLiteral("バックアップから、セーブファイルを元に戻します"),
+         [](QWidget* menu) { showBackup(menu, session().SavePath, [menu] { showEditList(menu); }); }},
+    }};
+    return buttons;
+}
 
 FormEditList::FormEditList(const EditListTexts& texts) {
     setupForm(this, "FormEditList", QStringLiteral("改変する項目の指定"));
@@ -73,10 +76,11 @@ FormEditList::FormEditList(const EditListTexts& texts) {
         named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextMSG"), QStringLiteral("メッセージ"));
     message->setText(MenuMessageInitial);
 
-    std::array<QPushButton*, MenuButtons.size()> buttons;
+    const auto& rows = menuButtons();
+    std::array<QPushButton*, std::tuple_size_v<std::decay_t<decltype(rows)>>> buttons;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i] = commandButton(QString::fromLatin1(MenuButtons[i].control), MenuButtons[i].caption);
-        const MenuButton& b = MenuButtons[i];
+        const MenuButton& b = rows[i];
+        buttons[i] = commandButton(QString::fromLatin1(b.control), b.caption);
         onClick(buttons[i], this, AfterFailure::Stay, [this, open = b.open] { open(this); });
         // No default button: Enter presses the focused one. Escape goes back to the slot list.
         if (b.leaves)
@@ -117,7 +121,7 @@ FormEditList::FormEditList(const EditListTexts& texts) {
 
     HoverTexts help;
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        help.emplace_back(buttons[i], MenuButtons[i].help);
+        help.emplace_back(buttons[i], rows[i].help);
     for (int i = 0; i < 5; ++i)
         help.emplace_back(fields[i], MenuFields[i].help);
     installHoverHelp(message, help);

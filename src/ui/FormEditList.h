@@ -18,8 +18,9 @@ struct MenuButton {
     bool leaves = false; // the way back that Escape presses
 };
 // In the order of the form: the ten editors' and the slot list's buttons, then the
-// restore dialog's in the row's free place.
-extern const std::array<MenuButton, 11> MenuButtons;
+// restore dialog's in the row's free place. Made on first use: its captions come from the
+// editors' units, whose texts are ready only once the program runs.
+const std::array<MenuButton, 11>& menuButtons();
 
 class FormEditList : public QWidget {
 public:

@@ -181,7 +181,7 @@ TEST_F(StartUpForms, EditMenuHoverHelpStaysUntilAnotherControl) {
         EXPECT_TRUE(eventually([&] { return msg->text() == help; }))
             << name << " shows " << msg->text().toStdString();
     };
-    for (const ui::MenuButton& h : ui::MenuButtons)
+    for (const ui::MenuButton& h : ui::menuButtons())
         moveTo(h.control, h.help);
     moveTo("TextMoon", QStringLiteral("現在の月齢の確認欄です"));
     moveTo("CommandMag", QStringLiteral("現在の所持MAGを改変します"));
@@ -338,10 +338,34 @@ TEST_F(StartUpForms, TheMenuTabChainLeavesOutTheSummaryBoxes) {
         if (QWidget* w = menu->focusWidget())
             reached << w->objectName();
     }
-    for (const ui::MenuButton& b : ui::MenuButtons)
+    for (const ui::MenuButton& b : ui::menuButtons())
         EXPECT_TRUE(reached.contains(QString::fromLatin1(b.control))) << b.control;
     for (const MenuField& f : MenuFields)
         EXPECT_FALSE(reached.contains(QString::fromLatin1(f.control))) << f.control;
+}
+
+// Every button of the menu shows its caption, spelt out here so that a wrong or missing
+// text shows (the restore dialog's comes from another unit).
+TEST_F(StartUpForms, EveryMenuButtonShowsItsCaption) {
+    QWidget* list = slotListOf(dir.path());
+    clickRow(control<QListWidget>(list, "ListLoadList"), 3);
+    click(list, "CommandLoad");
+    QWidget* menu = ready(form("FormEditList"));
+    const std::pair<const char*, QString> captions[] = {
+        {"CommandMag", QStringLiteral("MAG")},
+        {"CommandMakka", QStringLiteral("マッカ")},
+        {"CommandMoon", QStringLiteral("MOON")},
+        {"CommandMAP", QStringLiteral("MAPPING")},
+        {"CommandItem", QStringLiteral("ITEM")},
+        {"CommandEditCha", QStringLiteral("STATUS")},
+        {"CommandChnge", QStringLiteral("CHNGE")},
+        {"CommandDDS", QStringLiteral("DDS")},
+        {"CommandSYStem", QStringLiteral("SYSTEM")},
+        {"CommandRefile", QStringLiteral("Other_File")},
+        {"CommandBackup", QStringLiteral("バックアップ…")},
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(control<QPushButton>(menu, name)->text(), caption) << name;
 }
 
 } // namespace
