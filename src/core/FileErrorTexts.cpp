@@ -57,6 +57,8 @@ QString stepText(SaveStep step) {
         return QStringLiteral(
             "に書き込みましたが、閉じるときにエラーが起きました。書き込んだ内容が保存されたか"
             "確かめられません");
+    case SaveStep::Close: return QStringLiteral("を閉じられませんでした");
+    case SaveStep::Replace: return QStringLiteral("を置き換えられません");
     }
     return {};
 }

@@ -23,6 +23,8 @@ enum class SaveStep {
     Flush,            // after the writes, putting them on the disk
     Check,            // after the writes, reading back what the save holds
     CloseAfterWrites, // the close that ends the writes
+    Close,            // the close of a look at the save, before anything is written
+    Replace,          // the save cannot be replaced at all (a second name would be parted)
 };
 // The failure of a step on the save at path, with the reason err: a Format failure when
 // err is 0 (the save is too short), a File failure otherwise.

@@ -2,6 +2,7 @@
 
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
+#include "Messages.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveReplace.h"
@@ -34,18 +35,18 @@ SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
     // such a write refuses (a read-only file, a folder or pipe under the name).
     const int fd = fileOps().openSave(targetPath_, OpenMode::ReadWrite);
     if (fd < 0)
-        failSave(QStringLiteral("を開けませんでした"), errno);
+        failSave(SaveStep::Open, errno);
     const int got = fileOps().info(fd, save_);
     const int err = errno;
     // A save the system cannot even close cleanly is not replaced.
     const bool closed = fileOps().close(fd) == 0;
     if (got != 0)
-        failSave(QStringLiteral("の大きさを調べられませんでした"), err);
+        failSave(SaveStep::Size, err);
     if (!closed)
-        failSave(QStringLiteral("を閉じられませんでした"), errno);
+        failSave(SaveStep::Close, errno);
     requireSaveSize(ref_.path, save_.size);
     if (save_.links > 1)
-        failSave(QStringLiteral("を置き換えられません"), FileError::HardLinked);
+        failSave(SaveStep::Replace, FileError::HardLinked);
     // The folder is listed once for both names.
     const FolderNames names(QFileInfo(targetPath_).path());
     tempPath_ = names.path(tempName);
@@ -113,10 +114,9 @@ void SaveFileRebuild::tellOldSaveLeft(const QString& path, int err) {
             .arg(displayName(ref_.path), displayName(path), why));
 }
 
-void SaveFileRebuild::failSave(const QString& what, int err) {
-    throw SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
-                    QStringLiteral("セーブファイル「%1」%2（%3）。\nセーブファイルは元のままです。")
-                        .arg(displayName(ref_.path), what, reasonText(err)));
+void SaveFileRebuild::failSave(SaveStep step, int err) {
+    const SaveError e = saveStepError(ref_.path, step, err);
+    throw SaveError(e.kind(), e.message() + u'。' + u'\n' + Text::SaveUnchanged);
 }
 
 void SaveFileRebuild::fail(const QString& what, int err) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <optional>
 
+#include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "Session.h"
 
@@ -40,7 +41,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what, int err);
-    [[noreturn]] void failSave(const QString& what, int err);
+    [[noreturn]] void failSave(SaveStep step, int err);
     int isBasis(const QString& path) const;
     void discard() noexcept;
     void keepLeftover(const QString& path);
