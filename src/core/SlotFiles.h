@@ -46,7 +46,5 @@ inline const QString ReplacedSaveName = QStringLiteral("OLD.DDS");
 // extension ("TMP.DDS" becomes "TMP-kept-20261225-134501.DDS"). No action of the program
 // writes or removes a file of such a name.
 QString keptLeftoverName(const QString& name, const QString& time, int n);
-// Whether folder holds a file whose name matches "save000*.dds".
-inline bool folderHasSaves(const QString& folder) { return FolderNames(folder).hasSaves(); }
 
 } // namespace yk

@@ -80,7 +80,7 @@ class FolderHasSaves : public ::testing::TestWithParam<SavesCase> {};
 TEST_P(FolderHasSaves, MatchesSave000StarDdsInAnyCase) {
     const SavesCase& c = GetParam();
     SCOPED_TRACE(c.files.join(' ').toStdString());
-    EXPECT_EQ(folderHasSaves(Folder(c.files).path()), c.expected);
+    EXPECT_EQ(FolderNames(Folder(c.files).path()).hasSaves(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SlotFiles, AFolderNamedLikeASaveIsNoSave) {
     const Folder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir("save0001.dds"));
-    EXPECT_FALSE(folderHasSaves(folder.path()));
+    EXPECT_FALSE(FolderNames(folder.path()).hasSaves());
 }
 
 TEST(SlotFiles, NamesAndSeparators) {
