@@ -18,6 +18,7 @@
 #include "SysEditor.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -708,6 +709,33 @@ QJsonObject exportSave(const QByteArray& bytes, const SaveLayout& layout) {
                        {QStringLiteral("size"), double(bytes.size())},
                        {QStringLiteral("fields"), values},
                        {QStringLiteral("other"), other}};
+}
+
+QByteArray exportText(const QByteArray& bytes, const SaveLayout& layout, bool onlyFields) {
+    // One value as compact JSON: the one element of an array, its brackets cut off.
+    const auto compact = [](const QJsonValue& v) {
+        const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return a.mid(1, a.size() - 2);
+    };
+    const auto quoted = [&](const QString& s) { return compact(QJsonValue(s)); };
+    const QString indent = onlyFields ? QStringLiteral("    ") : QStringLiteral("        ");
+    QByteArray fieldsText = "{\n";
+    const std::vector<SaveField> fields = saveFields(bytes, layout);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fieldsText += indent.toLatin1() + quoted(fields[i].key) + ": " + compact(fieldJson(fields[i], bytes)) +
+                      (i + 1 < fields.size() ? ",\n" : "\n");
+    fieldsText += onlyFields ? "}\n" : "    }";
+    if (onlyFields)
+        return fieldsText;
+    QByteArray out = "{\n    \"format\": " + quoted(ExportFormat) + ",\n    \"version\": " +
+                     QByteArray::number(ExportVersion) + ",\n    \"size\": " + QByteArray::number(bytes.size()) +
+                     ",\n    \"fields\": " + fieldsText + ",\n    \"other\": [\n";
+    const auto runs = otherRuns(fields, bytes.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        out += "        {\"at\": " + QByteArray::number(runs[i].first) + ", \"hex\": \"" +
+               bytes.mid(qsizetype(runs[i].first), qsizetype(runs[i].second)).toHex().toUpper() + "\"}" +
+               (i + 1 < runs.size() ? ",\n" : "\n");
+    return out + "    ]\n}\n";
 }
 
 ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const QJsonValue& json) {

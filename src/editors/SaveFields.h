@@ -102,6 +102,9 @@ std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<
 inline const QString ExportFormat = QStringLiteral("yomikado-save");
 inline constexpr int ExportVersion = 1;
 QJsonObject exportSave(const QByteArray& bytes, const SaveLayout& layout);
+// The same as UTF-8 JSON text, the fields in the order the forms show them (a JSON
+// object of Qt's own is sorted by key); onlyFields gives the fields' object alone.
+QByteArray exportText(const QByteArray& bytes, const SaveLayout& layout, bool onlyFields = false);
 
 // The bytes an export gives when put onto the save `bytes`: only what differs from the
 // save changes. A JSON that is no export of this format and version, or a damaged one,

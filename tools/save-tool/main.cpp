@@ -110,10 +110,8 @@ struct Target {
 int runShow(const Options& o, const yk::ToolSave& save) {
     const auto fields = yk::saveFields(save.bytes, save.layout);
     if (o.json) {
-        QJsonObject object;
-        for (const yk::SaveField& f : fields)
-            object.insert(f.key, yk::fieldJson(f, save.bytes));
-        print(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        const QByteArray json = yk::exportText(save.bytes, save.layout, true);
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         return Done;
     }
     QString out;
@@ -161,7 +159,7 @@ int runSet(const QStringList& assignments, Target& target, const yk::ToolSave& s
 
 int runExport(const Options& o, const QString& savePath, const std::optional<QString>& outPath,
               const yk::ToolSave& save) {
-    const QByteArray json = QJsonDocument(yk::exportSave(save.bytes, save.layout)).toJson(QJsonDocument::Indented);
+    const QByteArray json = yk::exportText(save.bytes, save.layout);
     if (!outPath) {
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         return Done;

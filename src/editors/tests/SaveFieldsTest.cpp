@@ -109,9 +109,10 @@ class EveryLayout : public testing::TestWithParam<LayoutRow> {};
 TEST_P(EveryLayout, ExportThenImportIsByteIdentical) {
     const QByteArray bytes = GetParam().build().build();
     const SaveLayout layout = walk(bytes);
-    // Through the JSON text, as the tool writes and reads it.
-    const QByteArray text = QJsonDocument(exportSave(bytes, layout)).toJson();
+    // Through the JSON text, as the tool writes and reads it: the same as the object.
+    const QByteArray text = exportText(bytes, layout);
     const QJsonDocument doc = QJsonDocument::fromJson(text);
+    EXPECT_EQ(doc.object(), exportSave(bytes, layout));
     const ImportResult r = importSave(bytes, layout, doc.object());
     ASSERT_FALSE(r.refusal) << r.refusal->message.toStdString();
     EXPECT_EQ(r.bytes, bytes);
