@@ -304,7 +304,7 @@ Seeds imports() {
         {"level", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 99")},
         {"level-too-high", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 256")},
         {"level-fraction", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 14.5")},
-        {"name", replaced("\"text\": \"アマノ\"", "\"text\": \"ミナミ\"")},
+        {"name", replaced("\"text\":\"アマノ\"", "\"text\":\"ミナミ\"")},
         {"magic-count", replaced("\"humans[0].magic.count\": 2", "\"humans[0].magic.count\": 3")},
         {"slot", replaced("\"comp[5].slot\": \"FFFF\"", "\"comp[5].slot\": \"D\"")},
         {"slot-demon", replaced("\"comp[5].slot\": \"FFFF\"", "\"comp[5].slot\": \"100\"")},
