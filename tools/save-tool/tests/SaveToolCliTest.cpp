@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -241,6 +243,84 @@ TEST(SaveToolCliRoundTrip, ExportToAFileThenImportChangesNothingAndSetIsWhatGetR
     // The old export no longer matches the name: importing it puts the old name back.
     EXPECT_EQ(f.run({QStringLiteral("import"), f.save, json}).exitCode, 0);
     EXPECT_EQ(readFile(f.save), before);
+}
+
+} // namespace
+} // namespace yk
+
+namespace yk {
+namespace {
+
+// The schema in the repository against the tool's own exports: every key matches one of
+// its patterns, with that pattern's type, range and form, and format and version agree.
+QJsonObject resolved(const QJsonObject& schema, QJsonObject s) {
+    const QString ref = s.value(QStringLiteral("$ref")).toString();
+    if (ref.startsWith(QStringLiteral("#/$defs/")))
+        s = schema.value(QStringLiteral("$defs")).toObject().value(ref.mid(8)).toObject();
+    return s;
+}
+
+void expectFits(const QJsonObject& schema, const QJsonObject& s, const QJsonValue& v, const QString& where) {
+    const QString type = s.value(QStringLiteral("type")).toString();
+    if (type == QStringLiteral("integer")) {
+        ASSERT_TRUE(v.isDouble()) << where.toStdString();
+        if (s.contains(QStringLiteral("minimum"))) {
+            EXPECT_GE(v.toInteger(), s.value(QStringLiteral("minimum")).toInteger()) << where.toStdString();
+        }
+        if (s.contains(QStringLiteral("maximum"))) {
+            EXPECT_LE(v.toInteger(), s.value(QStringLiteral("maximum")).toInteger()) << where.toStdString();
+        }
+    } else if (type == QStringLiteral("string")) {
+        ASSERT_TRUE(v.isString()) << where.toStdString();
+        if (s.contains(QStringLiteral("pattern"))) {
+            EXPECT_TRUE(QRegularExpression(s.value(QStringLiteral("pattern")).toString()).match(v.toString()).hasMatch())
+                << where.toStdString() << " " << v.toString().toStdString();
+        }
+    } else {
+        ASSERT_EQ(type, QStringLiteral("object")) << where.toStdString();
+        ASSERT_TRUE(v.isObject()) << where.toStdString();
+        const QJsonObject props = s.value(QStringLiteral("properties")).toObject();
+        EXPECT_EQ(v.toObject().keys(), props.keys()) << where.toStdString();
+        for (const QString& k : props.keys())
+            expectFits(schema, resolved(schema, props.value(k).toObject()), v.toObject().value(k), where + u'.' + k);
+    }
+}
+
+TEST(SaveToolSchema, DescribesEveryExport) {
+    QFile file(QStringLiteral(YK_SAVE_SCHEMA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject schema = QJsonDocument::fromJson(file.readAll()).object();
+    ASSERT_EQ(schema.value(QStringLiteral("$schema")).toString(),
+              QStringLiteral("https://json-schema.org/draft/2020-12/schema"));
+    const QJsonObject props = schema.value(QStringLiteral("properties")).toObject();
+    const QJsonObject patterns =
+        props.value(QStringLiteral("fields")).toObject().value(QStringLiteral("patternProperties")).toObject();
+
+    SaveBuilder b = named();
+    b.compHuman(1, 4).compRawId(2, -5).compDemon(31, 0x7FFF, 255);
+    b.human(12).magic(255);
+    Folder f;
+    b.writeTo(f.save);
+    const QJsonObject e = QJsonDocument::fromJson(exported(f)).object();
+    QStringList required = schema.value(QStringLiteral("required")).toVariant().toStringList();
+    required.sort();
+    EXPECT_EQ(e.keys(), required);
+    EXPECT_EQ(e.value(QStringLiteral("format")), props.value(QStringLiteral("format")).toObject().value(QStringLiteral("const")));
+    EXPECT_EQ(e.value(QStringLiteral("version")), props.value(QStringLiteral("version")).toObject().value(QStringLiteral("const")));
+    const QJsonObject fields = e.value(QStringLiteral("fields")).toObject();
+    for (const QString& key : fields.keys()) {
+        int matched = 0;
+        for (const QString& pattern : patterns.keys()) {
+            if (!QRegularExpression(pattern).match(key).hasMatch())
+                continue;
+            ++matched;
+            expectFits(schema, resolved(schema, patterns.value(pattern).toObject()), fields.value(key), key);
+        }
+        EXPECT_EQ(matched, 1) << key.toStdString();
+    }
+    const QJsonObject run = props.value(QStringLiteral("other")).toObject().value(QStringLiteral("items")).toObject();
+    for (const QJsonValue& r : e.value(QStringLiteral("other")).toArray())
+        expectFits(schema, run, r, QStringLiteral("other"));
 }
 
 } // namespace
