@@ -56,9 +56,27 @@ public:
         return {p.exitCode(), p.readAllStandardOutput().replace("\r\n", "\n"),
                 QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
     }
+    ~Folder() {
+#ifdef Q_OS_WIN
+        // There the store is the data folder's own (of the test's Wine prefix): the slot's
+        // folder of this test goes with it.
+        QDir(store().folder()).removeRecursively();
+#endif
+    }
     QString file(const QString& name) const { return dir.path() + u'/' + name; }
-    int backups() const {
-        return int(BackupStore(data + QStringLiteral("/yomikado-save-editor/backups"), save).list().size());
+    // The store the program keeps the save's backups in.
+    BackupStore store() const {
+#ifdef Q_OS_WIN
+        return BackupStore(defaultBackupRoot(), save);
+#else
+        return BackupStore(data + QStringLiteral("/yomikado-save-editor/backups"), save);
+#endif
+    }
+    int backups() const { return int(store().list().size()); }
+    // A file where the slot's folder of the store would be: no backup can be made.
+    void blockBackups() const {
+        QDir().mkpath(QFileInfo(store().folder()).path());
+        writeFile(store().folder(), "a file where the slot's backups would be");
     }
 
     QTemporaryDir dir;
@@ -131,13 +149,13 @@ const CliCase Cases[] = {
      true, 1},
     {"SetWhenNoBackupCanBeMade",
      [](const Folder& f) {
-         writeFile(f.data, "a file where the data folder would be");
+         f.blockBackups();
          return args({"set", "SAVE", "mag=5"}, f);
      },
      2, {}, {QStringLiteral("バックアップ"), QStringLiteral("何も書き込んで")}, false, 0},
     {"SetWithoutABackupWhenAsked",
      [](const Folder& f) {
-         writeFile(f.data, "a file where the data folder would be");
+         f.blockBackups();
          return args({"set", "--no-backup", "SAVE", "mag=5"}, f);
      },
      0, {}, {}, true, 0},
@@ -217,7 +235,7 @@ TEST_P(SaveToolCli, PrintsExitsAndWritesAsTold) {
     for (const QString& part : c.errHas)
         EXPECT_TRUE(r.err.contains(part)) << r.err.toStdString();
     EXPECT_EQ(readFile(f.save) != before, c.saveChanged);
-    if (QFileInfo(f.data).isDir()) {
+    if (!QFileInfo(f.store().folder()).isFile()) {
         EXPECT_EQ(f.backups(), c.backups);
     }
 }
@@ -234,10 +252,10 @@ TEST(SaveToolCliRoundTrip, ExportToAFileThenImportChangesNothingAndSetIsWhatGetR
     // Each write is backed up, under the tool's command.
     EXPECT_EQ(f.run({QStringLiteral("set"), f.save, QStringLiteral("humans[0].name=ミナミ")}).exitCode, 0);
     EXPECT_EQ(f.run({QStringLiteral("set"), f.save, QStringLiteral("moon=28")}).exitCode, 0);
-    const auto backups = BackupStore(f.data + QStringLiteral("/yomikado-save-editor/backups"), f.save).list();
+    const auto backups = f.store().list();
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups.back().action, QStringLiteral("yomikado-save-tool set"));
-    EXPECT_EQ(BackupStore(f.data + QStringLiteral("/yomikado-save-editor/backups"), f.save).read(backups.back()), before);
+    EXPECT_EQ(f.store().read(backups.back()), before);
     const Ran got = f.run({QStringLiteral("get"), f.save, QStringLiteral("humans[0].name"), QStringLiteral("moon")});
     EXPECT_EQ(QString::fromUtf8(got.out), QStringLiteral("ミナミ\n28\n"));
     // The old export no longer matches the name: importing it puts the old name back.
