@@ -61,9 +61,7 @@ SaveLayout walkBytes(const QByteArray& bytes, const QString& name = QStringLiter
 
 std::int64_t patternMax(Width w) { return (std::int64_t(1) << (8 * int(w))) - 1; }
 std::int64_t signedMin(Width w) { return w == Width::Byte ? 0 : -(std::int64_t(1) << (8 * int(w) - 1)); }
-std::int64_t signedMax(Width w) {
-    return w == Width::Byte ? 255 : (std::int64_t(1) << (8 * int(w) - 1)) - 1;
-}
+std::int64_t signedMax(Width w) { return w == Width::Byte ? 255 : (std::int64_t(1) << (8 * int(w) - 1)) - 1; }
 
 SaveField number(QString key, QString pattern, QString label, std::int64_t at, Width width, bool hex,
                  int shift = 0) {
@@ -81,7 +79,8 @@ SaveField number(QString key, QString pattern, QString label, std::int64_t at, W
     return f;
 }
 
-SaveField boxField(QString key, QString pattern, QString label, const BoxField& box, const SaveLayout& layout) {
+SaveField boxField(QString key, QString pattern, QString label, const BoxField& box,
+                   const SaveLayout& layout) {
     SaveField f = number(std::move(key), std::move(pattern), std::move(label), box.at.offset({&layout}),
                          box.at.width, box.shown == Shown::Hex, box.shift);
     if (box.cap)
@@ -109,10 +108,10 @@ std::optional<RecordKey> recordKey(const StatusControl& c) {
         return RecordKey{indexed(stem, k), range(stem, count), c.accessibleName};
     };
     static const std::pair<const char*, const char*> Plain[] = {
-        {"TextSi", "name"},      {"TextMei", "givenName"},       {"TextLD", "lightDark"},
-        {"TextLC", "lawChaos"},  {"TextLevel", "level"},         {"Combokakuseido", "awakening"},
-        {"TextHPNow", "hp"},     {"TextHPMAX", "hpMax"},         {"TextMPNow", "mp"},
-        {"TextMPMAX", "mpMax"},  {"TextCP", "cp"},               {"TextEXP", "exp"},
+        {"TextSi", "name"},          {"TextMei", "givenName"}, {"TextLD", "lightDark"},
+        {"TextLC", "lawChaos"},      {"TextLevel", "level"},   {"Combokakuseido", "awakening"},
+        {"TextHPNow", "hp"},         {"TextHPMAX", "hpMax"},   {"TextMPNow", "mp"},
+        {"TextMPMAX", "mpMax"},      {"TextCP", "cp"},         {"TextEXP", "exp"},
         {"TextDansuuJuu", "bullets"}};
     for (const auto& [control, key] : Plain)
         if (is(control))
@@ -206,17 +205,19 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         out.push_back(std::move(f));
     }
     const int n = std::uint8_t(bytes[qsizetype(base + MagicCount.offset)]);
-    SaveField count = number(prefix + QStringLiteral("magic.count"), patternPrefix + QStringLiteral("magic.count"),
-                             labelPrefix + QStringLiteral("所持魔法数"), base + MagicCount.offset, Width::Byte, false);
+    SaveField count =
+        number(prefix + QStringLiteral("magic.count"), patternPrefix + QStringLiteral("magic.count"),
+               labelPrefix + QStringLiteral("所持魔法数"), base + MagicCount.offset, Width::Byte, false);
     count.kind = FieldKind::MagicCount;
     count.max = MaxMagicCount;
     count.recordBase = base;
     count.demon = demon;
     out.push_back(count);
     for (int e = 0; e < n; ++e) {
-        SaveField m = number(prefix + indexed("magic", e), patternPrefix + QStringLiteral("magic[0-(count-1)]"),
-                             labelPrefix + QStringLiteral("所持魔法 %1").arg(e + 1),
-                             base + MagicEntries.offset + MagicEntrySize * e, Width::Word, true);
+        SaveField m =
+            number(prefix + indexed("magic", e), patternPrefix + QStringLiteral("magic[0-(count-1)]"),
+                   labelPrefix + QStringLiteral("所持魔法 %1").arg(e + 1),
+                   base + MagicEntries.offset + MagicEntrySize * e, Width::Word, true);
         m.kind = FieldKind::MagicEntry;
         m.recordBase = base;
         m.demon = demon;
@@ -225,7 +226,7 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
 }
 
 QString checkKey(SysCheck c) {
-    static const char* const Names[SysCheckCount] = {"dds", "dcs", "ams", "ans", "das", "", "", "", "", "",
+    static const char* const Names[SysCheckCount] = {"dds", "dcs", "ams", "ans", "das", "", "", "", "",   "",
                                                      "",    "",    "",    "",    "",    "", "", "", "ars"};
     const int i = int(c);
     if (c >= sebaCheck(0) && c <= sebaCheck(4))
@@ -242,7 +243,8 @@ QString checkPattern(SysCheck c) {
     return checkKey(c);
 }
 QString optionKey(SysOption o) {
-    static const char* const Names[SysOptionCount] = {"ver10", "mabu", "ver10", "emi", "ver21", "ver10", "ver20"};
+    static const char* const Names[SysOptionCount] = {"ver10", "mabu",  "ver10", "emi",
+                                                      "ver21", "ver10", "ver20"};
     return QLatin1String(Names[int(o)]);
 }
 
@@ -287,7 +289,8 @@ bool fitsField(const SaveField& f, std::int64_t v) {
     case FieldKind::SlotId:
         if (f.demon)
             return v > CompSlot::LastHumanId && v <= std::numeric_limits<std::int16_t>::max();
-        return (v >= 0 && v <= CompSlot::LastHumanId) || (v > std::numeric_limits<std::int16_t>::max() && v <= patternMax(Width::Word));
+        return (v >= 0 && v <= CompSlot::LastHumanId) ||
+               (v > std::numeric_limits<std::int16_t>::max() && v <= patternMax(Width::Word));
     case FieldKind::Name: return true;
     case FieldKind::Number: break;
     }
@@ -341,7 +344,8 @@ std::int64_t humanRecordId(const QByteArray& bytes, const SaveLayout& layout, in
 }
 
 Refusal badValue(const SaveField& f, const QString& value) {
-    return {QStringLiteral("「%1」（%2）に「%3」は入りません。入る値: %4").arg(f.key, f.label, value, rangeText(f))};
+    return {QStringLiteral("「%1」（%2）に「%3」は入りません。入る値: %4")
+                .arg(f.key, f.label, value, rangeText(f))};
 }
 
 // Puts a shown value into the field and, for set, where the status editor writes it too.
@@ -412,7 +416,8 @@ Refusal layoutRefusal(const QString& why) {
 }
 
 SaveError damaged(const QString& why) {
-    return SaveError(SaveError::Kind::Format, QStringLiteral("JSON が壊れているか、セーブの書き出しではありません（%1）。").arg(why));
+    return SaveError(SaveError::Kind::Format,
+                     QStringLiteral("JSON が壊れているか、セーブの書き出しではありません（%1）。").arg(why));
 }
 
 } // namespace
@@ -427,21 +432,24 @@ std::vector<SaveField> saveFields(const QByteArray& bytes, const SaveLayout& lay
     }
     static const char* const MapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (const MapBox& b : MapBoxes)
-        out.push_back(boxField(QLatin1String(MapKeys[b.box]), QLatin1String(MapKeys[b.box]), b.label, b.field, layout));
+        out.push_back(
+            boxField(QLatin1String(MapKeys[b.box]), QLatin1String(MapKeys[b.box]), b.label, b.field, layout));
     for (int i = 0; i < ItemEntry::Count; ++i) {
         const QString label = QStringLiteral("所持アイテム %1 ").arg(i + 1);
         out.push_back(boxField(QStringLiteral("items[%1].id").arg(i), QStringLiteral("items[0-63].id"),
-                               label + QStringLiteral("固有番号"), {ItemIds[std::size_t(i)], Shown::Hex}, layout));
+                               label + QStringLiteral("固有番号"), {ItemIds[std::size_t(i)], Shown::Hex},
+                               layout));
         out.push_back(boxField(QStringLiteral("items[%1].count").arg(i), QStringLiteral("items[0-63].count"),
                                label + QStringLiteral("個数"), {ItemCounts[std::size_t(i)]}, layout));
     }
     for (int g = 0; g < GemEntry::Count; ++g)
         out.push_back(boxField(indexed("gems", g), range("gems", GemEntry::Count),
-                               QStringLiteral("所持宝石 ") + Gems[std::size_t(g)].name, {GemCounts[std::size_t(g)]},
-                               layout));
+                               QStringLiteral("所持宝石 ") + Gems[std::size_t(g)].name,
+                               {GemCounts[std::size_t(g)]}, layout));
     for (int k = 0; k < ReSummonCount; ++k)
         out.push_back(boxField(indexed("resummon", k), range("resummon", ReSummonCount),
-                               QStringLiteral("メンバーの再召喚 %1").arg(k + 1), ReSummonBoxes[std::size_t(k)], layout));
+                               QStringLiteral("メンバーの再召喚 %1").arg(k + 1),
+                               ReSummonBoxes[std::size_t(k)], layout));
     // What a slot that is no demon's may refer to: the ids the thirteen records hold, as
     // the summon-spell manager offers them, or nothing.
     std::set<std::int64_t> humanIds{std::int64_t(std::uint16_t(CompSlot::EmptyId))};
@@ -452,8 +460,8 @@ std::vector<SaveField> saveFields(const QByteArray& bytes, const SaveLayout& lay
     }
     for (int s = 0; s < CompSlot::Count; ++s) {
         SaveField f = number(QStringLiteral("comp[%1].slot").arg(s), QStringLiteral("comp[0-31].slot"),
-                             QStringLiteral("COMP %1 の中身（固有番号）").arg(s + 1), layout.CompSlotBase[std::size_t(s)],
-                             Width::Word, true);
+                             QStringLiteral("COMP %1 の中身（固有番号）").arg(s + 1),
+                             layout.CompSlotBase[std::size_t(s)], Width::Word, true);
         f.kind = FieldKind::SlotId;
         f.demon = layout.CompSlotKind[std::size_t(s)] == SlotDemon;
         if (f.demon) {
@@ -473,13 +481,15 @@ std::vector<SaveField> saveFields(const QByteArray& bytes, const SaveLayout& lay
             pattern += u'.' + optionKey(*bit.option);
             label += u' ' + SysOptionTexts[std::size_t(*bit.option)].caption;
         }
-        out.push_back(bitField(key, pattern, label, SoftwareBytes[std::size_t(bit.byte)].offset(), bit.position));
+        out.push_back(
+            bitField(key, pattern, label, SoftwareBytes[std::size_t(bit.byte)].offset(), bit.position));
     }
     out.push_back(bitField(QStringLiteral("flags.yuukaFainted"), QStringLiteral("flags.yuukaFainted"),
                            QStringLiteral("由宇香昏倒"), StoryByte.offset(), FaintingPosition));
     for (int k = 0; k < EditableHumans; ++k)
-        addRecord(out, bytes, layout.HumanBase[std::size_t(k)], false, -1, QStringLiteral("humans[%1].").arg(k),
-                  QStringLiteral("humans[0-12]."), QStringLiteral("人間 %1 ").arg(k + 1));
+        addRecord(out, bytes, layout.HumanBase[std::size_t(k)], false, -1,
+                  QStringLiteral("humans[%1].").arg(k), QStringLiteral("humans[0-12]."),
+                  QStringLiteral("人間 %1 ").arg(k + 1));
     for (int s = 0; s < CompSlot::Count; ++s)
         if (layout.CompSlotKind[std::size_t(s)] == SlotDemon)
             addRecord(out, bytes, compRecordBase(layout, s), true, layout.CompSlotBase[std::size_t(s)],
@@ -501,7 +511,8 @@ std::optional<SaveField> findField(const std::vector<SaveField>& fields, const Q
     const int s = m.captured(1).toInt();
     if (s >= CompSlot::Count || layout.CompSlotKind[std::size_t(s)] != SlotHumanRef)
         return std::nullopt;
-    const auto r = humanIndexOfId(int(fromLittleEndian(bytes, layout.CompSlotBase[std::size_t(s)], Width::Word)));
+    const auto r =
+        humanIndexOfId(int(fromLittleEndian(bytes, layout.CompSlotBase[std::size_t(s)], Width::Word)));
     if (!r)
         return std::nullopt;
     const QString human = QStringLiteral("humans[%1].").arg(*r) + m.captured(2);
@@ -576,7 +587,8 @@ std::vector<KeyInfo> keyList() {
         if (!seen.insert(f.pattern).second)
             continue;
         QString label = f.label;
-        static const QRegularExpression Index(QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
+        static const QRegularExpression Index(
+            QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
         label.replace(Index, QStringLiteral("\\1 n"));
         if (f.pattern.startsWith(QStringLiteral("gems")))
             label = QStringLiteral("所持宝石（n: オニキスからダイヤモンドまで）");
@@ -626,7 +638,8 @@ QJsonValue fieldJson(const SaveField& f, const QByteArray& bytes) {
     return double(v);
 }
 
-std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<QString, QString>>& assignments) {
+std::optional<Refusal> setFields(QByteArray& bytes,
+                                 const std::vector<std::pair<QString, QString>>& assignments) {
     QByteArray work = bytes;
     SaveLayout layout = walkBytes(work);
     std::vector<SaveField> fields = saveFields(work, layout);
@@ -638,7 +651,8 @@ std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<
             continue;
         const auto f = findField(fields, work, layout, key);
         if (!f)
-            return Refusal{QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key)};
+            return Refusal{
+                QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key)};
         const auto v = parseText(*f, value);
         if (!v || !inRange(*f, *v))
             return badValue(*f, value);
@@ -664,10 +678,11 @@ std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<
             continue;
         const auto f = findField(fields, work, layout, key);
         if (!f)
-            return Refusal{QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key)};
-        const auto index = std::size_t(std::find_if(fields.begin(), fields.end(),
-                                                    [&](const SaveField& g) { return g.key == f->key; }) -
-                                       fields.begin());
+            return Refusal{
+                QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key)};
+        const auto index = std::size_t(
+            std::find_if(fields.begin(), fields.end(), [&](const SaveField& g) { return g.key == f->key; }) -
+            fields.begin());
         if (f->kind == FieldKind::Name) {
             const auto name = nameBytesFor(*f, work.mid(qsizetype(f->at), f->size), value);
             if (!name)
@@ -683,7 +698,8 @@ std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<
             return badValue(*f, value);
         changes.push_back({index, {*v, std::nullopt}});
     }
-    std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [index, change] : changes) {
         const SaveField& f = fields[index];
         if (change.second)
@@ -702,8 +718,10 @@ QJsonObject exportSave(const QByteArray& bytes, const SaveLayout& layout) {
         values.insert(f.key, fieldJson(f, bytes));
     QJsonArray other;
     for (const auto& [at, n] : otherRuns(fields, bytes.size()))
-        other.append(QJsonObject{{QStringLiteral("at"), double(at)},
-                                 {QStringLiteral("hex"), QString::fromLatin1(bytes.mid(qsizetype(at), qsizetype(n)).toHex().toUpper())}});
+        other.append(
+            QJsonObject{{QStringLiteral("at"), double(at)},
+                        {QStringLiteral("hex"),
+                         QString::fromLatin1(bytes.mid(qsizetype(at), qsizetype(n)).toHex().toUpper())}});
     return QJsonObject{{QStringLiteral("format"), ExportFormat},
                        {QStringLiteral("version"), ExportVersion},
                        {QStringLiteral("size"), double(bytes.size())},
@@ -722,13 +740,14 @@ QByteArray exportText(const QByteArray& bytes, const SaveLayout& layout, bool on
     QByteArray fieldsText = "{\n";
     const std::vector<SaveField> fields = saveFields(bytes, layout);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fieldsText += indent.toLatin1() + quoted(fields[i].key) + ": " + compact(fieldJson(fields[i], bytes)) +
-                      (i + 1 < fields.size() ? ",\n" : "\n");
+        fieldsText += indent.toLatin1() + quoted(fields[i].key) + ": " +
+                      compact(fieldJson(fields[i], bytes)) + (i + 1 < fields.size() ? ",\n" : "\n");
     fieldsText += onlyFields ? "}\n" : "    }";
     if (onlyFields)
         return fieldsText;
-    QByteArray out = "{\n    \"format\": " + quoted(ExportFormat) + ",\n    \"version\": " +
-                     QByteArray::number(ExportVersion) + ",\n    \"size\": " + QByteArray::number(bytes.size()) +
+    QByteArray out = "{\n    \"format\": " + quoted(ExportFormat) +
+                     ",\n    \"version\": " + QByteArray::number(ExportVersion) +
+                     ",\n    \"size\": " + QByteArray::number(bytes.size()) +
                      ",\n    \"fields\": " + fieldsText + ",\n    \"other\": [\n";
     const auto runs = otherRuns(fields, bytes.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
@@ -776,7 +795,8 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
         runs.emplace_back(*at, hex);
     }
     if (*size != bytes.size()) {
-        result.refusal = layoutRefusal(QStringLiteral("大きさ %1 バイト、セーブは %2 バイト").arg(*size).arg(bytes.size()));
+        result.refusal = layoutRefusal(
+            QStringLiteral("大きさ %1 バイト、セーブは %2 バイト").arg(*size).arg(bytes.size()));
         return result;
     }
     const std::vector<SaveField> fields = saveFields(bytes, layout);
@@ -811,7 +831,9 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
             bool ok = false;
             const QByteArray raw = fromHex(o.value(QStringLiteral("bytes")).toString(), ok);
             if (!v.isObject() || !o.value(QStringLiteral("text")).isString() || !ok || raw.size() != f.size)
-                throw damaged(QStringLiteral("「%1」は text と %2 バイトの bytes のオブジェクトです").arg(f.key).arg(f.size));
+                throw damaged(QStringLiteral("「%1」は text と %2 バイトの bytes のオブジェクトです")
+                                  .arg(f.key)
+                                  .arg(f.size));
             const QString text = o.value(QStringLiteral("text")).toString();
             // The raw bytes, unless the text changed: then the text with its 0 byte over them.
             QByteArray name = raw;
@@ -846,7 +868,10 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
             continue; // unchanged: what the runs and the save hold stays
         if (!fitsField(f, *value) || (f.kind == FieldKind::MagicCount)) {
             result.refusal = f.kind == FieldKind::MagicCount
-                                 ? layoutRefusal(QStringLiteral("「%1」が %2 から %3 に").arg(f.key).arg(shownValue(f, bytes)).arg(*value))
+                                 ? layoutRefusal(QStringLiteral("「%1」が %2 から %3 に")
+                                                     .arg(f.key)
+                                                     .arg(shownValue(f, bytes))
+                                                     .arg(*value))
                                  : badValue(f, shown);
             return result;
         }

@@ -50,12 +50,12 @@ struct SaveField {
     // `allowed`, only those stored values.
     std::int64_t min = 0, max = 0;
     std::vector<std::int64_t> allowed;
-    std::uint8_t mask = 0;                   // a Bit's bit
-    const StatusControl* control = nullptr;  // a record field's control in the status editor
-    std::int64_t recordBase = -1;            // the record a record field belongs to
-    bool demon = false;                      // that record is a demon's
-    std::vector<std::int64_t> copiesAt;      // set writes the same value there too
-    std::int64_t signedCopyAt = -1;          // set writes it there as a signed word when the id is 0
+    std::uint8_t mask = 0;                  // a Bit's bit
+    const StatusControl* control = nullptr; // a record field's control in the status editor
+    std::int64_t recordBase = -1;           // the record a record field belongs to
+    bool demon = false;                     // that record is a demon's
+    std::vector<std::int64_t> copiesAt;     // set writes the same value there too
+    std::int64_t signedCopyAt = -1;         // set writes it there as a signed word when the id is 0
 };
 
 // The fields of a save in the order the forms show them: MAG, Makka, moon, position,
@@ -94,7 +94,8 @@ struct Refusal {
 // magic count goes first, with the status editor's rule (new entries "10 0", the last
 // ones go), and its record's later bytes move. Returns a refusal naming the key, the value
 // and the allowed range; the image is then unchanged.
-std::optional<Refusal> setFields(QByteArray& bytes, const std::vector<std::pair<QString, QString>>& assignments);
+std::optional<Refusal> setFields(QByteArray& bytes,
+                                 const std::vector<std::pair<QString, QString>>& assignments);
 
 // The JSON form of the whole save: format, version, size, every field by key and every
 // byte outside the fields as hexadecimal runs ("other"), so that it determines the save

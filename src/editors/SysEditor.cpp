@@ -112,7 +112,6 @@ const std::array<SysFlagBit, 23> FlagBits{{
     {4, 2, deCheck(7)},
 }};
 
-
 // The steps of an apply, by the names the user knows them by.
 const QString StepSoftware = QStringLiteral("インストールソフトの改変");
 

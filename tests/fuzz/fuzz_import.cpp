@@ -19,9 +19,15 @@ namespace {
 
 struct Reader {
     const QByteArray& b;
-    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(fromLittleEndian(b, at, Width::Byte)); }
-    std::int16_t readWord(std::int64_t at) const { return std::int16_t(fromLittleEndian(b, at, Width::Word)); }
-    std::int32_t readLong(std::int64_t at) const { return std::int32_t(fromLittleEndian(b, at, Width::Long)); }
+    std::uint8_t readByte(std::int64_t at) const {
+        return std::uint8_t(fromLittleEndian(b, at, Width::Byte));
+    }
+    std::int16_t readWord(std::int64_t at) const {
+        return std::int16_t(fromLittleEndian(b, at, Width::Word));
+    }
+    std::int32_t readLong(std::int64_t at) const {
+        return std::int32_t(fromLittleEndian(b, at, Width::Long));
+    }
 };
 
 SaveLayout walked(const QByteArray& bytes) {

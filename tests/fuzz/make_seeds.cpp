@@ -5,8 +5,8 @@
 #include "FaultByte.h"
 #include "ImportBase.h"
 #include "LayoutWalkSteps.h"
-#include "SaveFields.h"
 #include "SaveBuilder.h"
+#include "SaveFields.h"
 
 #include <QDir>
 #include <QString>
@@ -298,7 +298,9 @@ Seeds imports() {
     Reader reader{save};
     yk::walkLayout(reader, layout);
     const QByteArray text = yk::exportText(save, layout);
-    const auto replaced = [&](const char* from, const char* to) { return QByteArray(text).replace(from, to); };
+    const auto replaced = [&](const char* from, const char* to) {
+        return QByteArray(text).replace(from, to);
+    };
     return {
         {"unchanged", text},
         {"level", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 99")},

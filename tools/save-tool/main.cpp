@@ -4,8 +4,8 @@
 // change is refused (nothing written), 2 on an error (message on standard error).
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
-#include "SaveError.h"
 #include "SaveAccess.h"
+#include "SaveError.h"
 #include "SaveFields.h"
 #include "Session.h"
 
@@ -127,7 +127,8 @@ int runGet(const QStringList& keys, const yk::ToolSave& save) {
     for (const QString& key : keys) {
         const auto f = yk::findField(fields, save.bytes, save.layout, key);
         if (!f)
-            return fail(Refused, QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key));
+            return fail(Refused,
+                        QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key));
         out += yk::fieldText(*f, save.bytes) + u'\n';
     }
     print(stdout, out);
@@ -168,17 +169,23 @@ int runExport(const Options& o, const QString& savePath, const std::optional<QSt
     // The save itself, by any of its names (a link, another spelling): never overwritten.
     const auto outStamp = yk::stampOfPath(*outPath);
     const auto saveStamp = yk::stampOfPath(savePath);
-    const bool isSave = out.exists() && (out.canonicalFilePath() == QFileInfo(savePath).canonicalFilePath() ||
-                                         (outStamp && saveStamp && outStamp->ino == saveStamp->ino &&
-                                          outStamp->size == saveStamp->size && outStamp->mtimeNs == saveStamp->mtimeNs));
+    const bool isSave =
+        out.exists() && (out.canonicalFilePath() == QFileInfo(savePath).canonicalFilePath() ||
+                         (outStamp && saveStamp && outStamp->ino == saveStamp->ino &&
+                          outStamp->size == saveStamp->size && outStamp->mtimeNs == saveStamp->mtimeNs));
     if (isSave)
-        return fail(Trouble, QStringLiteral("書き出し先「%1」は読んでいるセーブファイルです。別の名前を指定してください。")
-                                 .arg(*outPath));
+        return fail(
+            Trouble,
+            QStringLiteral("書き出し先「%1」は読んでいるセーブファイルです。別の名前を指定してください。")
+                .arg(*outPath));
     if (out.exists() && !o.force)
-        return fail(Trouble, QStringLiteral("「%1」は既にあります。置き換えるときは --force を付けてください。").arg(*outPath));
+        return fail(Trouble,
+                    QStringLiteral("「%1」は既にあります。置き換えるときは --force を付けてください。")
+                        .arg(*outPath));
     QSaveFile file(*outPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        return fail(Trouble, QStringLiteral("「%1」に書き出せません（%2）。").arg(*outPath, file.errorString()));
+        return fail(Trouble,
+                    QStringLiteral("「%1」に書き出せません（%2）。").arg(*outPath, file.errorString()));
     return Done;
 }
 
@@ -190,15 +197,18 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
     constexpr qint64 MostJson = 64 * 1024 * 1024;
     const QByteArray text = file.read(MostJson + 1);
     if (text.size() > MostJson)
-        return fail(Trouble, QStringLiteral("「%1」は大きすぎるため、セーブの書き出しではありません。").arg(jsonPath));
+        return fail(Trouble,
+                    QStringLiteral("「%1」は大きすぎるため、セーブの書き出しではありません。").arg(jsonPath));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        return fail(Trouble, QStringLiteral("「%1」は JSON として読めません（%2 文字目: %3）。何も書き込んでいません。")
+        return fail(Trouble, QStringLiteral(
+                                 "「%1」は JSON として読めません（%2 文字目: %3）。何も書き込んでいません。")
                                  .arg(jsonPath)
                                  .arg(error.offset)
                                  .arg(error.errorString()));
-    const yk::ImportResult r = yk::importSave(save.bytes, save.layout, doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
+    const yk::ImportResult r =
+        yk::importSave(save.bytes, save.layout, doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
     if (r.refusal)
         return fail(Refused, r.refusal->message + QStringLiteral("何も書き込んでいません。"));
     yk::commitToolSave(target.ref, save.bytes, r.bytes);
@@ -238,10 +248,11 @@ int main(int argc, char** argv) {
         return usage();
     const QString command = o.args.takeFirst();
     const auto n = o.args.size();
-    const bool known = (command == QStringLiteral("show") && n == 1) || (command == QStringLiteral("keys") && n == 0) ||
-                       (command == QStringLiteral("get") && n >= 2) || (command == QStringLiteral("set") && n >= 2) ||
-                       (command == QStringLiteral("export") && (n == 1 || n == 2)) ||
-                       (command == QStringLiteral("import") && n == 2);
+    const bool known =
+        (command == QStringLiteral("show") && n == 1) || (command == QStringLiteral("keys") && n == 0) ||
+        (command == QStringLiteral("get") && n >= 2) || (command == QStringLiteral("set") && n >= 2) ||
+        (command == QStringLiteral("export") && (n == 1 || n == 2)) ||
+        (command == QStringLiteral("import") && n == 2);
     if (!known || (o.json && command != QStringLiteral("show")) ||
         (o.force && command != QStringLiteral("export")) ||
         (o.noBackup && command != QStringLiteral("set") && command != QStringLiteral("import")))

@@ -1,6 +1,7 @@
 // The key table of the command-line tool: every key read as its form shows it, set at its
 // limits and just past them, the all-or-nothing check, the magic count's move of the
 // record's tail, and the JSON form's round trip, its edits and its refusals.
+#include "SaveFields.h"
 #include "CharacterRecordMap.h"
 #include "Cp932.h"
 #include "Item.h"
@@ -10,7 +11,6 @@
 #include "NamedRows.h"
 #include "SaveBuilder.h"
 #include "SaveDiff.h"
-#include "SaveFields.h"
 #include "SaveFileMap.h"
 #include "Status.h"
 
@@ -28,9 +28,15 @@ using fixture::SaveBuilder;
 
 struct Walker {
     const QByteArray& b;
-    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(fromLittleEndian(b, at, Width::Byte)); }
-    std::int16_t readWord(std::int64_t at) const { return std::int16_t(fromLittleEndian(b, at, Width::Word)); }
-    std::int32_t readLong(std::int64_t at) const { return std::int32_t(fromLittleEndian(b, at, Width::Long)); }
+    std::uint8_t readByte(std::int64_t at) const {
+        return std::uint8_t(fromLittleEndian(b, at, Width::Byte));
+    }
+    std::int16_t readWord(std::int64_t at) const {
+        return std::int16_t(fromLittleEndian(b, at, Width::Word));
+    }
+    std::int32_t readLong(std::int64_t at) const {
+        return std::int32_t(fromLittleEndian(b, at, Width::Long));
+    }
 };
 SaveLayout walk(const QByteArray& bytes) {
     SaveLayout layout;
@@ -127,7 +133,9 @@ TEST_P(EveryLayout, TheExportDeterminesTheSave) {
     for (qsizetype i = 0; i < other.size(); ++i)
         other[i] = char(~other[i]);
     // The bytes that place the records stay: only a save of the same layout takes it.
-    const auto keep = [&](std::int64_t at, int n) { other.replace(qsizetype(at), n, bytes.mid(qsizetype(at), n)); };
+    const auto keep = [&](std::int64_t at, int n) {
+        other.replace(qsizetype(at), n, bytes.mid(qsizetype(at), n));
+    };
     std::int64_t p = SaveHeader::Size;
     for (int k = 0; k < HumanRecordCount; ++k) {
         keep(p + CharacterRecord::MagicCount.offset, 1);
@@ -183,7 +191,7 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
                 continue;
             const int row = statusRow(f.control->name, f.control->index);
             QString shown = isList(f.control->shown) ? status.entries(row).value(status.selection(row))
-                                                      : status.text(row);
+                                                     : status.text(row);
             if (f.key.endsWith(QStringLiteral(".id")))
                 shown = HexText(std::int16_t(status.text(row).toInt(nullptr, 16) |
                                              status.text(row + 1).toInt(nullptr, 16) << 8));
@@ -402,8 +410,8 @@ TEST(ImportSave, AnEditedExportChangesExactlyTheEditedFields) {
     const qsizetype level = layout.HumanBase[2] + Level.offset;
     const qsizetype combat0 = layout.HumanBase[0] + combat(0).offset;
     // The combat value alone: its copy, which set would write too, stays.
-    std::vector<qsizetype> expected{qsizetype(ItemEntry::id(3).offset), qsizetype(ItemEntry::id(3).offset + 1), combat0,
-                                    combat0 + 1, level};
+    std::vector<qsizetype> expected{qsizetype(ItemEntry::id(3).offset),
+                                    qsizetype(ItemEntry::id(3).offset + 1), combat0, combat0 + 1, level};
     std::sort(expected.begin(), expected.end());
     std::vector<qsizetype> differing;
     for (const qsizetype i : expected)
@@ -426,7 +434,8 @@ TEST(ImportSave, ANameKeepsItsBytesUnlessItsTextChanged) {
     const ImportResult same = importSave(bytes, layout, exportSave(bytes, layout));
     EXPECT_EQ(same.bytes, bytes);
     const ImportResult renamed = importSave(bytes, layout, edited(bytes, [](QJsonObject& f) {
-                                                QJsonObject name = f.value(QStringLiteral("humans[1].name")).toObject();
+                                                QJsonObject name =
+                                                    f.value(QStringLiteral("humans[1].name")).toObject();
                                                 name.insert(QStringLiteral("text"), QStringLiteral("ミナミ"));
                                                 f.insert(QStringLiteral("humans[1].name"), name);
                                             }));
@@ -443,19 +452,30 @@ struct RefusalRow {
 };
 const RefusalRow Refusals[] = {
     {"AMagicCount",
-     [](const QByteArray& b) { return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("humans[0].magic.count"), 3); }); },
+     [](const QByteArray& b) {
+         return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("humans[0].magic.count"), 3); });
+     },
      "記録の並び"},
     {"AValueThatDoesNotFit",
-     [](const QByteArray& b) { return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("humans[0].level"), 256); }); },
+     [](const QByteArray& b) {
+         return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("humans[0].level"), 256); });
+     },
      "humans[0].level"},
     {"ADemonIntoAnEmptySlot",
-     [](const QByteArray& b) { return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("comp[5].slot"), QStringLiteral("100")); }); },
+     [](const QByteArray& b) {
+         return edited(
+             b, [](QJsonObject& f) { f.insert(QStringLiteral("comp[5].slot"), QStringLiteral("100")); });
+     },
      "comp[5].slot"},
     {"AMissingKey",
-     [](const QByteArray& b) { return edited(b, [](QJsonObject& f) { f.remove(QStringLiteral("gems[3]")); }); },
+     [](const QByteArray& b) {
+         return edited(b, [](QJsonObject& f) { f.remove(QStringLiteral("gems[3]")); });
+     },
      "gems[3]"},
     {"AKeyOfAnotherLayout",
-     [](const QByteArray& b) { return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("comp[9].level"), 1); }); },
+     [](const QByteArray& b) {
+         return edited(b, [](QJsonObject& f) { f.insert(QStringLiteral("comp[9].level"), 1); });
+     },
      "comp[9].level"},
     {"AnotherSize",
      [](const QByteArray& b) {
@@ -469,7 +489,8 @@ const RefusalRow Refusals[] = {
          // The magic count of trailing record 14 lies in the runs.
          QJsonObject o = exportSave(b, walk(b));
          QJsonArray runs = o.value(QStringLiteral("other")).toArray();
-         const std::int64_t count = walk(b).HumanTableEnd + CharacterRecord::length(0) + CharacterRecord::MagicCount.offset;
+         const std::int64_t count =
+             walk(b).HumanTableEnd + CharacterRecord::length(0) + CharacterRecord::MagicCount.offset;
          for (qsizetype i = 0; i < runs.size(); ++i) {
              QJsonObject r = runs[i].toObject();
              const std::int64_t at = r.value(QStringLiteral("at")).toInteger();
@@ -494,7 +515,8 @@ TEST_P(ImportRefusals, RefuseBeforeAnyWrite) {
     const QByteArray bytes = b.build();
     const ImportResult r = importSave(bytes, walk(bytes), GetParam().json(bytes));
     ASSERT_TRUE(r.refusal);
-    EXPECT_TRUE(r.refusal->message.contains(QString::fromUtf8(GetParam().says))) << r.refusal->message.toStdString();
+    EXPECT_TRUE(r.refusal->message.contains(QString::fromUtf8(GetParam().says)))
+        << r.refusal->message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ImportRefusals, testing::ValuesIn(Refusals), RowName{});
@@ -504,7 +526,10 @@ struct DamagedRow {
     std::function<QJsonValue(QJsonObject)> json;
 };
 const DamagedRow Damaged[] = {
-    {"NotAnObject", [](QJsonObject) { return QJsonValue(QJsonArray{1, 2}); }},
+    {"NotAnObject",
+     [](QJsonObject) {
+         return QJsonValue(QJsonArray{1, 2});
+     }},
     {"AnotherFormat",
      [](QJsonObject o) {
          o.insert(QStringLiteral("format"), QStringLiteral("other-game-save"));

@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QJsonArray>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ struct Ran {
 // A folder for the save and one for the program's data (its backups).
 class Folder {
 public:
-    Folder() : save(dir.path() + QStringLiteral("/今のセーブ.dds")), data(dir.path() + QStringLiteral("/data")) {
+    Folder()
+        : save(dir.path() + QStringLiteral("/今のセーブ.dds")), data(dir.path() + QStringLiteral("/data")) {
         EXPECT_TRUE(dir.isValid());
         named().writeTo(save);
     }
@@ -54,7 +55,8 @@ public:
         EXPECT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         return {p.exitCode(), p.readAllStandardOutput().replace("\r\n", "\n"),
-                QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
+                QString::fromUtf8(p.readAllStandardError())
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
     }
     ~Folder() {
 #ifdef Q_OS_WIN
@@ -95,10 +97,10 @@ struct CliCase {
     // Prepares what the case needs in the folder and gives the arguments.
     std::function<QStringList(const Folder&)> arguments;
     int exitCode;
-    QString outHas;       // what standard output holds; nothing at all when empty
-    QStringList errHas;   // what standard error says; nothing at all when empty
-    bool saveChanged;     // whether the save differs afterwards
-    int backups;          // how many backups the store holds afterwards
+    QString outHas;     // what standard output holds; nothing at all when empty
+    QStringList errHas; // what standard error says; nothing at all when empty
+    bool saveChanged;   // whether the save differs afterwards
+    int backups;        // how many backups the store holds afterwards
 };
 
 QStringList args(std::initializer_list<const char*> a, const Folder& f) {
@@ -109,56 +111,173 @@ QStringList args(std::initializer_list<const char*> a, const Folder& f) {
 }
 
 const CliCase Cases[] = {
-    {"Help", [](const Folder&) { return QStringList{QStringLiteral("--help")}; }, 0,
-     QStringLiteral("yomikado-save-tool show SAVE"), {}, false, 0},
-    {"Version", [](const Folder&) { return QStringList{QStringLiteral("--version")}; }, 0,
-     QStringLiteral("yomikado-save-tool 1."), {}, false, 0},
-    {"NothingIsNoUse", [](const Folder&) { return QStringList{}; }, 2, {}, {QStringLiteral("使い方")}, false, 0},
-    {"AnUnknownCommand", [](const Folder& f) { return args({"edit", "SAVE"}, f); }, 2, {}, {QStringLiteral("使い方")},
-     false, 0},
-    {"AnUnknownOption", [](const Folder& f) { return args({"show", "-q", "SAVE"}, f); }, 2, {},
-     {QStringLiteral("使い方")}, false, 0},
-    {"Keys", [](const Folder&) { return QStringList{QStringLiteral("keys")}; }, 0,
-     QStringLiteral("humans[0-12].level\tbyte\t0..255\t人間 n ＬＥＶＥＬ\n"), {}, false, 0},
-    {"Show", [](const Folder& f) { return args({"show", "SAVE"}, f); }, 0,
-     QStringLiteral("humans[0].name\t人間 1 氏\tアマノ\n"), {}, false, 0},
-    {"ShowAsJson", [](const Folder& f) { return args({"show", "SAVE", "--json"}, f); }, 0,
-     QStringLiteral("\"moon\": 6"), {}, false, 0},
-    {"Get", [](const Folder& f) { return args({"get", "SAVE", "mag", "comp[0].name", "moon"}, f); }, 0,
-     QStringLiteral("2000\nコダマ\n6\n"), {}, false, 0},
-    {"GetAnUnknownKey", [](const Folder& f) { return args({"get", "SAVE", "mp"}, f); }, 1, {},
-     {QStringLiteral("「mp」")}, false, 0},
-    {"AMissingSave", [](const Folder& f) { return QStringList{QStringLiteral("show"), f.file(QStringLiteral("なし.dds"))}; },
-     2, {}, {QStringLiteral("なし.dds")}, false, 0},
+    {"Help",
+     [](const Folder&) { return QStringList{QStringLiteral("--help")}; },
+     0,
+     QStringLiteral("yomikado-save-tool show SAVE"),
+     {},
+     false,
+     0},
+    {"Version",
+     [](const Folder&) { return QStringList{QStringLiteral("--version")}; },
+     0,
+     QStringLiteral("yomikado-save-tool 1."),
+     {},
+     false,
+     0},
+    {"NothingIsNoUse",
+     [](const Folder&) { return QStringList{}; },
+     2,
+     {},
+     {QStringLiteral("使い方")},
+     false,
+     0},
+    {"AnUnknownCommand",
+     [](const Folder& f) {
+         return args({"edit", "SAVE"}, f);
+     },
+     2,
+     {},
+     {QStringLiteral("使い方")},
+     false,
+     0},
+    {"AnUnknownOption",
+     [](const Folder& f) {
+         return args({"show", "-q", "SAVE"}, f);
+     },
+     2,
+     {},
+     {QStringLiteral("使い方")},
+     false,
+     0},
+    {"Keys",
+     [](const Folder&) { return QStringList{QStringLiteral("keys")}; },
+     0,
+     QStringLiteral("humans[0-12].level\tbyte\t0..255\t人間 n ＬＥＶＥＬ\n"),
+     {},
+     false,
+     0},
+    {"Show",
+     [](const Folder& f) {
+         return args({"show", "SAVE"}, f);
+     },
+     0,
+     QStringLiteral("humans[0].name\t人間 1 氏\tアマノ\n"),
+     {},
+     false,
+     0},
+    {"ShowAsJson",
+     [](const Folder& f) {
+         return args({"show", "SAVE", "--json"}, f);
+     },
+     0,
+     QStringLiteral("\"moon\": 6"),
+     {},
+     false,
+     0},
+    {"Get",
+     [](const Folder& f) {
+         return args({"get", "SAVE", "mag", "comp[0].name", "moon"}, f);
+     },
+     0,
+     QStringLiteral("2000\nコダマ\n6\n"),
+     {},
+     false,
+     0},
+    {"GetAnUnknownKey",
+     [](const Folder& f) {
+         return args({"get", "SAVE", "mp"}, f);
+     },
+     1,
+     {},
+     {QStringLiteral("「mp」")},
+     false,
+     0},
+    {"AMissingSave",
+     [](const Folder& f) {
+         return QStringList{QStringLiteral("show"), f.file(QStringLiteral("なし.dds"))};
+     },
+     2,
+     {},
+     {QStringLiteral("なし.dds")},
+     false,
+     0},
     {"ATruncatedSave",
      [](const Folder& f) {
          named().truncateTo(5000).writeTo(f.save);
          return args({"show", "SAVE"}, f);
      },
-     2, {}, {QStringLiteral("今のセーブ.dds")}, false, 0},
-    {"SetWritesOnceWithABackup", [](const Folder& f) { return args({"set", "SAVE", "mag=5", "humans[0].level=99"}, f); },
-     0, {}, {}, true, 1},
-    {"SetAnEqualValueWritesNothing", [](const Folder& f) { return args({"set", "SAVE", "mag=2000"}, f); }, 0, {}, {},
-     false, 0},
-    {"SetABadValue", [](const Folder& f) { return args({"set", "SAVE", "mag=5", "moon=29"}, f); }, 1, {},
-     {QStringLiteral("「moon」"), QStringLiteral("「29」"), QStringLiteral("1..28"), QStringLiteral("何も書き込んでいません")},
-     false, 0},
-    {"SetWithoutEquals", [](const Folder& f) { return args({"set", "SAVE", "mag"}, f); }, 1, {},
-     {QStringLiteral("KEY=VALUE")}, false, 0},
-    {"SetAMagicCount", [](const Folder& f) { return args({"set", "SAVE", "comp[0].magic.count=4"}, f); }, 0, {}, {},
-     true, 1},
+     2,
+     {},
+     {QStringLiteral("今のセーブ.dds")},
+     false,
+     0},
+    {"SetWritesOnceWithABackup",
+     [](const Folder& f) {
+         return args({"set", "SAVE", "mag=5", "humans[0].level=99"}, f);
+     },
+     0,
+     {},
+     {},
+     true,
+     1},
+    {"SetAnEqualValueWritesNothing",
+     [](const Folder& f) {
+         return args({"set", "SAVE", "mag=2000"}, f);
+     },
+     0,
+     {},
+     {},
+     false,
+     0},
+    {"SetABadValue",
+     [](const Folder& f) {
+         return args({"set", "SAVE", "mag=5", "moon=29"}, f);
+     },
+     1,
+     {},
+     {QStringLiteral("「moon」"), QStringLiteral("「29」"), QStringLiteral("1..28"),
+      QStringLiteral("何も書き込んでいません")},
+     false,
+     0},
+    {"SetWithoutEquals",
+     [](const Folder& f) {
+         return args({"set", "SAVE", "mag"}, f);
+     },
+     1,
+     {},
+     {QStringLiteral("KEY=VALUE")},
+     false,
+     0},
+    {"SetAMagicCount",
+     [](const Folder& f) {
+         return args({"set", "SAVE", "comp[0].magic.count=4"}, f);
+     },
+     0,
+     {},
+     {},
+     true,
+     1},
     {"SetWhenNoBackupCanBeMade",
      [](const Folder& f) {
          f.blockBackups();
          return args({"set", "SAVE", "mag=5"}, f);
      },
-     2, {}, {QStringLiteral("バックアップ"), QStringLiteral("何も書き込んで")}, false, 0},
+     2,
+     {},
+     {QStringLiteral("バックアップ"), QStringLiteral("何も書き込んで")},
+     false,
+     0},
     {"SetWithoutABackupWhenAsked",
      [](const Folder& f) {
          f.blockBackups();
          return args({"set", "--no-backup", "SAVE", "mag=5"}, f);
      },
-     0, {}, {}, true, 0},
+     0,
+     {},
+     {},
+     true,
+     0},
     {"OptionsEndAtTheDoubleDash",
      [](const Folder& f) {
          QFile::rename(f.save, f.file(QStringLiteral("-x.dds")));
@@ -166,21 +285,40 @@ const CliCase Cases[] = {
          return QStringList{QStringLiteral("get"), QStringLiteral("--"), f.file(QStringLiteral("-x.dds")),
                             QStringLiteral("humans[0].level")};
      },
-     0, QStringLiteral("14\n"), {}, false, 0},
-    {"ExportRefusesTheSaveItReads", [](const Folder& f) { return args({"export", "--force", "SAVE", "SAVE"}, f); }, 2,
-     {}, {QStringLiteral("読んでいるセーブファイル")}, false, 0},
+     0,
+     QStringLiteral("14\n"),
+     {},
+     false,
+     0},
+    {"ExportRefusesTheSaveItReads",
+     [](const Folder& f) {
+         return args({"export", "--force", "SAVE", "SAVE"}, f);
+     },
+     2,
+     {},
+     {QStringLiteral("読んでいるセーブファイル")},
+     false,
+     0},
     {"ExportRefusesAnExistingFile",
      [](const Folder& f) {
          writeFile(f.file(QStringLiteral("out.json")), "{}");
          return QStringList{QStringLiteral("export"), f.save, f.file(QStringLiteral("out.json"))};
      },
-     2, {}, {QStringLiteral("--force")}, false, 0},
+     2,
+     {},
+     {QStringLiteral("--force")},
+     false,
+     0},
     {"ImportAnUnchangedExportWritesNothing",
      [](const Folder& f) {
          writeFile(f.file(QStringLiteral("s.json")), exported(f));
          return QStringList{QStringLiteral("import"), f.save, f.file(QStringLiteral("s.json"))};
      },
-     0, {}, {}, false, 0},
+     0,
+     {},
+     {},
+     false,
+     0},
     {"ImportAnEditedExport",
      [](const Folder& f) {
          QJsonObject o = QJsonDocument::fromJson(exported(f)).object();
@@ -190,19 +328,31 @@ const CliCase Cases[] = {
          writeFile(f.file(QStringLiteral("s.json")), QJsonDocument(o).toJson());
          return QStringList{QStringLiteral("import"), f.save, f.file(QStringLiteral("s.json"))};
      },
-     0, {}, {}, true, 1},
+     0,
+     {},
+     {},
+     true,
+     1},
     {"ImportDamagedJson",
      [](const Folder& f) {
          writeFile(f.file(QStringLiteral("s.json")), exported(f).left(300));
          return QStringList{QStringLiteral("import"), f.save, f.file(QStringLiteral("s.json"))};
      },
-     2, {}, {QStringLiteral("JSON"), QStringLiteral("何も書き込んでいません")}, false, 0},
+     2,
+     {},
+     {QStringLiteral("JSON"), QStringLiteral("何も書き込んでいません")},
+     false,
+     0},
     {"ImportAnotherFormat",
      [](const Folder& f) {
          writeFile(f.file(QStringLiteral("s.json")), R"({"format": "something-else", "version": 1})");
          return QStringList{QStringLiteral("import"), f.save, f.file(QStringLiteral("s.json"))};
      },
-     2, {}, {QStringLiteral("format")}, false, 0},
+     2,
+     {},
+     {QStringLiteral("format")},
+     false,
+     0},
     {"ImportAValueThatDoesNotFit",
      [](const Folder& f) {
          QJsonObject o = QJsonDocument::fromJson(exported(f)).object();
@@ -212,7 +362,11 @@ const CliCase Cases[] = {
          writeFile(f.file(QStringLiteral("s.json")), QJsonDocument(o).toJson());
          return QStringList{QStringLiteral("import"), f.save, f.file(QStringLiteral("s.json"))};
      },
-     1, {}, {QStringLiteral("「gems[4]」"), QStringLiteral("「300」")}, false, 0},
+     1,
+     {},
+     {QStringLiteral("「gems[4]」"), QStringLiteral("「300」")},
+     false,
+     0},
 };
 
 class SaveToolCli : public testing::TestWithParam<CliCase> {};
@@ -256,7 +410,8 @@ TEST(SaveToolCliRoundTrip, ExportToAFileThenImportChangesNothingAndSetIsWhatGetR
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups.back().action, QStringLiteral("yomikado-save-tool set"));
     EXPECT_EQ(f.store().read(backups.back()), before);
-    const Ran got = f.run({QStringLiteral("get"), f.save, QStringLiteral("humans[0].name"), QStringLiteral("moon")});
+    const Ran got =
+        f.run({QStringLiteral("get"), f.save, QStringLiteral("humans[0].name"), QStringLiteral("moon")});
     EXPECT_EQ(QString::fromUtf8(got.out), QStringLiteral("ミナミ\n28\n"));
     // The old export no longer matches the name: importing it puts the old name back.
     EXPECT_EQ(f.run({QStringLiteral("import"), f.save, json}).exitCode, 0);
@@ -291,7 +446,9 @@ void expectFits(const QJsonObject& schema, const QJsonObject& s, const QJsonValu
     } else if (type == QStringLiteral("string")) {
         ASSERT_TRUE(v.isString()) << where.toStdString();
         if (s.contains(QStringLiteral("pattern"))) {
-            EXPECT_TRUE(QRegularExpression(s.value(QStringLiteral("pattern")).toString()).match(v.toString()).hasMatch())
+            EXPECT_TRUE(QRegularExpression(s.value(QStringLiteral("pattern")).toString())
+                            .match(v.toString())
+                            .hasMatch())
                 << where.toStdString() << " " << v.toString().toStdString();
         }
     } else {
@@ -300,7 +457,8 @@ void expectFits(const QJsonObject& schema, const QJsonObject& s, const QJsonValu
         const QJsonObject props = s.value(QStringLiteral("properties")).toObject();
         EXPECT_EQ(v.toObject().keys(), props.keys()) << where.toStdString();
         for (const QString& k : props.keys())
-            expectFits(schema, resolved(schema, props.value(k).toObject()), v.toObject().value(k), where + u'.' + k);
+            expectFits(schema, resolved(schema, props.value(k).toObject()), v.toObject().value(k),
+                       where + u'.' + k);
     }
 }
 
@@ -311,8 +469,10 @@ TEST(SaveToolSchema, DescribesEveryExport) {
     ASSERT_EQ(schema.value(QStringLiteral("$schema")).toString(),
               QStringLiteral("https://json-schema.org/draft/2020-12/schema"));
     const QJsonObject props = schema.value(QStringLiteral("properties")).toObject();
-    const QJsonObject patterns =
-        props.value(QStringLiteral("fields")).toObject().value(QStringLiteral("patternProperties")).toObject();
+    const QJsonObject patterns = props.value(QStringLiteral("fields"))
+                                     .toObject()
+                                     .value(QStringLiteral("patternProperties"))
+                                     .toObject();
 
     SaveBuilder b = named();
     b.compHuman(1, 4).compRawId(2, -5).compDemon(31, 0x7FFF, 255);
@@ -323,8 +483,10 @@ TEST(SaveToolSchema, DescribesEveryExport) {
     QStringList required = schema.value(QStringLiteral("required")).toVariant().toStringList();
     required.sort();
     EXPECT_EQ(e.keys(), required);
-    EXPECT_EQ(e.value(QStringLiteral("format")), props.value(QStringLiteral("format")).toObject().value(QStringLiteral("const")));
-    EXPECT_EQ(e.value(QStringLiteral("version")), props.value(QStringLiteral("version")).toObject().value(QStringLiteral("const")));
+    EXPECT_EQ(e.value(QStringLiteral("format")),
+              props.value(QStringLiteral("format")).toObject().value(QStringLiteral("const")));
+    EXPECT_EQ(e.value(QStringLiteral("version")),
+              props.value(QStringLiteral("version")).toObject().value(QStringLiteral("const")));
     const QJsonObject fields = e.value(QStringLiteral("fields")).toObject();
     for (const QString& key : fields.keys()) {
         int matched = 0;
@@ -336,7 +498,8 @@ TEST(SaveToolSchema, DescribesEveryExport) {
         }
         EXPECT_EQ(matched, 1) << key.toStdString();
     }
-    const QJsonObject run = props.value(QStringLiteral("other")).toObject().value(QStringLiteral("items")).toObject();
+    const QJsonObject run =
+        props.value(QStringLiteral("other")).toObject().value(QStringLiteral("items")).toObject();
     for (const QJsonValue& r : e.value(QStringLiteral("other")).toArray())
         expectFits(schema, run, r, QStringLiteral("other"));
 }
