@@ -344,7 +344,7 @@ std::int64_t humanRecordId(const QByteArray& bytes, const SaveLayout& layout, in
 }
 
 Refusal badValue(const SaveField& f, const QString& value) {
-    return {QStringLiteral("「%1」（%2）に「%3」は入りません。入る値: %4")
+    return {QStringLiteral("「%1」（%2）に「%3」は入りません。入る値は %4 です。")
                 .arg(f.key, f.label, value, rangeText(f))};
 }
 
@@ -582,22 +582,35 @@ std::vector<KeyInfo> keyList() {
         bytes.replace(qsizetype(p), 2, toLittleEndian(CompSlot::EmptyId, Width::Word));
     const SaveLayout layout = walkBytes(bytes);
     std::vector<KeyInfo> out;
-    std::set<QString> seen;
+    // A pattern of elements (param[0-10]) is named by its first and last element: "直感～命運？".
+    std::map<QString, std::pair<std::size_t, QString>> seen; // pattern: its line, its first name
+    const auto withoutIndex = [](QString label) {
+        static const QRegularExpression Index(QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
+        return label.replace(Index, QStringLiteral("\\1 n"));
+    };
     for (const SaveField& f : saveFields(bytes, layout)) {
-        if (!seen.insert(f.pattern).second)
+        const QString label = withoutIndex(f.label);
+        const auto known = seen.find(f.pattern);
+        if (known != seen.end()) {
+            // Elements named one by one: the first and the last, their shared words once.
+            const QString& first = known->second.second;
+            if (label != first && f.kind != FieldKind::MagicEntry) {
+                qsizetype common = 0;
+                while (common < first.size() && common < label.size() && first[common] == label[common])
+                    ++common;
+                const qsizetype word = first.left(common).lastIndexOf(u' ') + 1;
+                out[known->second.first].label = first + u'～' + label.mid(word);
+            }
             continue;
-        QString label = f.label;
-        static const QRegularExpression Index(
-            QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
-        label.replace(Index, QStringLiteral("\\1 n"));
-        if (f.pattern.startsWith(QStringLiteral("gems")))
-            label = QStringLiteral("所持宝石（n: オニキスからダイヤモンドまで）");
+        }
+        QString shown = label;
         if (f.kind == FieldKind::MagicEntry)
-            label = QStringLiteral("所持魔法");
+            shown = label.left(label.lastIndexOf(u' ')) + QStringLiteral(" n");
         QString rangeShown = rangeText(f);
         if (f.kind == FieldKind::SlotId)
             rangeShown = QStringLiteral("FFFF (empty) or a human record's id; a demon's slot: comp[s].id");
-        out.push_back({f.pattern, widthText(f), rangeShown, label});
+        seen.emplace(f.pattern, std::pair(out.size(), shown));
+        out.push_back({f.pattern, widthText(f), rangeShown, shown});
     }
     out.push_back({QStringLiteral("comp[0-31].<field>"), QStringLiteral("-"),
                    QStringLiteral("a slot that refers to a human: that human's humans[k].<field>"),
