@@ -585,7 +585,8 @@ std::vector<KeyInfo> keyList() {
     // A pattern of elements (param[0-10]) is named by its first and last element: "直感～命運？".
     std::map<QString, std::pair<std::size_t, QString>> seen; // pattern: its line, its first name
     const auto withoutIndex = [](QString label) {
-        static const QRegularExpression Index(QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
+        static const QRegularExpression Index(
+            QStringLiteral("^(人間|COMP|所持アイテム|メンバーの再召喚) [0-9]+"));
         return label.replace(Index, QStringLiteral("\\1 n"));
     };
     for (const SaveField& f : saveFields(bytes, layout)) {
@@ -697,6 +698,9 @@ std::optional<Refusal> setFields(QByteArray& bytes,
             std::find_if(fields.begin(), fields.end(), [&](const SaveField& g) { return g.key == f->key; }) -
             fields.begin());
         if (f->kind == FieldKind::Name) {
+            // The name it has keeps its bytes, whichever of a character's two forms they hold.
+            if (value == fieldText(*f, work))
+                continue;
             const auto name = nameBytesFor(*f, work.mid(qsizetype(f->at), f->size), value);
             if (!name)
                 return badValue(*f, value);

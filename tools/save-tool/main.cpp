@@ -220,7 +220,6 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
 int main(int argc, char** argv) {
     // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
     const QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("yomikado-save-editor"));
     Options o;
     bool options = true;
     for (const QString& a : QCoreApplication::arguments().mid(1)) {

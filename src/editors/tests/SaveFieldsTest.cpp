@@ -433,6 +433,12 @@ TEST(ImportSave, ANameKeepsItsBytesUnlessItsTextChanged) {
     EXPECT_EQ(get(bytes, QStringLiteral("humans[1].name")), get(bytes, QStringLiteral("humans[2].name")));
     const ImportResult same = importSave(bytes, layout, exportSave(bytes, layout));
     EXPECT_EQ(same.bytes, bytes);
+    // set with the name it has changes none of its bytes either.
+    QByteArray set = bytes;
+    ASSERT_FALSE(
+        setFields(set, {{QStringLiteral("humans[1].name"), get(bytes, QStringLiteral("humans[1].name"))},
+                        {QStringLiteral("humans[2].name"), get(bytes, QStringLiteral("humans[2].name"))}}));
+    EXPECT_EQ(set, bytes);
     const ImportResult renamed = importSave(bytes, layout, edited(bytes, [](QJsonObject& f) {
                                                 QJsonObject name =
                                                     f.value(QStringLiteral("humans[1].name")).toObject();
