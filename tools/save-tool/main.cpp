@@ -52,7 +52,8 @@ const QString Usage = QStringLiteral(
     "Reads and changes a save's named fields by key (see `keys`), values shown as the\n"
     "editor shows them. `set` checks every value first, backs the save up as the editor\n"
     "does and writes once. `export` writes the whole save as JSON (to standard output\n"
-    "without OUT.json); `import` puts an edited export back, changing only what was edited.\n"
+    "without OUT.json, or for -); `import` puts an edited export back (- reads standard\n"
+    "input), changing only what was edited.\n"
     "\n"
     "  --json       show: 一つの JSON オブジェクトで / as one JSON object\n"
     "  --no-backup  バックアップを作れないときも書き込みます / write even when no backup\n"
@@ -161,7 +162,7 @@ int runSet(const QStringList& assignments, Target& target, const yk::ToolSave& s
 int runExport(const Options& o, const QString& savePath, const std::optional<QString>& outPath,
               const yk::ToolSave& save) {
     const QByteArray json = yk::exportText(save.bytes, save.layout);
-    if (!outPath) {
+    if (!outPath || *outPath == QStringLiteral("-")) {
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         return Done;
     }
@@ -191,11 +192,22 @@ int runExport(const Options& o, const QString& savePath, const std::optional<QSt
 
 int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save) {
     QFile file(jsonPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = jsonPath == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                        : file.open(QIODevice::ReadOnly);
+    if (!opened)
         return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
     // An export is a few hundred kilobytes; anything far larger is no export.
     constexpr qint64 MostJson = 64 * 1024 * 1024;
-    const QByteArray text = file.read(MostJson + 1);
+    // A pipe gives its bytes piece by piece, until its end.
+    QByteArray text;
+    while (text.size() <= MostJson) {
+        const QByteArray piece = file.read(MostJson + 1 - text.size());
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
     if (text.size() > MostJson)
         return fail(Trouble,
                     QStringLiteral("「%1」は大きすぎるため、セーブの書き出しではありません。").arg(jsonPath));

@@ -4,6 +4,7 @@
 #include "SaveFields.h"
 #include "CharacterRecordMap.h"
 #include "Cp932.h"
+#include "Dds.h"
 #include "Item.h"
 #include "LayoutWalkSteps.h"
 #include "MagMakkaMoon.h"
@@ -13,6 +14,7 @@
 #include "SaveDiff.h"
 #include "SaveFileMap.h"
 #include "Status.h"
+#include "SysEditor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,6 +181,28 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     }
     for (int g = 0; g < GemEntry::Count; ++g)
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
+
+    const DdsLoad dds = loadDds(save, layout);
+    ASSERT_FALSE(dds.error);
+    for (int k = 0; k < ReSummonCount; ++k)
+        EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon[std::size_t(k)]);
+    // A software box is checked when one of its bits is on; a group shows the last one on.
+    SysEditor sys;
+    ASSERT_FALSE(sys.load(save));
+    std::array<bool, SysCheckCount> on{};
+    std::array<std::optional<SysOption>, 3> last{};
+    for (const SaveField& f : saveFields(bytes, layout)) {
+        for (const SysFlagBit& bit : sysFlagBits()) {
+            if (f.kind != FieldKind::Bit || f.at != SoftwareBytes[std::size_t(bit.byte)].offset() ||
+                f.mask != 1 << (8 - bit.position) || fieldText(f, bytes) != QStringLiteral("1"))
+                continue;
+            on[std::size_t(bit.check)] = true;
+            if (bit.option)
+                last[std::size_t(groupOf(*bit.option))] = bit.option;
+        }
+    }
+    EXPECT_EQ(on, sys.controls.checked);
+    EXPECT_EQ(last, sys.controls.selected);
 
     // Every record field as the status editor's control shows it, humans and demons.
     const auto fields = saveFields(bytes, layout);

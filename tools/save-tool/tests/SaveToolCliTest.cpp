@@ -48,10 +48,18 @@ public:
     }
     Ran run(const QStringList& arguments) const {
         QProcess p;
+
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
+        // What a case left as "stdin.json" goes through a pipe into the program's standard
+        // input, more than a pipe holds at once.
+        if (QFileInfo::exists(file(QStringLiteral("stdin.json")))) {
+            EXPECT_TRUE(p.waitForStarted());
+            p.write(readFile(file(QStringLiteral("stdin.json"))));
+        }
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         return {p.exitCode(), p.readAllStandardOutput().replace("\r\n", "\n"),
@@ -333,6 +341,20 @@ const CliCase Cases[] = {
      {},
      true,
      1},
+    {"ImportFromStandardInputOfAPipe",
+     [](const Folder& f) {
+         QJsonObject o = QJsonDocument::fromJson(exported(f)).object();
+         QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
+         fields.insert(QStringLiteral("moon"), 28);
+         o.insert(QStringLiteral("fields"), fields);
+         writeFile(f.file(QStringLiteral("stdin.json")), QJsonDocument(o).toJson());
+         return QStringList{QStringLiteral("import"), f.save, QStringLiteral("-")};
+     },
+     0,
+     {},
+     {},
+     true,
+     1},
     {"ImportDamagedJson",
      [](const Folder& f) {
          writeFile(f.file(QStringLiteral("s.json")), exported(f).left(300));
@@ -503,6 +525,31 @@ TEST(SaveToolSchema, DescribesEveryExport) {
     for (const QJsonValue& r : e.value(QStringLiteral("other")).toArray())
         expectFits(schema, run, r, QStringLiteral("other"));
 }
+
+} // namespace
+} // namespace yk
+
+namespace yk {
+namespace {
+
+#ifndef Q_OS_WIN
+TEST(SaveToolCliLinks, ARebuildThroughALinkKeepsTheLinkAndTheMode) {
+    Folder f;
+    const QString link = f.file(QStringLiteral("link.dds"));
+    ASSERT_TRUE(QFile::link(f.save, link));
+    ASSERT_TRUE(QFile::setPermissions(f.save, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QByteArray before = readFile(f.save);
+    // A new magic count: the whole save is rebuilt.
+    const Ran r = f.run({QStringLiteral("set"), link, QStringLiteral("humans[0].magic.count=5")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(f.save).size(), before.size() + 6);
+    EXPECT_EQ(QFile::permissions(f.save),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(f.run({QStringLiteral("get"), link, QStringLiteral("humans[0].magic.count")}).out,
+              QByteArray("5\n"));
+}
+#endif
 
 } // namespace
 } // namespace yk
