@@ -676,9 +676,13 @@ std::optional<Refusal> setFields(QByteArray& bytes,
             continue;
         // As the magic dialog's 増 and 減 leave it: new entries "10 0", the last ones gone.
         const std::int64_t entries = f->recordBase + MagicEntries.offset;
-        QByteArray kept = work.mid(qsizetype(entries), MagicEntrySize * std::min(before, after));
-        for (int e = before; e < after; ++e)
-            kept += QByteArray::fromHex("1000");
+        MahouEditor magic;
+        magic.load(before, work.mid(qsizetype(entries), MagicEntrySize * before));
+        while (magic.count() < after)
+            magic.more();
+        while (magic.count() > after)
+            magic.fewer();
+        const QByteArray kept = magic.entryBytes();
         work.replace(qsizetype(entries), MagicEntrySize * before, kept);
         work[qsizetype(f->at)] = char(after);
         layout = walkBytes(work);
