@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace yk {
 namespace {
@@ -331,6 +333,91 @@ TEST_P(SetLimits, TakesTheLimitsAndRefusesPastThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SetLimits, testing::ValuesIn(Limits), RowName{});
+
+// Every key of the key list at its limits and just past them, from the table itself: a
+// number's lowest and highest value, a list's every entry and the byte behind the last, a
+// name of 16 bytes and of 17.
+struct EveryKeyRow {
+    std::string name;
+    QString key;
+    QString value;
+    bool taken;
+};
+
+std::vector<EveryKeyRow> everyKeyRows() {
+    const QByteArray bytes = rich().build();
+    const SaveLayout layout = walk(bytes);
+    std::vector<EveryKeyRow> rows;
+    std::set<QString> seen;
+    for (const SaveField& f : saveFields(bytes, layout)) {
+        if (!seen.insert(f.pattern).second)
+            continue;
+        std::string stem;
+        for (const QChar c : f.key)
+            stem += c.isLetterOrNumber() && c.unicode() < 128 ? char(c.unicode()) : '_';
+        const auto add = [&](const char* what, const QString& value, bool taken) {
+            rows.push_back({stem + '_' + what, f.key, value, taken});
+        };
+        const auto text = [&](std::int64_t v) {
+            return f.hex || f.kind == FieldKind::SlotId ? QString::number(v, 16).toUpper()
+                                                        : QString::number(v);
+        };
+        switch (f.kind) {
+        case FieldKind::Name:
+            add("SixteenBytes", QStringLiteral("ＡＢＣＤＥＦＧＨ"), true);
+            add("SeventeenBytes", QStringLiteral("ＡＢＣＤＥＦＧＨI"), false);
+            break;
+        case FieldKind::MagicEntry:
+            add("Lowest", QStringLiteral("0 0"), true);
+            add("Highest", QStringLiteral("FF FF"), true);
+            add("PastHighest", QStringLiteral("FF 100"), false);
+            break;
+        case FieldKind::SlotId:
+            if (f.demon) {
+                add("OfADemon", QStringLiteral("FFFF"), false);
+                break;
+            }
+            for (const std::int64_t v : f.allowed)
+                add(("Allowed" + std::to_string(v)).c_str(), text(v), true);
+            add("AnIdWithoutRecord", QStringLiteral("C"), false);
+            break;
+        default:
+            if (!f.allowed.empty()) {
+                // By the entry's text, which get shows again.
+                for (std::size_t i = 0; i < f.allowed.size(); ++i)
+                    add(("Entry" + std::to_string(f.allowed[i])).c_str(),
+                        listEntries(f.control->shown).at(qsizetype(i)), true);
+                add("PastLastEntry", text(f.allowed.back() == 255 ? 4 : f.allowed.back() + 1), false);
+                break;
+            }
+            add("Lowest", text(f.min), true);
+            add("Highest", text(f.max), true);
+            add("BelowLowest", text(f.min - 1), false);
+            add("AboveHighest", text(f.max + 1), false);
+        }
+    }
+    return rows;
+}
+
+class EveryKey : public testing::TestWithParam<EveryKeyRow> {};
+
+TEST_P(EveryKey, TakesItsLimitsAndRefusesPastThem) {
+    const EveryKeyRow& row = GetParam();
+    const QByteArray before = rich().build();
+    QByteArray bytes = before;
+    const auto refusal = setFields(bytes, {{row.key, row.value}});
+    if (row.taken) {
+        ASSERT_FALSE(refusal) << refusal->message.toStdString();
+        EXPECT_EQ(get(bytes, row.key).toUpper(), row.value.toUpper());
+        EXPECT_FALSE(notASave(bytes, QStringLiteral("x")));
+    } else {
+        ASSERT_TRUE(refusal);
+        EXPECT_TRUE(refusal->message.contains(row.key)) << refusal->message.toStdString();
+        EXPECT_EQ(bytes, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EveryKey, testing::ValuesIn(everyKeyRows()), RowName{});
 
 TEST(SetFields, ABadValueNamesTheKeyTheValueAndTheRange) {
     QByteArray bytes = rich().build();
