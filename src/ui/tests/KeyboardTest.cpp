@@ -309,3 +309,86 @@ TEST(LeavingAnEditor, AChangeInAStatusDialogCounts) {
 }
 
 } // namespace
+
+namespace {
+
+// The status editor on human record 1 with one of its dialogs shown.
+std::function<QWidget*(GuiSave&)> statusDialog(const char* button, const char* name) {
+    return [=](GuiSave& save) -> QWidget* {
+        QWidget* status = ready(openStatus(save));
+        if (!status)
+            return nullptr;
+        click(status, QString::fromLatin1(button));
+        return status->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+}
+
+struct TypedCase {
+    const char* name;
+    std::function<QWidget*(GuiSave&)> open;
+    const char* box; // the input that has the keyboard as the window opens
+};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+const TypedCase TypedCases[] = {
+    {"Mag", openEditor("CommandMag", "FormMag"), "Text1"},
+    {"Makka", openEditor("CommandMakka", "FormMakka"), "Text1"},
+    {"Moon", openEditor("CommandMoon", "FormMoon"), "Text1"},
+    {"Position", openEditor("CommandMAP", "FormMap"), "TextMap_0"},
+    {"Status", openStatus, "TextSi"},
+    {"DefenceDialog", statusDialog("CommandAisyou", "FormBougyo"), "TextAisyou_0"},
+    {"AlignmentDialog", statusDialog("CommandCHART", "FormChart"), "TextLD"},
+};
+
+class TypedInput : public ::testing::TestWithParam<TypedCase> {};
+
+// What the user types as a form or dialog opens replaces the value shown, as in a box
+// reached by Tab.
+TEST_P(TypedInput, ReplacesTheValueShownAsTheWindowOpens) {
+    const TypedCase& c = GetParam();
+    GuiSave save{SaveBuilder()};
+    QWidget* w = ready(c.open(save));
+    ASSERT_NE(w, nullptr);
+    auto* box = control<QLineEdit>(w, QString::fromLatin1(c.box));
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == box; }));
+    ASSERT_FALSE(box->text().isEmpty());
+    press(w, Qt::Key_2);
+    EXPECT_EQ(box->text(), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInputForm, TypedInput, ::testing::ValuesIn(TypedCases), RowName{});
+
+// Typed over the MAG shown and entered, the value written is the one typed.
+TEST(TypedInput, TheMagTypedAndEnteredIsTheMagWritten) {
+    GuiSave save{SaveBuilder().mag(3401)};
+    QWidget* mag = ready(save.openFromMenu("CommandMag", "FormMag"));
+    ASSERT_NE(mag, nullptr);
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == control(mag, "Text1"); }));
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_9, Qt::Key_0})
+        press(mag, key);
+    press(mag, Qt::Key_Return);
+    QWidget* menu = form("FormEditList");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(control<QLineEdit>(menu, "TextMag")->text(), "1290");
+    EXPECT_TRUE(save.messages.shown.empty());
+}
+
+// A dialog shown again has the text of its first box selected again.
+TEST(TypedInput, ADialogShownAgainSelectsAgain) {
+    GuiSave save{SaveBuilder()};
+    QWidget* bougyo = ready(statusDialog("CommandAisyou", "FormBougyo")(save));
+    ASSERT_NE(bougyo, nullptr);
+    press(bougyo, Qt::Key_7);
+    press(bougyo, Qt::Key_F);
+    press(bougyo, Qt::Key_Escape);
+    QWidget* status = ready(form("FormStatus"));
+    click(status, "CommandAisyou");
+    ready(bougyo);
+    auto* box = control<QLineEdit>(bougyo, "TextAisyou_0");
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == box; }));
+    EXPECT_EQ(box->text(), "7f");
+    press(bougyo, Qt::Key_2);
+    EXPECT_EQ(box->text(), "2");
+}
+
+} // namespace

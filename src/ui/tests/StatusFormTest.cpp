@@ -472,3 +472,28 @@ TEST(StatusForm, TypingGoesIntoTheFirstInputAndEnterInTheByteBoxesReplaces) {
     }
     EXPECT_EQ(lines->item(0)->text(), "7 1C");
 }
+
+// The magic dialog opens with the selected line's bytes in its boxes: "<=置き換え", or Enter
+// in a box, with the boxes untouched changes no magic, and the apply writes the save's
+// own bytes back.
+TEST(StatusForm, TheMagicDialogShowsTheBytesItWouldWrite) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 2, 0));
+    ASSERT_NE(status, nullptr);
+    click(status, "CommandMAGIC");
+    QWidget* mahou = ready(dialog(status, "FormMahou"));
+    auto* lines = control<QListWidget>(mahou, "ListItiran");
+    ASSERT_EQ(lines->count(), 2);
+    const QString first = lines->item(0)->text();
+    EXPECT_EQ(lines->currentRow(), 0);
+    EXPECT_EQ(box(mahou, "TextMagKoyuu_0")->text() + u' ' + box(mahou, "TextMagKoyuu_1")->text(), first);
+    box(mahou, "TextMagKoyuu_0")->setFocus();
+    press(mahou, Qt::Key_Return);
+    EXPECT_TRUE(mahou->isVisible());
+    click(mahou, "Command2");
+    EXPECT_EQ(lines->item(0)->text(), first);
+    click(mahou, "Command1");
+    click(status, "CommandHANEI");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(save.bytes(), save.original);
+}
