@@ -190,6 +190,7 @@ class LeavingTheStatusForm : public ::testing::TestWithParam<const char*> {};
 TEST_P(LeavingTheStatusForm, WritesNothing) {
     const char* leave = GetParam();
     GuiSave save(statusSave());
+    save.messages.choice = 1; // asked, the user leaves the changes unwritten
     QWidget* status = openStatus(save, 2, 0);
     ASSERT_NE(status, nullptr);
     click(status, "CommandAisyou");
@@ -198,7 +199,7 @@ TEST_P(LeavingTheStatusForm, WritesNothing) {
     click(bougyo, "CommandModoru");
     box(status, "TextLevel")->setText("99");
     if (std::string(leave) == "close box") {
-        closeBox(status); // asks first, as a change is not applied; the answer is yes
+        closeBox(status); // asks first, as a change is not applied
         EXPECT_EQ(save.messages.asked.size(), 1u);
         EXPECT_EQ(visibleWindows(), 0);
     } else {
@@ -275,7 +276,10 @@ TEST(StatusForm, AnApplyThatStopsAtABadValueSaysSoAndReturnsToTheMenu) {
     box(status, "TextHPNow")->setText("40000");
     click(status, "CommandHANEI");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
+    // The id, the names, the coordinates, the level, the awakening, the ten affinities
+    // and the three skills come before HP.
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(badValueText("ＨＰ（現在）", "-32768～32767", 20), ErrorTitleText));
     EXPECT_NE(form("FormEditList"), nullptr);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + LevelAt, byteOf(14)}}));
 }
