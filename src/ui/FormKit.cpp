@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -167,8 +168,32 @@ QWidget* nameControl(QWidget* w, const QString& controlName, const QString& acce
 
 QString arrayName(const QString& base, int index) { return base + u'_' + QString::number(index); }
 
+namespace {
+// A button that shows that it has the keyboard by a ring inside its frame. The style marks
+// the default button (the one Enter presses from a box) by its frame and colour, and a
+// focused one by the same frame: without the ring the two look alike.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidthF(1.5);
+        painter.setPen(pen);
+        const qreal inset = 3.5;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset - 1), 2, 2);
+    }
+};
+} // namespace
+
 QPushButton* commandButton(const QString& controlName, const QString& caption) {
-    auto* button = new QPushButton(caption);
+    auto* button = new CommandButton(caption);
     button->setObjectName(controlName);
     button->setAccessibleDescription(controlName);
     return button;

@@ -235,3 +235,36 @@ TEST(FormKit, OneJapaneseFontForEveryScript) {
 }
 
 } // namespace
+
+// The button with the keyboard looks different from the default button Enter would press
+// from a box: the user sees where the keyboard is, and which button Enter presses.
+TEST(FormLook, TheFocusedButtonLooksDifferentFromTheDefaultOne) {
+    GuiSave save{fixture::SaveBuilder()};
+    QWidget* mag = ready(save.openFromMenu("CommandMag", "FormMag"));
+    ASSERT_NE(mag, nullptr);
+    auto* apply = control<QPushButton>(mag, "Command1");
+    auto* text = control(mag, "Text1");
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == text; }));
+    settle();
+    const QImage asDefault = apply->grab().toImage();
+    apply->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return apply->hasFocus(); }));
+    settle();
+    const QImage focused = apply->grab().toImage();
+    EXPECT_NE(focused, asDefault);
+    // The focus passes on: the ring goes with it.
+    auto* discard = control<QPushButton>(mag, "Command2");
+    const QImage plain = discard->grab().toImage();
+    discard->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return discard->hasFocus(); }));
+    settle();
+    EXPECT_NE(discard->grab().toImage(), plain);
+    EXPECT_NE(apply->grab().toImage(), focused);
+    // YK_LOOK_SHOTS names a folder for a look at the three states, three times the size.
+    if (const QString at = qEnvironmentVariable("YK_LOOK_SHOTS"); !at.isEmpty()) {
+        const auto big = [](const QImage& i) { return i.scaled(i.size() * 3); };
+        big(asDefault).save(at + "/default.png");
+        big(focused).save(at + "/focused-default.png");
+        big(mag->grab().toImage()).save(at + "/mag-focused-discard.png");
+    }
+}

@@ -505,3 +505,51 @@ TEST_P(ApplyOnTheWayOut, ABadValueKeepsTheEditorOpenOnItsField) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, ApplyOnTheWayOut, ::testing::ValuesIn(BadOnTheWayOutCases), RowName{});
 
 } // namespace
+
+namespace {
+
+struct TabCase {
+    const char* name;
+    std::function<QWidget*(GuiSave&)> open;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+const TabCase TabCases[] = {
+    {"Introduction", openTop},
+    {"FolderChoice", openFolSele},
+    {"SlotList", openFileSitei},
+    {"EditMenu", openMenu},
+    {"Mag", openEditor("CommandMag", "FormMag")},
+    {"Position", openEditor("CommandMAP", "FormMap")},
+    {"Items", openEditor("CommandItem", "FormItem")},
+    {"Flags", openEditor("CommandSYStem", "FormSYS")},
+    {"Reorder", openEditor("CommandChnge", "FormCHN")},
+    {"SpellManager", openEditor("CommandDDS", "FormDDS")},
+    {"Status", openStatus},
+    {"MagicDialog", statusDialog("CommandMAGIC", "FormMahou")},
+};
+
+class TabStops : public ::testing::TestWithParam<TabCase> {};
+
+// Tab reaches only what takes input: a read-only text box (the introduction, the slot
+// list's message, the edit menu's summary) is passed by.
+TEST_P(TabStops, PassTheReadOnlyTextBoxes) {
+    GuiSave save{SaveBuilder()};
+    QWidget* w = ready(GetParam().open(save));
+    ASSERT_NE(w, nullptr);
+    int stops = 0;
+    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
+        if (c->window() != w || !(c->focusPolicy() & Qt::TabFocus) || !c->isVisibleTo(w))
+            continue;
+        ++stops;
+        const auto* line = qobject_cast<QLineEdit*>(c);
+        const auto* text = qobject_cast<QPlainTextEdit*>(c);
+        EXPECT_FALSE((line && line->isReadOnly()) || (text && text->isReadOnly()))
+            << c->objectName().toStdString();
+    }
+    EXPECT_GT(stops, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, TabStops, ::testing::ValuesIn(TabCases), RowName{});
+
+} // namespace
