@@ -500,6 +500,14 @@ TEST_P(ApplyOnTheWayOut, ABadValueKeepsTheEditorOpenOnItsField) {
     const bool levelTyped = c.typed.front().first == std::string("TextLevel");
     EXPECT_EQ(save.bytes(),
               levelTyped ? save.with({{save.at.humanBase[1] + 107, byteOf(14)}}) : save.original);
+
+    // Mended there, the value goes in with the next apply, as any apply does.
+    qobject_cast<QLineEdit*>(field)->setText(QStringLiteral("1"));
+    if (field->window() != editor)
+        field->window()->hide();
+    click(editor, editor->objectName() == "FormStatus" ? "CommandHANEI" : "Command1");
+    EXPECT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(visibleForms(), Menu);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ApplyOnTheWayOut, ::testing::ValuesIn(BadOnTheWayOutCases), RowName{});
