@@ -114,9 +114,10 @@ public:
         editor->installEventFilter(this);
     }
     bool changed() const { return shownValues(editor_) != shown_; }
-    void leave(const std::function<void()>& leave) {
+    // Runs go (the way out without writing) once the user agrees to it.
+    void leave(const std::function<void()>& go) {
         if (leaving_ || !changed()) {
-            leave();
+            go();
             return;
         }
         switch (askChoice(editor_, LeaveQuestion, Text::AppTitle, LeaveAnswers, Stay)) {
@@ -124,7 +125,7 @@ public:
         case WithoutApplying:
             // A button that asks itself (the status editor's EXIT) asks no second time.
             leaving_ = true;
-            leave();
+            go();
             leaving_ = false;
             break;
         default: break;
