@@ -218,6 +218,46 @@ TEST_P(ShortMessage, ShowsItsWholeTitle) {
 INSTANTIATE_TEST_SUITE_P(Boxes, ShortMessage, ::testing::Bool(),
                          [](const auto& row) { return std::string(row.param ? "AQuestion" : "AMessage"); });
 
+struct AnswerKey {
+    const char* name;
+    Qt::Key key;
+    const char* letter; // a bare letter pressed first, which answers nothing; nullptr: none
+};
+void PrintTo(const AnswerKey& k, std::ostream* os) { *os << k.name; }
+
+class ThreeAnswers : public ::testing::TestWithParam<AnswerKey> {};
+
+// A question of three answers has plain captions (no mnemonic a bare letter would press),
+// and Enter and Escape give its default answer.
+TEST_P(ThreeAnswers, EnterAndEscapeGiveTheDefault) {
+    const AnswerKey& k = GetParam();
+    const QStringList answers{QStringLiteral("反映して閉じる"), QStringLiteral("反映せずに閉じる"),
+                              QStringLiteral("キャンセル")};
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            for (const auto* b : box->findChildren<QPushButton*>())
+                captions << b->text();
+            if (k.letter)
+                QTest::keyClicks(box, QString::fromLatin1(k.letter));
+            QTest::keyClick(box, k.key);
+        }
+    });
+    EXPECT_EQ(
+        ui::askChoice(nullptr, QStringLiteral("変更を反映していません。"), QStringLiteral("題"), answers, 2),
+        2);
+    captions.sort();
+    QStringList plain = answers;
+    plain.sort();
+    EXPECT_EQ(captions, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ThreeAnswers,
+                         ::testing::Values(AnswerKey{"Enter", Qt::Key_Return, nullptr},
+                                           AnswerKey{"Escape", Qt::Key_Escape, nullptr},
+                                           AnswerKey{"LettersThenEscape", Qt::Key_Escape, "yn"}),
+                         RowName{});
+
 // Latin letters, the numeral Ⅴ and kana of one caption come from one font.
 TEST(FormKit, OneJapaneseFontForEveryScript) {
     const QString family = QStringLiteral("Noto Sans CJK JP");
