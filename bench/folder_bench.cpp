@@ -1,9 +1,9 @@
 // A save folder that holds many other files beside the saves (screenshots, downloads), at
 // 0, 10,000 and 100,000 of them: each action the player waits for there, beside the same
 // action in a folder of the saves alone. The folder choice's OK lists the folder and opens
-// the slot list; the load opens the edit menu on a slot; the rebuilding apply reorders the
-// COMP of the largest save (through FileTMP.DDS); the spell-file dialog opens on the folder
-// and lists it. CPU time is the GUI thread's.
+// the slot list (one pass over the folder, none kept from before); the load opens the edit menu on a slot;
+// the rebuilding apply reorders the COMP of the largest save (through FileTMP.DDS); the spell-file dialog
+// opens on the folder and lists it. CPU time is the GUI thread's.
 #include "Chn.h"
 #include "DdsFile.h"
 #include "EditList.h"
@@ -69,6 +69,8 @@ void BM_FolderChoiceOK(benchmark::State& state) {
     yk::bench::offscreenApp();
     const CrowdedFolder& f = crowded(int(state.range(0)));
     for (auto _ : state) {
+        // The folder as the player first chooses it: no listing kept from before.
+        yk::FolderNames::forgetAll();
         const auto saveFolder = yk::acceptFolder(f.folder);
         if (!saveFolder) {
             state.SkipWithError("the folder was not accepted");

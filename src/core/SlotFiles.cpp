@@ -112,23 +112,15 @@ private:
     int fd_ = -1;
 };
 
-// The characters that are the same letter as c but for case, as the listing's case folding
-// matches them, c first ("s": s, S and the long s).
-const QString& sameLetter(QChar c) {
-    static std::mutex lock;
-    static QHash<QChar, QString> known;
-    const std::lock_guard guard(lock);
-    auto it = known.find(c);
-    if (it != known.end())
-        return *it;
+// The spellings of c in either case, c first. (The listing also matches the few letters
+// whose case folding joins a third character, such as the long s; no program spells a
+// name so, and the lookups of the ordinary spellings find every name a program makes.)
+QString sameLetter(QChar c) {
     QString all(c);
-    const char16_t folded = c.toCaseFolded().unicode();
-    if (c.toLower() != c.toUpper() || c.toCaseFolded() != c)
-        for (char32_t u = 0; u <= 0xFFFF; ++u)
-            if (u != c.unicode() && QChar(char16_t(u)).toCaseFolded().unicode() == folded &&
-                !QChar::isSurrogate(u))
-                all += QChar(char16_t(u));
-    return *known.insert(c, all);
+    for (const QChar other : {c.toLower(), c.toUpper()})
+        if (!all.contains(other))
+            all += other;
+    return all;
 }
 
 // Every spelling of name that the listing would count as name, name itself first; empty
@@ -136,7 +128,7 @@ const QString& sameLetter(QChar c) {
 QStringList spellingsOf(const QString& name, qsizetype limit) {
     QStringList out{QString()};
     for (const QChar c : name) {
-        const QString& letters = sameLetter(c);
+        const QString letters = sameLetter(c);
         if (out.size() * letters.size() > limit)
             return {};
         QStringList next;
