@@ -1,9 +1,9 @@
 // A save folder that holds many other files beside the saves (screenshots, downloads), at
 // 0, 10,000 and 100,000 of them: each action the player waits for there, beside the same
-// action in a folder of the saves alone. The folder choice's OK lists the folder and opens
-// the slot list (one pass over the folder, none kept from before); the load opens the edit menu on a slot;
-// the rebuilding apply reorders the COMP of the largest save (through FileTMP.DDS); the spell-file dialog
-// opens on the folder and lists it. CPU time is the GUI thread's.
+// action in a folder of the saves alone, and one pass over the folder. The folder choice's OK lists the
+// folder and opens the slot list (one pass over the folder, none kept from before); the load opens the edit
+// menu on a slot; the rebuilding apply reorders the COMP of the largest save (through FileTMP.DDS); the
+// spell-file dialog opens on the folder and lists it. CPU time is the GUI thread's.
 #include "Chn.h"
 #include "DdsFile.h"
 #include "EditList.h"
@@ -63,6 +63,17 @@ CrowdedFolder& crowded(int others) {
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(10000)->Arg(100000); }
 
+// One pass over the folder: the floor of the folder choice's OK.
+void BM_OnePassOverTheFolder(benchmark::State& state) {
+    const CrowdedFolder& f = crowded(int(state.range(0)));
+    for (auto _ : state) {
+        const yk::FolderNames names(f.folder);
+        benchmark::DoNotOptimize(names.hasSaves());
+    }
+    state.counters["files"] = double(f.files);
+}
+BENCHMARK(BM_OnePassOverTheFolder)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
 // The slot list as the folder choice's OK opens it: the folder listed, the sixteen slots
 // read, the window shown.
 void BM_FolderChoiceOK(benchmark::State& state) {
@@ -108,9 +119,10 @@ void BM_LoadSlot(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSlot)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The COMP reorder of the largest save, a rebuild through FileTMP.DDS: two reversals give
-// the save back.
+// The COMP reorder of the largest save, a rebuild through FileTMP.DDS, and the edit menu
+// that follows it: two reversals give the save back.
 void BM_RebuildingApply(benchmark::State& state) {
+    yk::bench::offscreenApp();
     const CrowdedFolder& f = crowded(int(state.range(0)));
     yk::session() = yk::Session{};
     yk::chooseSlot(f.folder, 2);
@@ -125,6 +137,14 @@ void BM_RebuildingApply(benchmark::State& state) {
             state.SkipWithError(qPrintable(e.message()));
             break;
         }
+        const yk::EditListLoad load = yk::loadEditList(yk::session().save());
+        if (load.error) {
+            state.SkipWithError(qPrintable(load.error->message()));
+            break;
+        }
+        auto form = std::make_unique<yk::ui::FormEditList>(load.texts);
+        form->show();
+        QApplication::processEvents();
     }
     if (state.iterations() % 2 == 1)
         yk::reorderComp(yk::session().save(), yk::session().layout, reversed);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,33 +113,31 @@ private:
     int fd_ = -1;
 };
 
-// The spellings of c in either case, c first. (The listing also matches the few letters
-// whose case folding joins a third character, such as the long s; no program spells a
-// name so, and the lookups of the ordinary spellings find every name a program makes.)
-QString sameLetter(QChar c) {
-    QString all(c);
-    for (const QChar other : {c.toLower(), c.toUpper()})
-        if (!all.contains(other))
-            all += other;
-    return all;
+// Where name has a letter with two cases. (The listing also matches the few letters whose
+// case folding joins a third character, such as the long s; no program spells a name so,
+// and the ordinary spellings find every name a program makes.)
+QList<qsizetype> caseLetters(const QString& name) {
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name[i].toLower() != name[i].toUpper())
+            at << i;
+    return at;
 }
 
-// Every spelling of name that the listing would count as name, name itself first; empty
-// when there are more than limit of them.
-QStringList spellingsOf(const QString& name, qsizetype limit) {
-    QStringList out{QString()};
-    for (const QChar c : name) {
-        const QString letters = sameLetter(c);
-        if (out.size() * letters.size() > limit)
-            return {};
-        QStringList next;
-        next.reserve(out.size() * letters.size());
-        for (const QString& head : out)
-            for (const QChar l : letters)
-                next << head + l;
-        out = next;
+// The files under every spelling of name in either case, name itself left out.
+QStringList otherSpellings(const FolderLookup& disk, const QString& name, const QList<qsizetype>& letters) {
+    QStringList found;
+    QString spelling = name;
+    for (std::uint64_t mask = 1; mask < (std::uint64_t(1) << letters.size()); ++mask) {
+        for (qsizetype k = 0; k < letters.size(); ++k) {
+            const QChar c = name[letters[k]];
+            const QChar other = c.isUpper() ? c.toLower() : c.toUpper();
+            spelling[letters[k]] = (mask >> k) & 1 ? other : c;
+        }
+        if (disk.hasFile(spelling))
+            found << spelling;
     }
-    return out;
+    return found;
 }
 
 } // namespace
@@ -167,19 +166,46 @@ void keep(const QString& folder, std::shared_ptr<const FolderNames::Listing> lis
     kept.insert(folder, std::move(listing));
 }
 
+// Calls f with the name of each file of the folder, unsorted (the lookups need no order):
+// anything but a folder or a link to one, hidden files and links that name nothing
+// included.
+template <typename F> void forEachFile(const QString& folder, F f) {
+#ifdef Q_OS_UNIX
+    // The entries as the system reads them, their kind from the entry itself where the file
+    // system gives it: a stat for each only where it does not.
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            bool isFolder = e->d_type == DT_DIR;
+            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (!isFolder)
+                f(QFile::decodeName(n));
+        }
+        ::closedir(dir);
+        return;
+    }
+#endif
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        f(it.fileName());
+    }
+}
+
 std::shared_ptr<const FolderNames::Listing> listNow(const QString& folder) {
     auto listing = std::make_shared<FolderNames::Listing>();
     // The stamp before the pass: a change made while it runs shows as a change next time.
     listing->stamp = stampOf(folder);
     const std::int64_t began = nowNs();
-    // Unsorted: the lookups need no order.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
+    forEachFile(folder, [&](const QString& name) {
         listing->names << name;
         listing->spellings[name.toCaseFolded()] << name;
-    }
+    });
     listing->sure =
         listing->stamp.known && listing->stamp.mtimeNs + tickMargin(listing->stamp.mtimeNs) < began;
     keep(folder, listing);
@@ -292,16 +318,14 @@ QString FolderNames::find(const QString& name) const {
     // folder's modification time: each spelling is looked up, or, when that would cost
     // more than a pass (a small folder, many lookups), the folder is listed again.
     const qsizetype budget = listing_->names.size() / 8 + 16;
-    const QStringList spellings = spellingsOf(name, budget);
-    if (spellings.isEmpty() || lookedUp_ + spellings.size() > budget) {
+    const QList<qsizetype> letters = caseLetters(name);
+    const qsizetype spellings = letters.size() < 30 ? qsizetype(1) << letters.size() : budget + 1;
+    if (lookedUp_ + spellings > budget) {
         relist();
         return spelledOnDisk(name);
     }
-    lookedUp_ += spellings.size();
-    QStringList found;
-    for (qsizetype i = 1; i < spellings.size(); ++i)
-        if (disk.hasFile(spellings[i]))
-            found << spellings[i];
+    lookedUp_ += spellings;
+    const QStringList found = otherSpellings(disk, name, letters);
     return found.isEmpty() ? QString() : *std::min_element(found.cbegin(), found.cend());
 }
 
