@@ -74,6 +74,19 @@ void BM_OnePassOverTheFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePassOverTheFolder)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The leftover check's lookup of "FileTMP.DDS" while the folder's names are in doubt (as
+// after the program's own rebuild): every spelling looked up by its exact name, or in a
+// small folder one pass.
+void BM_TemporaryNameInDoubt(benchmark::State& state) {
+    const CrowdedFolder& f = crowded(int(state.range(0)));
+    const yk::FolderNames listed(f.folder);
+    yk::FolderNames::ownChange(f.folder, {}, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(yk::FolderNames::current(f.folder).find(QStringLiteral("FileTMP.DDS")));
+    state.counters["files"] = double(f.files);
+}
+BENCHMARK(BM_TemporaryNameInDoubt)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
 // The slot list as the folder choice's OK opens it: the folder listed, the sixteen slots
 // read, the window shown.
 void BM_FolderChoiceOK(benchmark::State& state) {
