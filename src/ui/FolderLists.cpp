@@ -14,12 +14,12 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace yk::ui {
@@ -167,7 +167,8 @@ void FolderFiles::setFolder(const QString& path) {
     endResetModel();
     reading_ = std::make_shared<Reading>();
     reading_->model = this;
-    std::thread([reading = reading_, path] {
+    // On the shared pool, which the program waits for as it ends.
+    QThreadPool::globalInstance()->start([reading = reading_, path] {
         const QStringList names = sortedFileNames(path);
         const std::lock_guard guard(reading->lock);
         if (reading->model)
@@ -178,7 +179,7 @@ void FolderFiles::setFolder(const QString& path) {
                         model->arrive(names);
                 },
                 Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void FolderFiles::arrive(const QStringList& names) {
