@@ -133,11 +133,15 @@ void BM_LoadSlot(benchmark::State& state) {
 BENCHMARK(BM_LoadSlot)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The COMP reorder of the largest save, a rebuild through FileTMP.DDS, and the edit menu
-// that follows it: two reversals give the save back.
+// that follows it: two reversals give the save back. The second argument 1: with the
+// backup before the write, as the program runs (its store in a folder of its own).
 void BM_RebuildingApply(benchmark::State& state) {
     yk::bench::offscreenApp();
     const CrowdedFolder& f = crowded(int(state.range(0)));
     yk::session() = yk::Session{};
+    QTemporaryDir store;
+    if (state.range(1) != 0)
+        yk::session().backup.root = store.path();
     yk::chooseSlot(f.folder, 2);
     yk::LayoutWalk(yk::session().save());
     yk::CompOrder reversed{};
@@ -164,8 +168,12 @@ void BM_RebuildingApply(benchmark::State& state) {
     if (yk::fixture::readFile(yk::session().SavePath) != f.largest)
         state.SkipWithError("two reversals did not give the save back");
     state.counters["files"] = double(f.files);
+    yk::session() = yk::Session{};
 }
-BENCHMARK(BM_RebuildingApply)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildingApply)
+    ->ArgsProduct({{0, 10000, 100000}, {0, 1}})
+    ->ArgNames({"files", "backups"})
+    ->Unit(benchmark::kMillisecond);
 
 // From the click on "置き換え" until the file list holds the folder's every file. Real
 // time is the player's wait for the whole list; CPU time the GUI thread's work meanwhile;
