@@ -108,6 +108,14 @@ struct Target {
     }
 };
 
+// What standard output was given is part of a command's result: a listing or an export
+// that did not reach it in full (a full disk, a failed device) is no success.
+int withOutputChecked(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    return fail(Trouble, QStringLiteral("標準出力に書き出せませんでした。出力は途中までです。"));
+}
+
 int runShow(const Options& o, const yk::ToolSave& save) {
     const auto fields = yk::saveFields(save.bytes, save.layout);
     if (o.json) {
@@ -227,11 +235,7 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
     return Done;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
-    const QCoreApplication app(argc, argv);
+int run() {
     Options o;
     bool options = true;
     for (const QString& a : QCoreApplication::arguments().mid(1)) {
@@ -292,4 +296,12 @@ int main(int argc, char** argv) {
     } catch (...) {
         return fail(Trouble, yk::failureText(std::current_exception()));
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
+    const QCoreApplication app(argc, argv);
+    return withOutputChecked(run());
 }

@@ -551,5 +551,27 @@ TEST(SaveToolCliLinks, ARebuildThroughALinkKeepsTheLinkAndTheMode) {
 }
 #endif
 
+// A listing or an export that does not reach standard output in full is an error, not a
+// success a script would go on from.
+TEST(SaveToolCliOutput, OutputThatCannotBeWrittenIsAnError) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no device that is always full";
+    Folder f;
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("export"), f.save}, QStringList{QStringLiteral("show"), f.save},
+          QStringList{QStringLiteral("keys")}}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), f.data);
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 2) << arguments.first().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("標準出力")))
+            << arguments.first().toStdString();
+    }
+}
+
 } // namespace
 } // namespace yk
