@@ -16,6 +16,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace yk {
 namespace {
 
@@ -548,6 +553,33 @@ TEST(SaveToolCliLinks, ARebuildThroughALinkKeepsTheLinkAndTheMode) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(f.run({QStringLiteral("get"), link, QStringLiteral("humans[0].magic.count")}).out,
               QByteArray("5\n"));
+}
+
+// A name that is no UTF-8 (a folder unpacked in code page 932) is said to be so, not
+// reported missing while it is there; nothing is written.
+TEST(SaveToolCliNames, ANameThatIsNotUtf8IsNamedAsSuch) {
+    Folder f;
+    const QByteArray raw = QFile::encodeName(f.dir.path()) + "/save\x83\x5a.dds";
+    const QByteArray bytes = readFile(f.save);
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    // A shell hands the name over as its bytes.
+    writeFile(f.file(QStringLiteral("name")), raw);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), f.data);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" set \"$(cat \"$1\")\" mag=7"),
+             QStringLiteral(YK_SAVE_TOOL_EXE), f.file(QStringLiteral("name"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
+    EXPECT_EQ(f.backups(), 0);
+    ::unlink(raw.constData());
 }
 #endif
 
