@@ -6,7 +6,7 @@
 #include "Cp932.h"
 #include "Dds.h"
 #include "Item.h"
-#include "LayoutWalkSteps.h"
+#include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "Map.h"
 #include "NamedRows.h"
@@ -30,22 +30,9 @@ namespace {
 using fixture::RowName;
 using fixture::SaveBuilder;
 
-struct Walker {
-    const QByteArray& b;
-    std::uint8_t readByte(std::int64_t at) const {
-        return std::uint8_t(fromLittleEndian(b, at, Width::Byte));
-    }
-    std::int16_t readWord(std::int64_t at) const {
-        return std::int16_t(fromLittleEndian(b, at, Width::Word));
-    }
-    std::int32_t readLong(std::int64_t at) const {
-        return std::int32_t(fromLittleEndian(b, at, Width::Long));
-    }
-};
 SaveLayout walk(const QByteArray& bytes) {
     SaveLayout layout;
-    Walker w{bytes};
-    walkLayout(w, layout);
+    walkSaveBytes(bytes, layout, QStringLiteral("test"));
     return layout;
 }
 
