@@ -5,6 +5,7 @@
 #include "SaveAccess.h"
 #include "SaveImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace yk {
@@ -65,10 +66,26 @@ void BackupEditor::load() {
         now_.clear();
         nowError_ = e;
     }
+    // The backup chosen before stays chosen, by what it is: a restore, or a backup made
+    // meanwhile, puts new rows above it. The first reading chooses the newest; a chosen
+    // backup that is gone leaves none chosen, so that nothing the user did not choose is
+    // restored.
+    const std::optional<QString> chosen =
+        loaded_ ? std::optional<QString>(selected_ >= 0 ? entries_[std::size_t(selected_)].file : QString())
+                : std::nullopt;
+    loaded_ = true;
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
-    select(entries_.empty() ? -1 : 0);
+    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0));
+}
+
+int BackupEditor::rowOf(const QString& file) const {
+    if (file.isEmpty())
+        return -1;
+    const auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const BackupEntry& e) { return e.file == file; });
+    return at == entries_.end() ? -1 : int(at - entries_.begin());
 }
 
 QStringList BackupEditor::backupLines() const {

@@ -33,8 +33,9 @@ public:
     // is to be told in notices. Either may be null: no store, nobody told.
     BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices);
 
-    // Reads the save as it is now, taking its stamp, and the slot's backups; chooses the
-    // newest. A save that cannot be read is told in the differences' place.
+    // Reads the save as it is now, taking its stamp, and the slot's backups. The first time
+    // it chooses the newest; afterwards the backup chosen before stays chosen (none when
+    // it is gone). A save that cannot be read is told in the differences' place.
     void load();
 
     const QString& path() const { return path_; }
@@ -59,6 +60,7 @@ public:
     ApplyResult restore();
 
 private:
+    int rowOf(const QString& file) const; // -1: not listed
     enum class State {
         NoBackups,
         NoneChosen,
@@ -78,7 +80,8 @@ private:
     std::optional<SaveError> nowError_; // why it could not be read
     std::vector<BackupEntry> entries_;  // newest first
     int selected_ = -1;
-    QByteArray chosen_; // the chosen backup's bytes, checked against its hash
+    bool loaded_ = false; // read once: the choice is the user's from then on
+    QByteArray chosen_;   // the chosen backup's bytes, checked against its hash
     State state_ = State::NoBackups;
     QString reason_; // why the chosen backup or the save is no save
     std::vector<SaveDifference> differences_;

@@ -132,6 +132,41 @@ TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
     EXPECT_EQ(r.backups().read(r.backups().list()[0]), game.build()); // the game's save, kept first
 }
 
+// Whatever reads the dialog anew (a refused restore, a restore, a backup made meanwhile),
+// the backup the user chose stays chosen, wherever its row went; one that is gone leaves
+// none chosen.
+TEST(Restore, TheChosenBackupStaysChosenByWhatItIsNotByItsRow) {
+    RestoreSlot r;
+    r.applyMag("111");
+    r.applyMag("222");
+    BackupEditor e = r.editor();
+    ASSERT_EQ(e.backupLines().size(), 2);
+    e.select(1); // the older: the save as it was first
+    const QString chosen = r.backups().list()[1].file;
+    const auto chosenFile = [&] { return r.backups().list()[std::size_t(e.selected())].file; };
+
+    writeFile(r.slot.path, SaveBuilder().mag(31).build()); // the game saves meanwhile
+    ASSERT_TRUE(e.restore().error);
+    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(47).build(), QStringLiteral("x"))); // a new row on top
+    e.load();
+    ASSERT_EQ(e.backupLines().size(), 3);
+    ASSERT_EQ(e.selected(), 2);
+    EXPECT_EQ(chosenFile(), chosen);
+    ASSERT_TRUE(e.restoreStep().ask);
+
+    ASSERT_FALSE(e.restore().error);
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+    e.load();
+    ASSERT_EQ(e.selected(), 3);
+    EXPECT_EQ(chosenFile(), chosen);
+    EXPECT_FALSE(e.restoreStep().ask); // it equals the save now
+
+    QFile::remove(r.backups().folder() + u'/' + chosen);
+    e.load();
+    EXPECT_EQ(e.selected(), -1);
+    EXPECT_FALSE(e.restoreStep().ask);
+}
+
 // A save the program cannot read as a save is what a backup is for: a good backup
 // replaces it. A backup that is no save is refused.
 TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
@@ -150,6 +185,7 @@ TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
 
     ASSERT_TRUE(r.backups().keep(good.left(2000), QStringLiteral("x"), true));
     e.load();
+    e.select(0);
     EXPECT_FALSE(e.restoreStep().ask);
     EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("セーブファイルとして読めない")));
     EXPECT_TRUE(e.restore().error);
