@@ -1,10 +1,14 @@
 #include "Backups.h"
 
+#include "FileErrorTexts.h"
 #include "Messages.h"
 #include "ModuleSengenETC.h"
+#include "NewSave.h"
 #include "SaveAccess.h"
 #include "SaveImage.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -15,7 +19,11 @@ const QString BackupButtonText = QStringLiteral("バックアップ…");
 const QString RestoredMessage =
     QStringLiteral("バックアップから復元しました。\n"
                    "復元する前のセーブファイルも、バックアップに残してあります。");
+const QString CreatedMessage = QStringLiteral("バックアップから、セーブファイルを作りました。");
 const QString NoBackupsLine = QStringLiteral("このスロットのバックアップは、まだありません。");
+const QStringList BackupColumnNames{QStringLiteral("作った日時"), QStringLiteral("そのあとの操作"),
+                                    QStringLiteral("MAG"),        QStringLiteral("マッカ"),
+                                    QStringLiteral("セーブ地点"), QStringLiteral("先頭の人間")};
 
 namespace {
 
@@ -36,13 +44,26 @@ QStringList linesOf(const QString& text) { return text.split(u'\n', Qt::SkipEmpt
 
 } // namespace
 
-QString backupLine(const BackupEntry& e) {
+QStringList backupColumns(const BackupEntry& e) {
     QString marks;
     if (e.damaged)
         marks += QStringLiteral("【壊れています】");
     if (e.leftover)
         marks += QStringLiteral("【一時ファイル名で見つかったもの】");
-    return localTime(e) + QChar(0x3000) + marks + e.action + QChar(0x3000) + e.summary;
+    // The summary's parts, "MAG 2000　Makka 1000　ギンザ　ナオヤ Lv14": as much of it as
+    // the save gave, the place and the human split at the first ideographic space.
+    static const QRegularExpression parts(
+        QStringLiteral("^MAG (-?\\d+)\u3000Makka (-?\\d+)(?:\u3000([^\u3000]*)(?:\u3000(.*))?)?$"));
+    const QRegularExpressionMatch m = parts.match(e.summary);
+    if (!m.hasMatch())
+        return {localTime(e), marks + e.action, {}, {}, e.summary, {}};
+    return {localTime(e), marks + e.action, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+}
+
+QString backupLine(const BackupEntry& e) {
+    QStringList columns = backupColumns(e);
+    columns.removeAll(QString());
+    return columns.join(QChar(0x3000));
 }
 
 BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
@@ -52,6 +73,7 @@ void BackupEditor::load() {
     now_.clear();
     stamp_.reset();
     nowError_.reset();
+    missing_ = false;
     try {
         // Held to no stamp: this read is what takes the one the restore is held to, before
         // the first byte, so that a save landing during the read counts as a change.
@@ -65,15 +87,18 @@ void BackupEditor::load() {
     } catch (const SaveError& e) {
         now_.clear();
         nowError_ = e;
+        // Nothing under the save's name at all, not even a link that names nothing.
+        const QFileInfo file(path_);
+        missing_ = !file.exists() && !file.isSymLink();
     }
     // The backup chosen before stays chosen, by what it is: a restore, or a backup made
-    // meanwhile, puts new rows above it. The first reading chooses the newest; a chosen
-    // backup that is gone leaves none chosen, so that nothing the user did not choose is
-    // restored.
+    // meanwhile, puts new rows above it. A reading that had nothing to choose from (the
+    // first) chooses the newest; a chosen backup that is gone leaves none chosen, so that
+    // nothing the user did not choose is restored.
     const std::optional<QString> chosen =
-        loaded_ ? std::optional<QString>(selected_ >= 0 ? entries_[std::size_t(selected_)].file : QString())
-                : std::nullopt;
-    loaded_ = true;
+        entries_.empty()
+            ? std::nullopt
+            : std::optional<QString>(selected_ >= 0 ? entries_[std::size_t(selected_)].file : QString());
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
@@ -88,6 +113,16 @@ int BackupEditor::rowOf(const QString& file) const {
     return at == entries_.end() ? -1 : int(at - entries_.begin());
 }
 
+QString BackupEditor::title() const { return BackupCaption + u'（' + displayName(path_) + u'）'; }
+
+QString BackupEditor::heading() const {
+    return QStringLiteral("セーブファイル「%1」のバックアップ（新しい順）").arg(displayName(path_));
+}
+
+QStringList BackupEditor::backupColumns(int row) const {
+    return row >= 0 && row < backupCount() ? yk::backupColumns(entries_[std::size_t(row)]) : QStringList{};
+}
+
 QStringList BackupEditor::backupLines() const {
     QStringList lines;
     for (const BackupEntry& e : entries_)
@@ -96,6 +131,11 @@ QStringList BackupEditor::backupLines() const {
 }
 
 void BackupEditor::select(int row) {
+    choose(row);
+    notes_ = state_ == State::Differs ? QStringList{} : notes();
+}
+
+void BackupEditor::choose(int row) {
     selected_ = row >= 0 && row < int(entries_.size()) ? row : -1;
     chosen_.clear();
     reason_.clear();
@@ -122,6 +162,10 @@ void BackupEditor::select(int row) {
         reason_ = bad->message();
         return;
     }
+    if (missing_) {
+        state_ = State::SaveMissing;
+        return;
+    }
     if (nowError_) {
         state_ = State::SaveUnreadable;
         return;
@@ -137,7 +181,7 @@ void BackupEditor::select(int row) {
     state_ = differences_.empty() ? State::Equal : State::Differs;
 }
 
-QStringList BackupEditor::differenceLines() const {
+QStringList BackupEditor::notes() const {
     switch (state_) {
     case State::NoBackups: return {NoBackupsLine};
     case State::NoneChosen: return {};
@@ -146,14 +190,32 @@ QStringList BackupEditor::differenceLines() const {
     case State::SaveUnreadable:
         return QStringList{QStringLiteral("今のセーブファイルを読めないため、違いを示せません。")} +
                linesOf(nowError_->message());
+    case State::SaveMissing:
+        return {QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。")
+                    .arg(displayName(path_)),
+                QStringLiteral("「復元」で、このバックアップからセーブファイルを作ります。")};
     case State::SaveNotASave:
         return QStringList{QStringLiteral("今のセーブファイルはセーブファイルとして読めません。"
                                           "このバックアップで置き換えることはできます。")} +
                linesOf(reason_);
     case State::Equal: return {EqualText};
-    case State::Differs: return yk::differenceLines(differences_);
+    case State::Differs: break;
     }
     return {};
+}
+
+int BackupEditor::differenceCount() const {
+    return state_ == State::Differs ? int(differences_.size()) : int(notes_.size());
+}
+
+QString BackupEditor::differenceText(int row) const {
+    if (row < 0 || row >= differenceCount())
+        return {};
+    return state_ == State::Differs ? differenceLine(differences_[std::size_t(row)]) : notes_[row];
+}
+
+QStringList BackupEditor::differenceLines() const {
+    return state_ == State::Differs ? yk::differenceLines(differences_) : notes_;
 }
 
 BackupEditor::Step BackupEditor::restoreStep() const {
@@ -170,6 +232,10 @@ BackupEditor::Step BackupEditor::restoreStep() const {
         return {false, QStringLiteral("今のセーブファイルを読めないため、復元できません。\n") +
                            nowError_->message()};
     case State::Equal: return {false, EqualText};
+    case State::SaveMissing:
+        return {true, QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。\n"
+                                     "%2から、セーブファイルを作ります。復元しますか？")
+                          .arg(displayName(path_), which())};
     case State::SaveNotASave:
         return {true, QStringLiteral("今のセーブファイルはセーブファイルとして読めません。\n"
                                      "%1で置き換えますか？\n今のセーブファイルも、バックアップに残します。")
@@ -192,6 +258,17 @@ ApplyResult BackupEditor::restore() {
     };
     if (!restoreStep().ask)
         return failed(SaveError(SaveError::Kind::Format, restoreStep().text));
+    if (state_ == State::SaveMissing) {
+        try {
+            createSave(path_, chosen_);
+        } catch (const SaveError& e) {
+            return failed(e);
+        }
+        ApplyResult done;
+        done.message = CreatedMessage;
+        done.next = ApplyResult::Next::Stay;
+        return done;
+    }
     // The save it replaces is backed up as the restore's, whoever asked for it.
     BackupPlan plan = plan_ ? *plan_ : BackupPlan{};
     plan.action = BackupCaption;
