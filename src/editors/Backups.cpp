@@ -170,14 +170,14 @@ void BackupEditor::choose(int row) {
         state_ = State::SaveUnreadable;
         return;
     }
-    const SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
+    SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
     if (c.error) {
         // The backup was read as a save: the save now is the one that cannot be.
         state_ = State::SaveNotASave;
         reason_ = c.error->message();
         return;
     }
-    differences_ = c.differences;
+    differences_ = std::move(c.differences);
     state_ = differences_.empty() ? State::Equal : State::Differs;
 }
 

@@ -206,6 +206,18 @@ const std::vector<FlagBitName>& flagBitNames() {
     return names;
 }
 
+// A magic entry as the magic list shows it (magicLine), from the hexadecimal texts of the
+// 256 bytes made once: a save of 48 records of 255 entries each has thousands of them.
+QString shownMagic(std::uint8_t first, std::uint8_t second) {
+    static const std::array<QString, 256> hex = [] {
+        std::array<QString, 256> h;
+        for (int b = 0; b < 256; ++b)
+            h[std::size_t(b)] = HexText(std::uint8_t(b));
+        return h;
+    }();
+    return hex[first] % u' ' % hex[second];
+}
+
 // A status control's field by a name of its own: the affinities' names are those of
 // attack kinds, some of which name parameters or weapons too (魔力, 剣).
 QString fieldName(const StatusControl& c) {
@@ -503,7 +515,7 @@ private:
             if (inA && inB && same(ea, eb, MagicEntrySize))
                 continue;
             const auto line = [](const Save& s, std::int64_t at, bool held) {
-                return held ? magicLine(s.byte(at), s.byte(at + 1)) : Missing;
+                return held ? shownMagic(s.byte(at), s.byte(at + 1)) : Missing;
             };
             add(r.prefix % QStringLiteral("所持魔法 ") % QString::number(e + 1), line(a_, ea, inA),
                 line(b_, eb, inB));

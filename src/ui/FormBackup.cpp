@@ -18,10 +18,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace yk::ui {
 
 namespace {
+
+// The backup list's columns of numbers (MAG, Makka): right-aligned, so that digits line up.
+constexpr int NumberColumns[] = {2, 3};
 
 // How many half-width cells a text takes in the fixed-pitch font: ASCII and half-width
 // katakana one, everything else two.
@@ -53,18 +57,8 @@ public:
     // Reads the editor anew (the chosen backup changed).
     void refresh(const QFont& font) {
         beginResetModel();
-        int widest = 0;
-        if (editor_.differences().empty()) {
-            for (int row = 0; row < editor_.differenceCount(); ++row)
-                widest = std::max(widest, cells(editor_.differenceText(row)));
-        } else {
-            for (const SaveDifference& d : editor_.differences())
-                widest = std::max(
-                    widest, cells(d.field) + 2 +
-                                (d.note.isEmpty() ? cells(d.before) + 3 + cells(d.after) : cells(d.note)));
-        }
         const QFontMetrics metrics(font);
-        rowSize_ = QSize(metrics.horizontalAdvance(QString(widest + 2, u'0')), metrics.height() + 2);
+        rowSize_ = QSize(metrics.horizontalAdvance(QString(widestCells() + 2, u'0')), metrics.height() + 2);
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -79,6 +73,36 @@ public:
     }
 
 private:
+    // The cells of the widest line. A letter takes one or two cells, so only a line of
+    // more than half as many letters as the widest found so far can be wider: few lines
+    // are measured letter by letter.
+    int widestCells() const {
+        const auto& all = editor_.differences();
+        const auto letters = [](const SaveDifference& d) {
+            return d.field.size() + 2 +
+                   (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
+        };
+        const auto measured = [](const SaveDifference& d) {
+            return cells(d.field) + 2 +
+                   (d.note.isEmpty() ? cells(d.before) + 3 + cells(d.after) : cells(d.note));
+        };
+        int widest = 0;
+        if (all.empty()) {
+            for (int row = 0; row < editor_.differenceCount(); ++row)
+                widest = std::max(widest, cells(editor_.differenceText(row)));
+            return widest;
+        }
+        const auto longest =
+            std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
+                return letters(a) < letters(b);
+            });
+        widest = measured(*longest);
+        for (const SaveDifference& d : all)
+            if (2 * letters(d) > widest)
+                widest = std::max(widest, int(measured(d)));
+        return widest;
+    }
+
     const BackupEditor& editor_;
     QSize rowSize_;
 };
@@ -93,6 +117,8 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
     backups_->setFont(fixedPitchJapaneseFont(9));
     backups_->setColumnCount(int(BackupColumnNames.size()));
     backups_->setHeaderLabels(BackupColumnNames);
+    for (int c : NumberColumns)
+        backups_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     backups_->setRootIsDecorated(false);
     backups_->setUniformRowHeights(true);
     backups_->setAllColumnsShowFocus(true);
@@ -168,8 +194,7 @@ void FormBackup::showBackups() {
         QList<QTreeWidgetItem*> rows;
         for (int row = 0; row < editor_.backupCount(); ++row) {
             auto* item = new QTreeWidgetItem(editor_.backupColumns(row));
-            // The numbers stand right-aligned, so that their digits line up.
-            for (int c : {2, 3})
+            for (int c : NumberColumns)
                 item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             rows << item;
         }
