@@ -260,15 +260,16 @@ public:
         FileOps& ops = fileOps();
         const int fd = ops.openSave(path(IndexName), OpenMode::Read);
         if (fd < 0) {
-            if (errno != ENOENT)
-                setIndexAside();
-            rebuild();
+            const int err = errno;
+            // No regular file: refused and set aside. A failure of the moment leaves the
+            // index as it is, the records known from their files.
+            rebuild(err == ENOENT || ((err == FileError::NotRegular || err == ELOOP) && setIndexAside()));
             return;
         }
         if (ops.info(fd, fi) != 0 || fi.size > LargestIndex) {
+            const bool tooLarge = fi.size > LargestIndex;
             ops.close(fd);
-            setIndexAside();
-            rebuild();
+            rebuild(tooLarge && setIndexAside());
             return;
         }
         if (ix_.loaded && sameStamp(fi)) {
@@ -279,7 +280,7 @@ public:
         const std::int64_t got = readFully(fd, bytes.data(), bytes.size(), 0);
         ops.close(fd);
         if (got != bytes.size()) {
-            rebuild(); // unreadable now: known from the records, the index left as it is
+            rebuild(false); // unreadable now: known from the records, the index left as it is
             return;
         }
         ix_.records.clear();
@@ -291,8 +292,7 @@ public:
                 continue;
             const auto l = record::parseIndexLine(line);
             if (!l) {
-                setIndexAside();
-                rebuild();
+                rebuild(setIndexAside());
                 return;
             }
             apply(*l);
@@ -303,8 +303,9 @@ public:
     }
 
     // The records made anew from the records' files, the marks and the backups' names;
-    // written as the new index under the lock.
-    void rebuild() {
+    // written as the new index when asked, under the lock.
+    void rebuild(bool write = true) {
+        write = write && locked_;
         const QStringList names = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
         std::map<std::int64_t, BackupEntry> records;
         std::map<std::int64_t, WriteState> marks;
@@ -366,7 +367,7 @@ public:
                 continue;
             // A name without a seq gets the next one, and a record that keeps it there.
             e.seq = (records.empty() ? 0 : records.rbegin()->first) + 1;
-            if (locked_)
+            if (write)
                 writeNew(path(record::recordFileName(e.seq)), record::toLine(e), false);
             records[e.seq] = e;
         }
@@ -375,7 +376,10 @@ public:
                 it->second.state = state;
         ix_.records = std::move(records);
         ix_.loaded = true;
-        writeIndexAnew();
+        ix_.stamp.reset(); // the next refresh reads the index anew
+        ix_.lines = 0;
+        if (write)
+            writeIndexAnew();
     }
 
     // The index written whole from the records (no sync: it is a cache).
@@ -402,14 +406,16 @@ public:
     // Adds lines (already applied to the records) to the index file.
     void append(const QByteArray& lines, int count) {
         // An index grown far beyond its records is written anew.
-        if (ix_.lines + count > 3 * BackupsKept + 3 * int(ix_.records.size()) || !ix_.stamp) {
+        if (!ix_.stamp)
+            return; // not known now: the next reading finds the records it lacks
+        if (ix_.lines + count > 3 * BackupsKept + 3 * int(ix_.records.size())) {
             writeIndexAnew();
             return;
         }
         FileOps& ops = fileOps();
         const int fd = ops.openSave(path(IndexName), OpenMode::ReadWrite);
         if (fd < 0) {
-            writeIndexAnew();
+            ix_.stamp.reset();
             return;
         }
         FileInfo fi;
@@ -445,7 +451,7 @@ public:
         bool young = false;
         for (const QFileInfo& f :
              QDir(folder_).entryInfoList({u'*' + PartSuffix}, QDir::Files | QDir::Hidden)) {
-            if (!isOwnPart(f.fileName()) || f.filePath() == running)
+            if (!isOwnPart(f.fileName()) || f.fileName() == QFileInfo(running).fileName())
                 continue;
             if (f.lastModified().toUTC().secsTo(actionStart) > PartAgeSecs)
                 fileOps().remove(f.filePath());
@@ -476,15 +482,16 @@ private:
         }
     }
 
-    // A refused or damaged index is kept under a name of its own, never removed.
-    void setIndexAside() {
+    // A refused or damaged index is kept under a name of its own, never removed: whether it
+    // could be.
+    bool setIndexAside() {
         if (!locked_)
-            return;
+            return false;
         const QString aside =
             QStringLiteral("index-set-aside-%1-%2.jsonl")
                 .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")))
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-        fileOps().renameNoReplace(path(IndexName), path(aside));
+        return fileOps().renameNoReplace(path(IndexName), path(aside)) == 0;
     }
 
     // The actions and summaries the store's first index (a JSON array) gave its backups.

@@ -425,16 +425,19 @@ TEST(BackupRecords, TwoEditorsBackingUpOneSlotInOneMillisecondKeepEverything) {
     BackedUpSlot b;
     const QDateTime instant = QDateTime::currentDateTimeUtc();
     setBackupClock([instant] { return instant; });
-    constexpr int Rounds = 30;
+    constexpr int Rounds = 50;
     const auto backUp = [&](int from) {
         BackupStore store = b.backups();
         for (int i = 0; i < Rounds; ++i)
             store.keep(SaveBuilder().makka(from + i).build(), QStringLiteral("a"));
     };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int failed = 0;
+        char c = 0;
+        int failed = ::read(go[0], &c, 1) == 1 ? 0 : 1; // both start at once
         try {
             backUp(1000);
         } catch (...) {
@@ -442,7 +445,10 @@ TEST(BackupRecords, TwoEditorsBackingUpOneSlotInOneMillisecondKeepEverything) {
         }
         ::_exit(failed);
     }
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
     EXPECT_NO_THROW(backUp(0));
+    ::close(go[0]);
+    ::close(go[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     setBackupClock({});
