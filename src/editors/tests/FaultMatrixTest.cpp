@@ -224,6 +224,12 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
     const std::string moves = calls.join(QStringLiteral("; ")).toStdString();
     ASSERT_EQ(writes.size() + replaces.size(), 1u)
         << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
+    // The floor of a crash-safe write with its backup: the backup, its folder once and the
+    // save (and the save's folder after a replace); the store's index and records add none.
+    std::ptrdiff_t syncs = 0;
+    for (const LoggedCall& l : log)
+        syncs += l.call == FileCall::Sync || l.call == FileCall::SyncFolder;
+    EXPECT_EQ(syncs, writes.empty() ? 4 : 3) << moves;
     if (!writes.empty()) {
         EXPECT_GT(indexOf(log, FileCall::Sync, save, writes[0]), writes[0]);
         return;
