@@ -91,25 +91,23 @@ void BackupEditor::load() {
         const QFileInfo file(path_);
         missing_ = !file.exists() && !file.isSymLink();
     }
-    // The backup chosen before stays chosen, by what it is: a restore, or a backup made
+    // The backup chosen before stays chosen, by its seq: a restore, or a backup made
     // meanwhile, puts new rows above it. A reading that had nothing to choose from (the
     // first) chooses the newest; a chosen backup that is gone leaves none chosen, so that
     // nothing the user did not choose is restored.
-    const std::optional<QString> chosen =
+    const std::optional<std::int64_t> chosen =
         entries_.empty()
             ? std::nullopt
-            : std::optional<QString>(selected_ >= 0 ? entries_[std::size_t(selected_)].file : QString());
+            : std::optional<std::int64_t>(selected_ >= 0 ? entries_[std::size_t(selected_)].seq : 0);
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
     select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0));
 }
 
-int BackupEditor::rowOf(const QString& file) const {
-    if (file.isEmpty())
-        return -1;
-    const auto at =
-        std::find_if(entries_.begin(), entries_.end(), [&](const BackupEntry& e) { return e.file == file; });
+int BackupEditor::rowOf(std::int64_t seq) const {
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const BackupEntry& e) { return seq > 0 && e.seq == seq; });
     return at == entries_.end() ? -1 : int(at - entries_.begin());
 }
 

@@ -78,7 +78,7 @@ public:
     ApplyResult restore();
 
 private:
-    int rowOf(const QString& file) const; // -1: not listed
+    int rowOf(std::int64_t seq) const; // -1: not listed
     void choose(int row);
     QStringList notes() const;
     enum class State {

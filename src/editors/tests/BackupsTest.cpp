@@ -138,8 +138,7 @@ TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
 }
 
 // Whatever reads the dialog anew (a refused restore, a restore, a backup made meanwhile),
-// the backup the user chose stays chosen, wherever its row went; one that is gone leaves
-// none chosen.
+// the backup the user chose stays chosen, wherever its row went.
 TEST(Restore, TheChosenBackupStaysChosenByWhatItIsNotByItsRow) {
     RestoreSlot r;
     r.applyMag("111");
@@ -147,8 +146,8 @@ TEST(Restore, TheChosenBackupStaysChosenByWhatItIsNotByItsRow) {
     BackupEditor e = r.editor();
     ASSERT_EQ(e.backupLines().size(), 2);
     e.select(1); // the older: the save as it was first
-    const QString chosen = r.backups().list()[1].file;
-    const auto chosenFile = [&] { return r.backups().list()[std::size_t(e.selected())].file; };
+    const std::int64_t chosen = r.backups().list()[1].seq;
+    const auto chosenSeq = [&] { return r.backups().list()[std::size_t(e.selected())].seq; };
 
     writeFile(r.slot.path, SaveBuilder().mag(31).build()); // the game saves meanwhile
     ASSERT_TRUE(e.restore().error);
@@ -156,19 +155,21 @@ TEST(Restore, TheChosenBackupStaysChosenByWhatItIsNotByItsRow) {
     e.load();
     ASSERT_EQ(e.backupLines().size(), 3);
     ASSERT_EQ(e.selected(), 2);
-    EXPECT_EQ(chosenFile(), chosen);
+    EXPECT_EQ(chosenSeq(), chosen);
     ASSERT_TRUE(e.restoreStep().ask);
 
     ASSERT_FALSE(e.restore().error);
     EXPECT_EQ(r.slot.bytes(), r.slot.original);
     e.load();
     ASSERT_EQ(e.selected(), 3);
-    EXPECT_EQ(chosenFile(), chosen);
+    EXPECT_EQ(chosenSeq(), chosen);
     EXPECT_FALSE(e.restoreStep().ask); // it equals the save now
 
-    QFile::remove(r.backups().folder() + u'/' + chosen);
+    // Its file damaged, it stays chosen, and is no longer offered for a restore.
+    QFile::remove(r.backups().folder() + u'/' + r.backups().list()[3].file);
     e.load();
-    EXPECT_EQ(e.selected(), -1);
+    ASSERT_EQ(e.selected(), 3);
+    EXPECT_EQ(chosenSeq(), chosen);
     EXPECT_FALSE(e.restoreStep().ask);
 }
 
