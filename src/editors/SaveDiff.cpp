@@ -57,13 +57,19 @@ QString differingBytes(int n) { return QStringLiteral("%1 バイトが違う").a
 // Raw bytes as two hexadecimal digits each, the first few of a long run.
 QString hexBytes(const QByteArray& bytes, std::int64_t at, std::int64_t n) {
     constexpr std::int64_t Shown = 8;
-    QStringList parts;
-    for (std::int64_t i = 0; i < std::min(n, Shown); ++i)
-        parts
-            << QStringLiteral("%1").arg(std::uint8_t(bytes[qsizetype(at + i)]), 2, 16, QChar(u'0')).toUpper();
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    QString text;
+    text.reserve(3 * Shown + 2);
+    for (std::int64_t i = 0; i < std::min(n, Shown); ++i) {
+        const auto b = std::uint8_t(bytes[qsizetype(at + i)]);
+        if (i > 0)
+            text += u' ';
+        text += QChar(Digits[b >> 4]);
+        text += QChar(Digits[b & 0xF]);
+    }
     if (n > Shown)
-        parts << QStringLiteral("…");
-    return parts.join(u' ');
+        text += QStringLiteral(" …");
+    return text;
 }
 
 // A read past the end of a save held in memory: the save is cut short.
