@@ -88,6 +88,19 @@ TEST(Restore, PutsTheBackupBackAndKeepsTheSaveItReplaced) {
     EXPECT_EQ(r.slot.bytes(), applied);
 }
 
+// The question counts every line the list shows: two flag bits of one byte are two.
+TEST(Restore, TheQuestionCountsEveryBitThatDiffers) {
+    RestoreSlot r(SaveBuilder().mag(2000).headerByte(FlagByte::Soft132.offset, 0xFF));
+    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(2000).headerByte(FlagByte::Soft132.offset, 0xFC).build(),
+                                 QStringLiteral("いろいろと改変")));
+    const BackupEditor e = r.editor();
+    EXPECT_EQ(e.differenceLines(),
+              (QStringList{QStringLiteral("インストールソフト DDS: なし → あり"),
+                           QStringLiteral("インストールソフト DCS Ver1.0: なし → あり")}));
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("違う項目は 2 個")))
+        << e.restoreStep().text.toStdString();
+}
+
 // A backup of another layout (another magic count) replaces the save whole; the edit
 // menu's next walk finds the restored layout.
 TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {
