@@ -55,9 +55,14 @@ QStringList backupColumns(const BackupEntry& e) {
     static const QRegularExpression parts(
         QStringLiteral("^MAG (-?\\d+)\u3000Makka (-?\\d+)(?:\u3000([^\u3000]*)(?:\u3000(.*))?)?$"));
     const QRegularExpressionMatch m = parts.match(e.summary);
+    // The action that was refused after its backup was made (the save in use, say) wrote
+    // nothing: the row says so.
+    const QString action =
+        marks + e.action +
+        (e.state == WriteState::NotWritten ? QStringLiteral("（書き込まれなかった）") : QString());
     if (!m.hasMatch())
-        return {localTime(e), marks + e.action, {}, {}, e.summary, {}};
-    return {localTime(e), marks + e.action, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+        return {localTime(e), action, {}, {}, e.summary, {}};
+    return {localTime(e), action, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
 }
 
 QString backupLine(const BackupEntry& e) {

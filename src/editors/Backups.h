@@ -24,8 +24,8 @@ extern const QString CreatedMessage;   // told after a restore that made the mis
 extern const QString NoBackupsLine;    // ListDiff of a slot without backups
 
 // The columns of the backup list: when it was made, what followed it (after its marks:
-// damaged, found under a temporary name), and the summary of the save it holds in four
-// (MAG, Makka named "マッカ" as the edit menu names it, the save place, the first human).
+// damaged, found under a temporary name; and whether the write was refused), and the summary of the save it
+// holds in four (MAG, Makka named "マッカ" as the edit menu names it, the save place, the first human).
 extern const QStringList BackupColumnNames;
 QStringList backupColumns(const BackupEntry& entry);
 // A backup as one line: the columns that show anything, an ideographic space between them.

@@ -269,6 +269,10 @@ TEST(Restore, ABackupRowShowsTimeMarksActionAndTheSummaryInColumns) {
     EXPECT_EQ(backupLine(e),
               time + QStringLiteral(
                          "　【壊れています】【一時ファイル名で見つかったもの】所持Ｍａｇの改変　MAG 2000"));
+    // An action refused after its backup was made wrote nothing.
+    e.damaged = e.leftover = false;
+    e.state = WriteState::NotWritten;
+    EXPECT_EQ(backupColumns(e)[1], QStringLiteral("所持Ｍａｇの改変（書き込まれなかった）"));
 }
 
 // A slot without backups says so and restores nothing.
