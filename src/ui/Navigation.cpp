@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "Session.h"
 #include "SlotFiles.h"
+#include "Undo.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -105,7 +106,15 @@ bool showEditList(QWidget* from) {
             showFileSitei(from);
         return false;
     }
-    handOver(new FormEditList(load.texts), from);
+    // What the action that led here wrote (none on a slot's opening), and what undo offers.
+    Session& s = session();
+    UndoState undo; // a store that cannot be read offers nothing
+    failureOf([&] {
+        undo = undoState(s.save(), s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt);
+    });
+    s.toldPath = s.SavePath;
+    s.toldSeq = undo.newest;
+    handOver(new FormEditList(load.texts, undo), from);
     return true;
 }
 
