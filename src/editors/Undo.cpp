@@ -8,15 +8,15 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
-#include <map>
 
 namespace yk {
 
 const QString UndoCaption = QStringLiteral("元に戻す");
 const QString RedoCaption = QStringLiteral("やり直す");
-const QString OpenBackupsQuestion =
-    QStringLiteral("「%1」の一覧から、どの時点のセーブファイルにでも戻せます。開きますか？")
+QString openBackupsQuestion() {
+    return QStringLiteral("「%1」の一覧から、どの時点のセーブファイルにでも戻せます。開きますか？")
         .arg(BackupButtonText);
+}
 
 namespace {
 
@@ -60,11 +60,16 @@ struct Link {
     std::vector<BackupEntry> after;  // an undo's
 };
 
+// "所持Ｍａｇの改変を元に戻す": the step that undoes or redoes a write, as the hover help
+// names it and as the step's own backup is listed.
+QString stepTitle(const BackupEntry& edit, UndoKind kind) {
+    return edit.action + u'を' + (kind == UndoKind::Undo ? UndoCaption : RedoCaption);
+}
+
 QString stepHelp(const UndoChain& chain, UndoKind kind) {
     const auto& step = kind == UndoKind::Undo ? chain.undo : chain.redo;
     if (step)
-        return step->edit.action +
-               (kind == UndoKind::Undo ? QStringLiteral("を元に戻す") : QStringLiteral("をやり直す"));
+        return stepTitle(step->edit, kind);
     if (kind == UndoKind::Redo)
         return NothingToRedo;
     switch (chain.below) {
@@ -158,11 +163,9 @@ QString writtenNotice(const std::vector<BackupEntry>& records, std::int64_t seq)
     const auto edit = find(it->undoes != 0 ? it->undoes : it->redoes);
     const QString what = edit != records.end() ? edit->action : it->action;
     if (it->undoes != 0)
-        return QStringLiteral("%1を元に戻しました。「%2」（Ctrl+Y）で、もう一度書き込めます。")
-            .arg(what, RedoCaption);
+        return QStringLiteral("%1を元に戻しました。「%2」（Ctrl+Y）でやり直せます。").arg(what, RedoCaption);
     if (it->redoes != 0)
-        return QStringLiteral("%1をやり直しました。「%2」（Ctrl+Z）で、また元に戻せます。")
-            .arg(what, UndoCaption);
+        return QStringLiteral("%1をやり直しました。「%2」（Ctrl+Z）で元に戻せます。").arg(what, UndoCaption);
     return QStringLiteral("%1を書き込みました。「%2」（Ctrl+Z）で元に戻せます。").arg(what, UndoCaption);
 }
 
@@ -211,8 +214,8 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
                 QStringLiteral("セーブファイルは、このエディタが最後に書き込んだ後に書き換えられています"
                                "（ゲームがセーブしたか、ほかのプログラムが書き込みました）。\n"
                                "%1と、その変更が失われるため、%2%3")
-                    .arg(kind == UndoKind::Undo ? QStringLiteral("元に戻す") : QStringLiteral("やり直す"),
-                         Text::NothingWritten, Text::SaveUnchanged),
+                    .arg(kind == UndoKind::Undo ? UndoCaption : RedoCaption, Text::NothingWritten,
+                         Text::SaveUnchanged),
                 true);
         std::optional<QByteArray> bytes;
         for (const BackupEntry& source : step->sources) {
@@ -240,8 +243,7 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
                          kind == UndoKind::Undo ? QStringLiteral("元に戻せ") : QStringLiteral("やり直せ"),
                          Text::NothingWritten, Text::SaveUnchanged),
                 true);
-        plan.action = step->edit.action +
-                      (kind == UndoKind::Undo ? QStringLiteral("を元に戻す") : QStringLiteral("をやり直す"));
+        plan.action = stepTitle(step->edit, kind);
         (kind == UndoKind::Undo ? plan.undoes : plan.redoes) = step->edit.seq;
         // The whole save is replaced; the commit writes only the range that differs when the
         // length stayed, and rebuilds the file otherwise.

@@ -79,7 +79,7 @@ struct UndoOutcome {
 UndoOutcome undoWrite(const SaveRef& save, UndoKind kind);
 
 // The question that follows a refusal which offers the restore dialog.
-extern const QString OpenBackupsQuestion;
+QString openBackupsQuestion();
 extern const QString UndoCaption; // "元に戻す"
 extern const QString RedoCaption; // "やり直す"
 

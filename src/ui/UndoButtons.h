@@ -25,7 +25,8 @@ UndoButtons undoButtons(QWidget* form, const UndoState& state, const std::functi
 // Sets both buttons (and their tool tips, where the form has no message line) to state.
 void showUndoState(const UndoButtons& buttons, const UndoState& state, bool toolTips);
 
-// The line under the buttons that tells what the last action wrote.
+// The line under the buttons that tells what the last action wrote (two lines high, for a
+// long editor title).
 QLabel* noticeLine();
 
 // Undoes or redoes the newest write of save; a refusal is told (and when the restore

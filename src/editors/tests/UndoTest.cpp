@@ -376,9 +376,8 @@ TEST(UndoWrites, TheNoticeTellsOfTheNewestWriteOnce) {
     EXPECT_TRUE(undoState(u.slot.ref(), after.newest).notice.isEmpty());
     EXPECT_TRUE(undoState(u.slot.ref(), std::nullopt).notice.isEmpty());
     ASSERT_EQ(u.step(UndoKind::Undo).result.status, ApplyResult::Status::Done);
-    EXPECT_EQ(
-        undoState(u.slot.ref(), after.newest).notice,
-        QStringLiteral("所持Ｍａｇの改変を元に戻しました。「やり直す」（Ctrl+Y）で、もう一度書き込めます。"));
+    EXPECT_EQ(undoState(u.slot.ref(), after.newest).notice,
+              QStringLiteral("所持Ｍａｇの改変を元に戻しました。「やり直す」（Ctrl+Y）でやり直せます。"));
 }
 
 } // namespace
