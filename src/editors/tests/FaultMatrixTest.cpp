@@ -374,15 +374,24 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
 }
 
 // Every write path can be undone and redone: undo leaves byte for byte the save it found,
-// redo the save it wrote, twice over, and nothing is left in the folder.
+// redo the save it wrote, twice over, and nothing is left in the folder. After each, the
+// line the edit menu shows tells of it.
 TEST(UndoRoundTrip, EveryWritePathIsUndoneAndRedoneByteForByte) {
     for (const WritePath& path : WritePaths) {
         SCOPED_TRACE(path.name);
         PathSave save;
+        session().backup.action = QStringLiteral("改変");
         const auto apply = path.prepare(save.slot);
         const QByteArray before = save.slot.bytes();
+        std::int64_t told = undoState(save.slot.ref(), std::nullopt).newest;
+        const auto tells = [&](const QString& what) {
+            const UndoState state = undoState(save.slot.ref(), told);
+            told = state.newest;
+            return state.notice.contains(what);
+        };
         ASSERT_FALSE(apply());
         LayoutWalk(save.slot.ref()); // the edit menu, which every action returns to
+        EXPECT_TRUE(tells(QStringLiteral("を書き込みました")));
         const QByteArray after = save.slot.bytes();
         ASSERT_NE(after, before);
         for (int round = 1; round <= 2; ++round) {
@@ -390,6 +399,8 @@ TEST(UndoRoundTrip, EveryWritePathIsUndoneAndRedoneByteForByte) {
             for (const auto& [kind, expected] :
                  {std::pair{UndoKind::Undo, before}, std::pair{UndoKind::Redo, after}}) {
                 const UndoOutcome o = undoWrite(save.slot.ref(), kind);
+                EXPECT_TRUE(tells(kind == UndoKind::Undo ? QStringLiteral("を元に戻しました")
+                                                         : QStringLiteral("をやり直しました")));
                 EXPECT_EQ(o.result.status, ApplyResult::Status::Done)
                     << o.result.message.toStdString()
                     << (o.result.error ? o.result.error->message().toStdString() : "");
