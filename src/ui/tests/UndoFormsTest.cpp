@@ -236,6 +236,20 @@ TEST(UndoInTheSlotList, KeysUndoAndRedoTheSelectedSlot) {
     press(slots, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(save.bytes(), applied);
     EXPECT_TRUE(lineText(slots, "LabelNotice").startsWith(MagTitle + QStringLiteral("をやり直しました。")));
+    // A restore there is told as well, and undone as every write is.
+    save.messages.answer = true;
+    click(slots, "CommandBackup");
+    QWidget* backups = form(QStringLiteral("FormBackup"));
+    ASSERT_NE(backups, nullptr);
+    click(backups, "CommandRestore");
+    backups->close();
+    ASSERT_TRUE(eventually([&] {
+        return lineText(slots, "LabelNotice")
+            .startsWith(BackupCaption + QStringLiteral("を書き込みました。"));
+    })) << lineText(slots, "LabelNotice").toStdString();
+    EXPECT_EQ(save.bytes(), save.original); // the newest backup: the save before the redo
+    press(slots, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(save.bytes(), applied);
     // Another slot: the line no longer tells of slot 1.
     clickRow(names, 0);
     EXPECT_TRUE(lineText(slots, "LabelNotice").isEmpty());
