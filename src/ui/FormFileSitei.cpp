@@ -175,7 +175,7 @@ void FormFileSitei::afterWrite(int k, std::int64_t told) {
 }
 
 void FormFileSitei::showSlots() {
-    const auto entries = readSlots(FolderNames(session().SaveFolder));
+    const auto entries = readSlots(FolderNames::current(session().SaveFolder));
     auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));
     auto* places = findChild<QListWidget*>(QStringLiteral("ListPlace"));
     for (int i = 0; i < SlotCount; ++i) {
