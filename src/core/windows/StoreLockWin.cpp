@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <windows.h>
 
 namespace yk {
