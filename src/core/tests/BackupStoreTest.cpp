@@ -87,11 +87,11 @@ TEST(Backups, EveryCommitKeepsWhatItReplacesOnceAndFirst) {
     EXPECT_EQ(list[0].action, QStringLiteral("x"));
     EXPECT_EQ(b.backups().read(list[0]), between);
     EXPECT_EQ(b.dds().size(), 2);
-    // No temporary file of the store is left behind: the backups, their records, the
-    // marks of their writes and the index.
+    // No temporary file of the store is left behind: the backups, their records, the index
+    // and the lock.
     for (const QString& f : b.files())
         EXPECT_TRUE(f.endsWith(QStringLiteral(".dds")) || f.endsWith(QStringLiteral(".rec")) ||
-                    f.endsWith(QStringLiteral(".written")) || f == QStringLiteral("index.jsonl"))
+                    f == QStringLiteral("index.jsonl") || f == QStringLiteral("lock"))
             << f.toStdString();
 }
 
@@ -133,7 +133,7 @@ TEST(Backups, TheNewest100AreKeptAndTheOldestGoOnlyOnceANewOneIsComplete) {
     EXPECT_EQ(store.read(list.front()), SaveBuilder().makka(1000).build());
     EXPECT_EQ(store.read(list.back()), SaveBuilder().makka(1).build());
     EXPECT_EQ(b.dds().size(), BackupsKept);
-    EXPECT_EQ(b.files().size(), 2 * BackupsKept + 1); // and their records and the index
+    EXPECT_EQ(b.files().size(), 2 * BackupsKept + 2); // and their records, the index and the lock
 }
 
 class IncompleteBackup : public ::testing::TestWithParam<FileCall> {};
