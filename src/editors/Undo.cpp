@@ -27,6 +27,9 @@ const QString PrunedBelow =
 const QString CutBelow = QStringLiteral("これより前の書き込みは、その後にほかのプログラムがセーブファイルを"
                                         "書き換えたため、元に戻せません");
 
+const QString ChangedSinceHelp = QStringLiteral("セーブファイルはこのエディタの書き込みの後に書き換えられてい"
+                                                "ます（押すと、バックアップの一覧を開けます）");
+
 QByteArray sha256Hex(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
@@ -178,6 +181,10 @@ UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
     const UndoChain chain = undoChain(records, now);
     state.undo = {chain.undo.has_value(), stepHelp(chain, UndoKind::Undo)};
     state.redo = {chain.redo.has_value(), stepHelp(chain, UndoKind::Redo)};
+    // The game saved since: the buttons stay, to say why and to offer the backups.
+    for (UndoOffer* offer : {&state.undo, &state.redo})
+        if (offer->enabled && !chain.saveIsOurs)
+            offer->help = ChangedSinceHelp;
     if (!records.empty())
         state.newest = records.back().seq;
     // What the last action wrote: the newest record (a file kept under a temporary name

@@ -164,6 +164,7 @@ TEST(UndoInTheMenu, AfterAGameSaveUndoIsRefusedAndOffersTheBackups) {
     EXPECT_EQ(lineText(menu, "TextMag"), QStringLiteral("31337"));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(button(menu, "CommandUndo")->isEnabled()); // there is a write, but…
+    EXPECT_TRUE(helpOf(menu, "CommandUndo").contains(QStringLiteral("書き換えられています")));
 
     save.messages.answer = true;
     press(menu, Qt::Key_Z, Qt::ControlModifier);
