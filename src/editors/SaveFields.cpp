@@ -690,6 +690,9 @@ std::optional<Refusal> setFields(QByteArray& bytes,
             changes.push_back({index, {0, name}});
             continue;
         }
+        // A demon's slot changes with its id; set to what it holds, it changes nothing.
+        if (f->kind == FieldKind::SlotId && f->demon && parseText(*f, value) == shownValue(*f, work))
+            continue;
         if (f->kind == FieldKind::SlotId && f->demon)
             return Refusal{QStringLiteral("「%1」には仲魔がいます。仲魔の固有番号は comp[%2].id で変えます。")
                                .arg(key, key.mid(5, key.indexOf(u']') - 5))};

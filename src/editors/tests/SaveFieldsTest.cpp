@@ -479,7 +479,9 @@ TEST(SetFields, AnUnchangedValueChangesNoByte) {
     const QByteArray before = rich().build();
     QByteArray bytes = before;
     ASSERT_FALSE(setFields(bytes, {{QStringLiteral("humans[0].level"), QStringLiteral("14")},
-                                   {QStringLiteral("moon"), QStringLiteral("6")}}));
+                                   {QStringLiteral("moon"), QStringLiteral("6")},
+                                   // A demon's slot as show prints it: what it is, no change of it.
+                                   {QStringLiteral("comp[0].slot"), QStringLiteral("120")}}));
     EXPECT_EQ(bytes, before);
 }
 
