@@ -690,6 +690,9 @@ std::optional<Refusal> setFields(QByteArray& bytes,
             changes.push_back({index, {0, name}});
             continue;
         }
+        // A list's value as show prints it, "(値 0x09)" for a byte of no entry, is what it is.
+        if (f->kind == FieldKind::List && value.trimmed() == fieldText(*f, work))
+            continue;
         // A demon's slot changes with its id; set to what it holds, it changes nothing.
         if (f->kind == FieldKind::SlotId && f->demon && parseText(*f, value) == shownValue(*f, work))
             continue;

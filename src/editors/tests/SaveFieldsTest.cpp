@@ -483,6 +483,16 @@ TEST(SetFields, AnUnchangedValueChangesNoByte) {
                                    // A demon's slot as show prints it: what it is, no change of it.
                                    {QStringLiteral("comp[0].slot"), QStringLiteral("120")}}));
     EXPECT_EQ(bytes, before);
+    // A list's byte of no entry, set back as show prints it.
+    QByteArray odd = rich().build();
+    const std::int64_t awakening = walk(odd).HumanBase[0] + CharacterRecord::Awakening.offset;
+    odd[qsizetype(awakening)] = 9;
+    const QByteArray oddBefore = odd;
+    const auto fields = saveFields(odd, walk(odd));
+    const auto f = findField(fields, odd, walk(odd), QStringLiteral("humans[0].awakening"));
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(setFields(odd, {{f->key, fieldText(*f, odd)}}));
+    EXPECT_EQ(odd, oddBefore);
 }
 
 QJsonObject edited(const QByteArray& bytes, const std::function<void(QJsonObject& fields)>& edit) {
