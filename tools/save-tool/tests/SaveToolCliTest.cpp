@@ -51,12 +51,15 @@ public:
         EXPECT_TRUE(dir.isValid());
         named().writeTo(save);
     }
-    Ran run(const QStringList& arguments) const {
-        QProcess p;
-
+    // The program's environment: its data folder is the test's own.
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    Ran run(const QStringList& arguments) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
         // What a case left as "stdin.json" goes through a pipe into the program's standard
         // input, more than a pipe holds at once.
@@ -568,9 +571,7 @@ TEST(SaveToolCliNames, ANameThatIsNotUtf8IsNamedAsSuch) {
     // A shell hands the name over as its bytes.
     writeFile(f.file(QStringLiteral("name")), raw);
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), f.data);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(f.environment());
     p.start(QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" set \"$(cat \"$1\")\" mag=7"),
              QStringLiteral(YK_SAVE_TOOL_EXE), f.file(QStringLiteral("name"))});
@@ -593,9 +594,7 @@ TEST(SaveToolCliOutput, OutputThatCannotBeWrittenIsAnError) {
          {QStringList{QStringLiteral("export"), f.save}, QStringList{QStringLiteral("show"), f.save},
           QStringList{QStringLiteral("keys")}}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), f.data);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(f.environment());
         p.setStandardOutputFile(QStringLiteral("/dev/full"));
         p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
         ASSERT_TRUE(p.waitForFinished(60000));
