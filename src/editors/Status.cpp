@@ -123,19 +123,25 @@ std::optional<int> noneEntry(ShownAs shown) {
     }
 }
 
+// The equipment slot of an item number's high box or of a gem list.
+std::size_t slotOf(const StatusControl& c) {
+    return std::size_t(c.shown == ShownAs::Gem ? c.index : (c.index - 1) / 2);
+}
+
 std::int64_t signedByte(std::int64_t v) { return v >= 0x80 ? v - 0x100 : v; }
+
+// The three modifier rows of every parameter.
+constexpr std::array<std::array<FieldAt, ParameterCount>, 3> ModifierRows{
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(0, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(1, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(2, j); })};
 
 QString modifiersText(const QByteArray& record, int j) {
     QString s;
-    for (int m = 0; m < 3; ++m)
+    for (std::size_t m = 0; m < ModifierRows.size(); ++m)
         s += (m == 0 ? QStringLiteral("+") : QStringLiteral(" +")) +
-             DecimalText(fromLittleEndian(record, modifier(m, j).offset, Width::Word));
+             DecimalText(valueIn(record, ModifierRows[m][std::size_t(j)]));
     return s;
-}
-
-// A number field's value in the record's bytes: a byte unsigned, a word and a long signed.
-std::int64_t valueIn(const QByteArray& record, const FieldAt& f) {
-    return fromLittleEndian(record, f.field.offset, f.width);
 }
 
 } // namespace
@@ -190,19 +196,19 @@ bool shownFor(const StatusControl& c, bool demon) {
 
 ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool demon) {
     ControlValue v;
-    const Field& f = c.at.field;
-    const std::uint8_t byte = std::uint8_t(record[qsizetype(f.offset)]);
+    // What a list or a gem shows is a byte field's.
+    const auto byte = std::uint8_t(c.shown == ShownAs::Name ? 0 : valueIn(record, c.at));
     switch (c.shown) {
     case ShownAs::IdByte:
     case ShownAs::Hex: v.text = numberText(c.at, Shown::Hex, valueIn(record, c.at)); break;
-    case ShownAs::Name: v.text = decodeCp932(record.mid(f.offset, NameTextBytes)); break;
+    case ShownAs::Name: v.text = decodeCp932(bytesIn(record, c.at, NameTextBytes)); break;
     case ShownAs::WholeNumber:
     case ShownAs::Decimal: v.text = numberText(c.at, Shown::Decimal, valueIn(record, c.at)); break;
     case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
     case ShownAs::ItemHigh:
     case ShownAs::Gem: {
         // The slot's low byte stands before its high byte.
-        const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(f.offset - 1)]));
+        const GemShown gem = decodeGem(byte, std::uint8_t(valueIn(record, ItemLowFields[slotOf(c)])));
         v.text = gem.high;
         v.selection = gem.selection;
         break;
@@ -289,13 +295,13 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             const StatusControl& c = controls[r];
             values[r] = controlValue(c, record, demon);
             if (c.shown == ShownAs::Name) {
-                loadedNames_[r] = record.mid(c.at.field.offset, NameTextBytes);
+                loadedNames_[r] = bytesIn(record, c.at, NameTextBytes);
                 loadedTexts_[r] = values[r].text;
             }
         }
         values_ = std::move(values);
         mahou_ = MahouEditor();
-        mahou_.load(n, record.mid(MagicEntries.offset));
+        mahou_.load(n, bytesFrom(record, MagicEntriesField));
         demon_ = demon;
         viaComp_ = viaComp;
         base_ = base;
@@ -361,7 +367,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
         switch (c.shown) {
         case ShownAs::IdByte:
             // The two boxes make one word, written with the first of them.
-            if (c.at.field.offset == RecordId.field.offset) {
+            if (c.at.field == IdLow) {
                 const double word = id ? double(*id) : Bad;
                 FieldEntry e{RecordId.offset(b), RecordId.width, word};
                 // A demon's id stays above the human ids, a human's among them.
@@ -398,7 +404,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             const auto high = FitWidth(e.value, Width::Byte);
             if (notes && gem < 0 && high && takesGem(*high))
                 notes->emplace_back(int(entries.size()),
-                                    UnreadableGemMessage.arg(StatusName::Slots[(c.index - 1) / 2]));
+                                    UnreadableGemMessage.arg(StatusName::Slots[slotOf(c)]));
             entries.push_back(std::move(e));
             break;
         }
