@@ -75,11 +75,6 @@ const QStringList CombatRowNames{QStringLiteral("技能"), QStringLiteral("経�
 constexpr int RowSpacing = 3;
 constexpr int ColumnGap = 12;
 
-QString controlName(const StatusControl& c) {
-    const QString base = QString::fromLatin1(c.name);
-    return c.index < 0 ? base : arrayName(base, c.index);
-}
-
 } // namespace
 
 FormStatus::FormStatus() {
