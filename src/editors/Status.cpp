@@ -20,8 +20,9 @@ namespace {
 
 using namespace CharacterRecord;
 
-// The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
-int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
+// The frame "武装" lists the weapons' three slots first.
+constexpr int WeaponSlots = 3;
+int screenRowOfSlot(int i) { return (i + WeaponSlots) % EquipmentSlots; }
 
 // The fields of the record the table shows, each from the record's first byte.
 consteval FieldAt inRecord(Field f) { return FieldAt(Base::Record, f); }
@@ -145,6 +146,8 @@ QString modifiersText(const QByteArray& record, int j) {
 }
 
 } // namespace
+
+int slotOnScreenRow(int row) { return (row + EquipmentSlots - WeaponSlots) % EquipmentSlots; }
 
 StatusWindow windowOf(StatusPart part) {
     switch (part) {

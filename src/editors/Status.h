@@ -36,6 +36,8 @@ enum class StatusPart {
     Families    // Mahou
 };
 StatusWindow windowOf(StatusPart part);
+// The equipment slot the frame "武装" shows in a row (0 to 7): 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
+int slotOnScreenRow(int row);
 
 // How a control shows its field and how the apply converts it back.
 enum class ShownAs {
