@@ -149,9 +149,7 @@ ApplyResult exportSpell(const SaveRef& save, const SpellTransfer& transfer, cons
     } catch (const SaveError& e) {
         return ApplyResult::refused(e.message(), true);
     }
-    ApplyResult done;
-    done.next = ApplyResult::Next::Back;
-    return done;
+    return {};
 }
 
 ApplyResult importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,
