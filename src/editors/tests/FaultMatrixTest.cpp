@@ -20,6 +20,7 @@
 #include "Status.h"
 #include "SysEditor.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -239,6 +240,12 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
     const std::string moves = calls.join(QStringLiteral("; ")).toStdString();
     ASSERT_EQ(writes.size() + replaces.size(), 1u)
         << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
+    // The floor of a crash-safe write with its backup: the backup, its folder once and the
+    // save (and the save's folder after a replace); the store's index and records add none.
+    std::ptrdiff_t syncs = 0;
+    for (const LoggedCall& l : log)
+        syncs += l.call == FileCall::Sync || l.call == FileCall::SyncFolder;
+    EXPECT_EQ(syncs, writes.empty() ? 4 : 3) << moves;
     if (!writes.empty()) {
         EXPECT_GT(indexOf(log, FileCall::Sync, save, writes[0]), writes[0]);
         return;
@@ -329,6 +336,50 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                     break;
                 }
             }
+        }
+    }
+}
+
+// The restore of a save that was deleted makes a new file, the one write path that has no
+// old save: with any one of its file calls failing, there is either no save and nothing
+// else in the folder, with a message that names the cause, or the whole save.
+TEST(FaultMatrix, ARestoreOfADeletedSaveLeavesNoSaveOrTheWholeOne) {
+    const QString cause = QStringLiteral("ディスクの空きが足りません");
+    const QByteArray kept = matrixSave().mag(5).build();
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        PathSave run;
+        ASSERT_TRUE(BackupStore(session().backup.root, run.slot.path).keep(kept, QStringLiteral("x")));
+        const QStringList before = run.slot.entries();
+        ASSERT_TRUE(QFile::remove(run.slot.path));
+        BackupEditor editor(run.slot.path, &session().backup, &session().notices);
+        editor.load();
+        ASSERT_TRUE(editor.restoreStep().ask);
+        FailingFileOps ops({.call = FileCall::Any, .nth = k, .err = ENOSPC});
+        Outcome o;
+        {
+            ScopedFileOps scoped(ops);
+            o = ofApply(editor.restore());
+        }
+        if (ops.failures() == 0) {
+            EXPECT_FALSE(o);
+            EXPECT_EQ(run.slot.bytes(), kept);
+            EXPECT_GT(k, 1);
+            break;
+        }
+        SCOPED_TRACE(callName(ops.lastFailed()));
+        if (o) {
+            EXPECT_TRUE(o->contains(cause)) << o->toStdString();
+            EXPECT_TRUE(o->contains(slotFileName(1))) << o->toStdString();
+            QStringList gone = before;
+            gone.removeAll(slotFileName(1));
+            EXPECT_EQ(run.slot.entries(), gone);
+        } else {
+            EXPECT_EQ(run.slot.bytes(), kept); // a failure it rightly shrugged off (the folder's sync)
+        }
+        if (k > 100) {
+            ADD_FAILURE() << "the path never completes";
+            break;
         }
     }
 }
