@@ -33,7 +33,6 @@ namespace {
 const QString SpellExtension = QStringLiteral(".bin");
 // A spell file is one character record: its fields count from the file's first byte.
 constexpr FieldAt SpellId(Base::Record, CharacterRecord::Id);
-constexpr FieldAt SpellMagicCount(Base::Record, CharacterRecord::MagicCount);
 
 // A character that would take a name out of its folder, onto a drive or into a stream of
 // another file, or cut it short.
@@ -98,9 +97,7 @@ QString spellDialogFolder(const Session& session) {
 }
 
 bool isImportableSpell(const QByteArray& spell) {
-    if (spell.size() < SpellMagicCount.field.end())
-        return false;
-    if (spell.size() != CharacterRecord::length(int(valueIn(spell, SpellMagicCount))))
+    if (!isOneRecord(spell))
         return false;
     const auto id = std::int16_t(valueIn(spell, SpellId));
     // A negative id would make a slot the walk reads as empty with a body behind it; a
