@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace yk::record {
 
@@ -66,10 +67,6 @@ QString backupFileName(std::int64_t seq, const QDateTime& time, bool leftover) {
 
 QString recordFileName(std::int64_t seq) { return seqText(seq) + QStringLiteral(".rec"); }
 
-QString markFileName(std::int64_t seq, WriteState state) {
-    return seqText(seq) + u'.' + QLatin1String(stateName(state));
-}
-
 std::optional<NameParts> parseBackupFileName(const QString& name) {
     static const QRegularExpression current(
         QStringLiteral("^([0-9]{6,18})-([0-9]{8}-[0-9]{6}-[0-9]{3})(-leftover)?\\.dds$"));
@@ -91,17 +88,15 @@ std::optional<NameParts> parseBackupFileName(const QString& name) {
     return parts;
 }
 
-std::optional<SideName> parseSideName(const QString& name) {
-    static const QRegularExpression side(QStringLiteral("^([0-9]{6,18})\\.(rec|written|not-written)$"));
-    const auto m = side.match(name);
-    if (!m.hasMatch() || m.captured(1).toLongLong() <= 0)
-        return std::nullopt;
-    SideName s;
-    s.seq = m.captured(1).toLongLong();
-    s.isRecord = m.captured(2) == QStringLiteral("rec");
-    if (!s.isRecord)
-        s.state = *stateOf(m.captured(2));
-    return s;
+std::int64_t parseRecordFileName(const QString& name) {
+    static const QRegularExpression rec(QStringLiteral("^([0-9]{6,18})\\.rec$"));
+    const auto m = rec.match(name);
+    return m.hasMatch() ? std::max<std::int64_t>(m.captured(1).toLongLong(), 0) : 0;
+}
+
+QByteArray stateField(WriteState state) {
+    QByteArray name(stateName(state));
+    return '"' + name + QByteArray(11 - name.size(), ' ') + '"';
 }
 
 QByteArray toLine(const BackupEntry& e) {
@@ -113,11 +108,12 @@ QByteArray toLine(const BackupEntry& e) {
                         {QStringLiteral("size"), e.size},
                         {QStringLiteral("sha256"), QString::fromLatin1(e.sha256)},
                         {QStringLiteral("result"), QString::fromLatin1(e.result)},
-                        {QStringLiteral("state"), QLatin1String(stateName(e.state))},
                         {QStringLiteral("undoes"), qint64(e.undoes)},
                         {QStringLiteral("redoes"), qint64(e.redoes)},
                         {QStringLiteral("leftover"), e.leftover}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    // The state first, at StateFieldAt: {"state":"written    ",…
+    return "{\"state\":" + stateField(e.state) + ',' +
+           QJsonDocument(o).toJson(QJsonDocument::Compact).mid(1) + '\n';
 }
 
 std::optional<BackupEntry> fromLine(const QByteArray& line) {
@@ -133,7 +129,7 @@ std::optional<BackupEntry> fromLine(const QByteArray& line) {
     e.size = integerOf(*o, "size");
     e.sha256 = o->value(QStringLiteral("sha256")).toString().toLatin1();
     e.result = o->value(QStringLiteral("result")).toString().toLatin1();
-    const auto state = stateOf(o->value(QStringLiteral("state")).toString());
+    const auto state = stateOf(o->value(QStringLiteral("state")).toString().trimmed());
     e.undoes = integerOf(*o, "undoes");
     e.redoes = integerOf(*o, "redoes");
     e.leftover = o->value(QStringLiteral("leftover")).toBool();
@@ -177,7 +173,7 @@ std::optional<IndexLine> parseIndexLine(const QByteArray& line) {
         l.kind = IndexLine::Kind::Gone;
         return l;
     }
-    const auto state = stateOf(o->value(QStringLiteral("state")).toString());
+    const auto state = stateOf(o->value(QStringLiteral("state")).toString().trimmed());
     if (!state)
         return std::nullopt;
     l.kind = IndexLine::Kind::State;

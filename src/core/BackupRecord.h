@@ -3,7 +3,9 @@
 // ("000012.rec", one JSON object), from which the slot's index can always be made anew,
 // and in the names of the files (the sequence number, the time, the leftover mark). The
 // index ("index.jsonl") is a log of these records, one line per change: a new record, a
-// record's write state, a record pruned.
+// record's write state, a record pruned. A record's line starts with its write state, in
+// a field of fixed width, so that marking the outcome of a write overwrites those bytes
+// alone and creates no file.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -41,8 +43,8 @@ namespace record {
 QString backupFileName(std::int64_t seq, const QDateTime& time, bool leftover);
 // "000012.rec"
 QString recordFileName(std::int64_t seq);
-// "000012.written", "000012.not-written": the mark of a write's outcome, an empty file.
-QString markFileName(std::int64_t seq, WriteState state);
+// The seq a record's file name carries; 0 for any other name.
+std::int64_t parseRecordFileName(const QString& name);
 
 // What a backup's file name tells: its seq (0 for a name of the store's first version,
 // "20260503-051207-123.dds", which carries none), time and mark. Nothing for a name that
@@ -53,16 +55,12 @@ struct NameParts {
     bool leftover = false;
 };
 std::optional<NameParts> parseBackupFileName(const QString& name);
-// The seq of a record's or mark's name, and what it is; nothing for other names.
-struct SideName {
-    std::int64_t seq = 0;
-    bool isRecord = false;
-    WriteState state = WriteState::Pending; // of a mark
-};
-std::optional<SideName> parseSideName(const QString& name);
-
-// One record as one line of JSON (ending in "\n").
+// One record as one line of JSON (ending in "\n"), starting with the state field.
 QByteArray toLine(const BackupEntry& e);
+// Where in a record's line its state stands, and what it says: what marking a record
+// writes there ("\"written    \"", all of one width).
+inline constexpr int StateFieldAt = 9;
+QByteArray stateField(WriteState state);
 // The record in a line, checked: the file it names is one of the store's own names.
 std::optional<BackupEntry> fromLine(const QByteArray& line);
 

@@ -8,6 +8,7 @@
 #include "SaveFileMap.h"
 #include "Session.h"
 #include "SlotFiles.h"
+#include "StoreLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -213,12 +213,58 @@ bool holds(const QString& path, const QByteArray& bytes) {
     return same;
 }
 
+// Puts a record's line at path, where nothing may have the name: in the file at reuse (a
+// record that is going), given that name and overwritten (padded to its length: JSON takes
+// the spaces), or in a new file when there is none to reuse. 0, or the error.
+int putRecord(const QString& path, const QByteArray& line, const QString& reuse) {
+    FileOps& ops = fileOps();
+    if (!reuse.isEmpty()) {
+        if (ops.renameNoReplace(reuse, path) == 0) {
+            const int fd = ops.openSave(path, OpenMode::ReadWrite);
+            int err = fd < 0 ? errno : 0;
+            FileInfo fi;
+            if (err == 0 && ops.info(fd, fi) != 0)
+                err = errno;
+            const QByteArray padded =
+                line + QByteArray(std::max<std::int64_t>(fi.size - line.size(), 0), ' ');
+            if (err == 0 && writeFully(fd, padded.constData(), padded.size(), 0) < padded.size())
+                err = errno;
+            if (fd >= 0 && ops.close(fd) != 0 && err == 0)
+                err = errno;
+            if (err != 0)
+                ops.remove(path);
+            return err;
+        }
+        if (errno != ENOENT)
+            return errno;
+        // the record that goes had no file: a new one
+    }
+    return writeNew(path, line, false);
+}
+
+// Overwrites the state field of the record at path, once it is found where a record of
+// the store has it: no file is made, no size changes.
+void markRecord(const QString& path, WriteState state) {
+    FileOps& ops = fileOps();
+    const int fd = ops.openSave(path, OpenMode::ReadWrite);
+    if (fd < 0)
+        return;
+    const QByteArray field = record::stateField(state);
+    QByteArray head(record::StateFieldAt + field.size(), '\0');
+    if (readFully(fd, head.data(), head.size(), 0) == head.size() &&
+        record::stateField(WriteState::Pending) == head.mid(record::StateFieldAt) &&
+        head.startsWith("{\"state\":"))
+        writeFully(fd, field.constData(), field.size(), record::StateFieldAt);
+    ops.close(fd);
+}
+
 // The store's knowledge of one slot, kept for the session: the records, and how much of
 // the index file (which file, how many bytes, how many lines) they came from.
 struct SlotIndex {
     bool loaded = false;
     std::map<std::int64_t, BackupEntry> records; // by seq
-    std::optional<FileInfo> stamp;               // of the index file as last read or written
+    FileInfo stamp;                              // of the index file as last read or written
+    bool stampKnown = false;                     // whether there is one
     int lines = 0;
     bool partsChecked = false; // the store's own leftovers were looked for
 };
@@ -232,25 +278,21 @@ std::map<QString, SlotIndex>& slotIndexes() {
 // storeMutex held.
 class Slot {
 public:
-    explicit Slot(const QString& folder)
-        : folder_(folder), lock_(folder + u'/' + LockName), ix_(slotIndexes()[folder]) {}
-    ~Slot() {
-        if (locked_)
-            lock_.unlock();
-    }
+    explicit Slot(const QString& folder) : folder_(folder), ix_(slotIndexes()[folder]) {}
 
     // Takes the lock; throws the reason when another holds it too long or it cannot be made.
     void lock() {
-        if (lock_.tryLock(LockWaitMs)) {
+        const int err = lock_.lock(path(LockName), LockWaitMs);
+        if (err == 0) {
             locked_ = true;
             return;
         }
         throw SaveError(SaveError::Kind::File,
-                        lock_.error() == QLockFile::LockFailedError
-                            ? QStringLiteral("バックアップのフォルダを別のプログラムが使っています")
-                            : reasonText(lock_.error() == QLockFile::PermissionError ? EACCES : EIO));
+                        err == EWOULDBLOCK
+                            ? QStringLiteral("バックアップのフォルダを別のプログラムが使い続けています")
+                            : reasonText(err));
     }
-    bool tryLock() { return locked_ = lock_.tryLock(LockWaitMs); }
+    bool tryLock() { return locked_ = lock_.lock(path(LockName), LockWaitMs) == 0; }
 
     // Brings the records up to the index file: read anew whenever it is not the file, of
     // the size and time, that this session last read or wrote; made anew when it is
@@ -299,29 +341,24 @@ public:
             ++ix_.lines;
         }
         ix_.stamp = fi;
+        ix_.stampKnown = true;
         ix_.loaded = true;
     }
 
-    // The records made anew from the records' files, the marks and the backups' names;
+    // The records made anew from the records' files and the backups' names;
     // written as the new index when asked, under the lock.
     void rebuild(bool write = true) {
         write = write && locked_;
         const QStringList names = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
         std::map<std::int64_t, BackupEntry> records;
-        std::map<std::int64_t, WriteState> marks;
         for (const QString& name : names) {
-            const auto side = record::parseSideName(name);
-            if (!side)
+            const std::int64_t seq = record::parseRecordFileName(name);
+            if (seq == 0)
                 continue;
-            if (!side->isRecord) {
-                if (marks[side->seq] != WriteState::NotWritten)
-                    marks[side->seq] = side->state;
-                continue;
-            }
             const auto bytes = readSmall(path(name), LargestRecord);
             const auto e = bytes ? record::fromLine(*bytes) : std::nullopt;
-            if (e && e->seq == side->seq)
-                records[e->seq] = *e;
+            if (e && e->seq == seq)
+                records[seq] = *e;
         }
         std::set<QString> named;
         for (const auto& [seq, e] : records)
@@ -371,12 +408,9 @@ public:
                 writeNew(path(record::recordFileName(e.seq)), record::toLine(e), false);
             records[e.seq] = e;
         }
-        for (const auto& [seq, state] : marks)
-            if (const auto it = records.find(seq); it != records.end())
-                it->second.state = state;
         ix_.records = std::move(records);
         ix_.loaded = true;
-        ix_.stamp.reset(); // the next refresh reads the index anew
+        ix_.stampKnown = false; // the next refresh reads the index anew
         ix_.lines = 0;
         if (write)
             writeIndexAnew();
@@ -384,7 +418,7 @@ public:
 
     // The index written whole from the records (no sync: it is a cache).
     void writeIndexAnew() {
-        ix_.stamp.reset(); // unknown until written: the next refresh reads it anew
+        ix_.stampKnown = false; // unknown until written: the next refresh reads it anew
         ix_.lines = 0;
         if (!locked_)
             return;
@@ -400,13 +434,14 @@ public:
             return;
         }
         ix_.stamp = fi;
+        ix_.stampKnown = true;
         ix_.lines = int(ix_.records.size());
     }
 
     // Adds lines (already applied to the records) to the index file.
     void append(const QByteArray& lines, int count) {
         // An index grown far beyond its records is written anew.
-        if (!ix_.stamp)
+        if (!ix_.stampKnown)
             return; // not known now: the next reading finds the records it lacks
         if (ix_.lines + count > 3 * BackupsKept + 3 * int(ix_.records.size())) {
             writeIndexAnew();
@@ -415,7 +450,7 @@ public:
         FileOps& ops = fileOps();
         const int fd = ops.openSave(path(IndexName), OpenMode::ReadWrite);
         if (fd < 0) {
-            ix_.stamp.reset();
+            ix_.stampKnown = false;
             return;
         }
         FileInfo fi;
@@ -426,10 +461,11 @@ public:
         if (!ok) {
             // What the file now holds is not known: the next reading reads it anew (and
             // makes it anew when it is damaged).
-            ix_.stamp.reset();
+            ix_.stampKnown = false;
             return;
         }
         ix_.stamp = fi;
+        ix_.stampKnown = true;
         ix_.lines += count;
     }
 
@@ -437,8 +473,8 @@ public:
     bool listsEveryRecord() const {
         for (const QString& name :
              QDir(folder_).entryList({QStringLiteral("*.rec")}, QDir::Files | QDir::Hidden))
-            if (const auto side = record::parseSideName(name);
-                side && side->isRecord && !ix_.records.count(side->seq))
+            if (const std::int64_t seq = record::parseRecordFileName(name);
+                seq > 0 && !ix_.records.count(seq))
                 return false;
         return true;
     }
@@ -467,8 +503,8 @@ public:
 
 private:
     bool sameStamp(const FileInfo& fi) const {
-        return ix_.stamp && fi.device == ix_.stamp->device && fi.id == ix_.stamp->id &&
-               fi.size == ix_.stamp->size && fi.mtimeNs == ix_.stamp->mtimeNs;
+        return ix_.stampKnown && fi.device == ix_.stamp.device && fi.id == ix_.stamp.id &&
+               fi.size == ix_.stamp.size && fi.mtimeNs == ix_.stamp.mtimeNs;
     }
 
     void apply(const record::IndexLine& l) {
@@ -512,7 +548,7 @@ private:
     }
 
     QString folder_;
-    QLockFile lock_;
+    StoreLock lock_;
     SlotIndex& ix_;
     bool locked_ = false;
 };
@@ -642,21 +678,34 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
             writePart();
         }
         // The next seq, claimed by creating its record: a record already there means the
-        // index missed it, and it is made anew from the records.
+        // index missed it, and it is made anew from the records. A full store gives the
+        // oldest record's file to the new one (no new file: the file system makes files
+        // slowly where many went recently); the oldest backup's own file goes only later.
         int err = EEXIST;
+        std::optional<BackupEntry> recycled;
         for (int attempt = 0; attempt < 3 && err == EEXIST; ++attempt) {
             if (attempt > 0)
                 slot.rebuild();
             e.seq = (ix.records.empty() ? 0 : ix.records.rbegin()->first) + 1;
             e.file = shared.isEmpty() ? record::backupFileName(e.seq, time, note.leftover) : shared;
-            err = writeNew(slot.path(record::recordFileName(e.seq)), record::toLine(e), false);
+            recycled.reset();
+            if (ix.records.size() >= std::size_t(BackupsKept))
+                recycled = ix.records.begin()->second;
+            err = putRecord(slot.path(record::recordFileName(e.seq)), record::toLine(e),
+                            recycled ? slot.path(record::recordFileName(recycled->seq)) : QString());
         }
-        if (err != 0)
+        if (err != 0) {
+            if (recycled) // the oldest keeps its record (when it lost it)
+                writeNew(slot.path(record::recordFileName(recycled->seq)), record::toLine(*recycled), false);
             backupFailure(err);
+        }
         if (!part.isEmpty()) {
             if (ops.renameNoReplace(part, slot.path(e.file)) != 0) {
                 const int renameErr = errno;
                 ops.remove(slot.path(record::recordFileName(e.seq)));
+                if (recycled) // the oldest keeps its record after all
+                    writeNew(slot.path(record::recordFileName(recycled->seq)), record::toLine(*recycled),
+                             false);
                 backupFailure(renameErr);
             }
             part.clear();
@@ -679,9 +728,8 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
         for (const auto& [seq, kept] : ix.records)
             named.insert(kept.file);
         for (const BackupEntry& old : gone) {
-            ops.remove(slot.path(record::recordFileName(old.seq)));
-            for (const WriteState s : {WriteState::Written, WriteState::NotWritten})
-                ops.remove(slot.path(record::markFileName(old.seq, s)));
+            if (!recycled || old.seq != recycled->seq)
+                ops.remove(slot.path(record::recordFileName(old.seq)));
             if (!named.count(old.file))
                 ops.remove(slot.path(old.file));
         }
@@ -702,8 +750,7 @@ void markBackup(const BackupTicket& ticket, WriteState state) noexcept {
         if (!slot.tryLock())
             return;
         slot.refresh();
-        // An empty file says it: nothing of it can be lost half-written.
-        writeNew(slot.path(record::markFileName(ticket.seq, state)), QByteArray(), false);
+        markRecord(slot.path(record::recordFileName(ticket.seq)), state);
         SlotIndex& ix = slot.index();
         if (const auto it = ix.records.find(ticket.seq); it != ix.records.end()) {
             it->second.state = state;
@@ -750,6 +797,12 @@ QByteArray BackupStore::read(const BackupEntry& entry) const {
     if (!record::parseBackupFileName(entry.file))
         throw damaged();
     const auto bytes = readSmall(folder_ + u'/' + entry.file, LargestSaveSize);
+    // A file that is there but cannot be read now (no memory, an I/O error) is not damaged:
+    // the reason is told.
+    if (const int err = errno; !bytes && err != ENOENT && err != EFBIG)
+        throw SaveError(
+            SaveError::Kind::File,
+            QStringLiteral("バックアップ「%1」を読めません（%2）。").arg(entry.file, reasonText(err)));
     if (!bytes || bytes->size() != entry.size || sha256Of(*bytes) != entry.sha256)
         throw damaged();
     return *bytes;

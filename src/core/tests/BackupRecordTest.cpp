@@ -66,6 +66,26 @@ TEST(BackupRecord, EveryFieldSurvivesItsLine) {
     EXPECT_EQ(fromLine(toLine(big))->seq, big.seq);
 }
 
+// Marking a record overwrites its state field alone: every state is of one width, where
+// the line says it.
+TEST(BackupRecord, TheStateIsOverwrittenInPlace) {
+    BackupEntry e = fullEntry();
+    e.state = WriteState::Pending;
+    const QByteArray pending = toLine(e);
+    for (const WriteState s : {WriteState::Written, WriteState::NotWritten}) {
+        QByteArray marked = pending;
+        const QByteArray field = stateField(s);
+        ASSERT_EQ(field.size(), stateField(WriteState::Pending).size());
+        EXPECT_EQ(marked.mid(StateFieldAt, field.size()), stateField(WriteState::Pending));
+        marked.replace(StateFieldAt, field.size(), field);
+        const auto back = fromLine(marked);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->state, s);
+        e.state = s;
+        EXPECT_EQ(marked, toLine(e));
+    }
+}
+
 TEST(BackupRecord, TheIndexLinesSayARecordItsStateOrThatItWent) {
     const auto record = parseIndexLine(toLine(fullEntry()));
     ASSERT_TRUE(record);
@@ -116,8 +136,7 @@ TEST(BackupRecord, TheNamesCarryTheSeqTimeAndMark) {
     EXPECT_EQ(backupFileName(12, t, false), QStringLiteral("000012-20260503-051207-123.dds"));
     EXPECT_EQ(backupFileName(1234567, t, true), QStringLiteral("1234567-20260503-051207-123-leftover.dds"));
     EXPECT_EQ(recordFileName(12), QStringLiteral("000012.rec"));
-    EXPECT_EQ(markFileName(12, WriteState::Written), QStringLiteral("000012.written"));
-    EXPECT_EQ(markFileName(12, WriteState::NotWritten), QStringLiteral("000012.not-written"));
+    EXPECT_EQ(parseRecordFileName(QStringLiteral("000012.rec")), 12);
 
     const auto parts = parseBackupFileName(QStringLiteral("000012-20260503-051207-123-leftover.dds"));
     ASSERT_TRUE(parts);
@@ -133,14 +152,8 @@ TEST(BackupRecord, TheNamesCarryTheSeqTimeAndMark) {
                               "000000-20260503-051207-123.dds", "index.jsonl", "000012.rec"})
         EXPECT_FALSE(parseBackupFileName(QString::fromLatin1(other))) << other;
 
-    const auto side = parseSideName(QStringLiteral("000012.not-written"));
-    ASSERT_TRUE(side);
-    EXPECT_EQ(side->seq, 12);
-    EXPECT_FALSE(side->isRecord);
-    EXPECT_EQ(side->state, WriteState::NotWritten);
-    EXPECT_TRUE(parseSideName(QStringLiteral("000012.rec"))->isRecord);
-    EXPECT_FALSE(parseSideName(QStringLiteral("000000.rec")));
-    EXPECT_FALSE(parseSideName(QStringLiteral("12.rec")));
+    for (const char* other : {"000000.rec", "12.rec", "000012.rec.0123456789abcdef.part", "000012.json"})
+        EXPECT_EQ(parseRecordFileName(QString::fromLatin1(other)), 0) << other;
 }
 
 } // namespace

@@ -87,11 +87,11 @@ TEST(Backups, EveryCommitKeepsWhatItReplacesOnceAndFirst) {
     EXPECT_EQ(list[0].action, QStringLiteral("x"));
     EXPECT_EQ(b.backups().read(list[0]), between);
     EXPECT_EQ(b.dds().size(), 2);
-    // No temporary file of the store is left behind: the backups, their records, the
-    // marks of their writes and the index.
+    // No temporary file of the store is left behind: the backups, their records, the index
+    // and the lock.
     for (const QString& f : b.files())
         EXPECT_TRUE(f.endsWith(QStringLiteral(".dds")) || f.endsWith(QStringLiteral(".rec")) ||
-                    f.endsWith(QStringLiteral(".written")) || f == QStringLiteral("index.jsonl"))
+                    f == QStringLiteral("index.jsonl") || f == QStringLiteral("lock"))
             << f.toStdString();
 }
 
@@ -133,7 +133,7 @@ TEST(Backups, TheNewest100AreKeptAndTheOldestGoOnlyOnceANewOneIsComplete) {
     EXPECT_EQ(store.read(list.front()), SaveBuilder().makka(1000).build());
     EXPECT_EQ(store.read(list.back()), SaveBuilder().makka(1).build());
     EXPECT_EQ(b.dds().size(), BackupsKept);
-    EXPECT_EQ(b.files().size(), 2 * BackupsKept + 1); // and their records and the index
+    EXPECT_EQ(b.files().size(), 2 * BackupsKept + 2); // and their records, the index and the lock
 }
 
 class IncompleteBackup : public ::testing::TestWithParam<FileCall> {};
@@ -564,6 +564,43 @@ TEST(BackupRecords, ASlotWhoseSaveIsGoneListsItsBackups) {
     const std::vector<BackupEntry> list = b.backups().list();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(b.backups().read(list[0]), b.slot.original);
+}
+
+// A store of the editor's first version (backups named by their time, an index.json that
+// lists them) is taken over: its backups get seqs in the order of their times and records
+// of their own with the actions that index gave them, and the next backup comes after them.
+TEST(BackupRecords, AStoreOfTheFirstVersionIsTakenOverWithItsActions) {
+    BackedUpSlot b;
+    const QString folder = b.backups().folder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray older = SaveBuilder().makka(1).build(), newer = SaveBuilder().makka(2).build();
+    writeFile(folder + QStringLiteral("/20260503-051207-123.dds"), newer);
+    writeFile(folder + QStringLiteral("/20260502-101010-000.dds"), older);
+    writeFile(folder + QStringLiteral("/index.json"),
+              R"([{"file": "20260503-051207-123.dds", "action": "所持Ｍａｇの改変"},
+                  {"file": "20260502-101010-000.dds", "action": "ＣＯＭＰ内のメンバーの並び替え"}])");
+    forgetBackupIndexes();
+    std::vector<BackupEntry> list = b.backups().list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].seq, 2);
+    EXPECT_EQ(b.backups().read(list[0]), newer);
+    EXPECT_EQ(list[0].action, QStringLiteral("所持Ｍａｇの改変"));
+    EXPECT_EQ(list[1].seq, 1);
+    EXPECT_EQ(list[1].action, QStringLiteral("ＣＯＭＰ内のメンバーの並び替え"));
+    EXPECT_EQ(list[1].time, QDateTime(QDate(2026, 5, 2), QTime(10, 10, 10), Qt::UTC));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/000001.rec")));
+
+    changeLevel(b.slot, 3);
+    // Their records keep them where they are, without the first index.
+    QFile::remove(folder + QStringLiteral("/index.json"));
+    QFile::remove(b.index());
+    forgetBackupIndexes();
+    list = b.backups().list();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].seq, 3);
+    EXPECT_EQ(b.backups().read(list[0]), b.slot.original);
+    EXPECT_EQ(list[1].action, QStringLiteral("所持Ｍａｇの改変"));
+    EXPECT_EQ(list[2].action, QStringLiteral("ＣＯＭＰ内のメンバーの並び替え"));
 }
 
 TEST(Backups, ASummaryShowsWhatADamagedSaveStillHas) {
