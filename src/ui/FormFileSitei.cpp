@@ -1,13 +1,17 @@
 #include "FormFileSitei.h"
 
 #include "Backups.h"
+#include "FileWatch.h"
+#include "FormFolSele.h"
 #include "FormKit.h"
 #include "Navigation.h"
 #include "Session.h"
+#include "Settings.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +108,23 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     setEscapeButton(this, reload);
     finishForm(this);
     load_->hide(); // hidden until an entry is chosen; laid out before so the window keeps its size
+
+    // A slot file that the game writes, makes or removes while the list is shown shows
+    // anew in its row; the selection stays on its slot.
+    watch_ = new FileWatch(this);
+    watch_->changed = [this] { guarded(this, AfterFailure::Stay, [this] { showSlots(); }); };
+    watchSlots(saveFolder);
+
+    // The folder goes to the top of the recent folders of the folder choice.
+    settings().rememberFolder(saveFolder.folder());
+    tellSettingsProblem(this);
+}
+
+void FormFileSitei::watchSlots(const FolderNames& folder) {
+    QStringList files;
+    for (int i = 0; i < SlotCount; ++i)
+        files << folder.path(slotFileName(i));
+    watch_->watch(files, {QDir::cleanPath(folder.folder())});
 }
 
 int FormFileSitei::selectedRow() const {
@@ -131,7 +152,9 @@ void FormFileSitei::backups() {
 }
 
 void FormFileSitei::showSlots() {
-    const auto entries = readSlots(FolderNames(session().SaveFolder));
+    const FolderNames folder(session().SaveFolder);
+    const auto entries = readSlots(folder);
+    watchSlots(folder);
     auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));
     auto* places = findChild<QListWidget*>(QStringLiteral("ListPlace"));
     for (int i = 0; i < SlotCount; ++i) {

@@ -5,8 +5,9 @@
 #include <array>
 
 namespace yk {
+class FileWatch;
 class FolderNames;
-}
+} // namespace yk
 
 class QListWidget;
 class QPushButton;
@@ -32,12 +33,14 @@ private:
     void reload();
     void backups();   // the restore dialog of the selected slot
     void showSlots(); // the sixteen slots read anew
+    void watchSlots(const FolderNames& folder);
 
     QPointer<QWidget> folSele_;
     QListWidget* names_;
     std::array<QListWidget*, 2> columns_; // the level and place beside each name
     QPushButton* load_;
     QPushButton* backup_;
+    FileWatch* watch_; // the folder and its slot files, while the list is shown
 };
 
 } // namespace yk::ui
