@@ -1,6 +1,7 @@
 #include "FormKit.h"
 
 #include "HelperObject.h"
+#include "SaveChangedLine.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -163,6 +164,8 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
 }
 
 void showSubDialog(QWidget* dialog) {
+    // A change of the save by another program shows in the dialog as in its editor.
+    watchLoadedSaveInDialog(dialog);
     dialog->setFixedSize(fixedSizeOf(dialog));
     if (QWidget* owner = dialog->parentWidget()) {
         // Centred by the window areas inside the frames: the same place on the first

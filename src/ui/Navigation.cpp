@@ -6,6 +6,7 @@
 #include "FormFolSele.h"
 #include "FormKit.h"
 #include "Messages.h"
+#include "SaveChangedLine.h"
 #include "Session.h"
 #include "SlotFiles.h"
 
@@ -117,6 +118,7 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     }
     if (!error) {
         askBeforeLeavingChanges(form);
+        watchLoadedSave(form);
         handOver(form, from);
         return;
     }
