@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace yk {
 
@@ -22,8 +23,17 @@ Qt::CaseSensitivity folderCase() {
 } // namespace
 
 QString defaultSettingsFile() {
-    // Organisation and application of one name: the folder is the program's own.
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, AppKey, AppKey).fileName();
+    // Where an INI QSettings of the user's scope lies, spelt out: a QSettings made only to
+    // ask for its file name would read the file, and Qt would keep that reading for the
+    // store's own QSettings, so that a damaged file read this way looks sound.
+#ifdef _WIN32
+    QString base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#endif
+    return base + u'/' + AppKey + u'/' + AppKey + QStringLiteral(".ini");
 }
 
 QString recentFolderKey(const QString& folder) { return QDir::cleanPath(QDir::fromNativeSeparators(folder)); }
