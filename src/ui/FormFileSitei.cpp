@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace yk::ui {
 
@@ -52,8 +54,16 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    names_->setFixedWidth(metrics.horizontalAdvance(nameHead));
-    levels->setFixedWidth(metrics.horizontalAdvance(levelHead));
+    // The level column holds "使用中" whole, inside the margins a list draws its text in; the
+    // room it needs beyond its heading comes from the names, so that the place column
+    // stays under its heading.
+    const int textMargins =
+        2 * (names_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, names_) + 1) + frame;
+    const int levelWidth =
+        std::max(metrics.horizontalAdvance(levelHead), metrics.horizontalAdvance(InUseSlot) + textMargins);
+    names_->setFixedWidth(metrics.horizontalAdvance(nameHead) -
+                          (levelWidth - metrics.horizontalAdvance(levelHead)));
+    levels->setFixedWidth(levelWidth);
     places->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("セーブ地点セーブ地点")) + frame);
 
     auto* message = named(new QPlainTextEdit, QStringLiteral("TextMsg"), QStringLiteral("メッセージ"));

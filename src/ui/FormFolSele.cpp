@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace yk::ui {
 
@@ -176,6 +177,10 @@ void FormFolSele::accept() {
     slotList_ = new FormFileSitei(this, *saveFolder);
     setEnabled(false);
     handOver(slotList_, nullptr);
+    // Owned by the folder choice: one button on the Windows taskbar, and the window
+    // manager keeps it over the folder choice.
+    if (slotList_->windowHandle())
+        slotList_->windowHandle()->setTransientParent(windowHandle());
 }
 
 void FormFolSele::changeEvent(QEvent* event) {

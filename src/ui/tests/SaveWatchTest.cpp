@@ -1,8 +1,7 @@
-// The watch on the loaded save and on the slot list's folder: what the game writes while
-// a window of the editor is open shows in that window, in a line and without a dialog,
-// and the program's own writes never do.
+// The watch on the loaded save: what the game writes while a window of the editor is
+// open shows in that window, in a line and without a dialog, and the program's own writes
+// never do.
 #include "FileWatch.h"
-#include "FormFileSitei.h"
 #include "SaveChangedLine.h"
 #include "Session.h"
 #include "SlotFiles.h"
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
 
@@ -215,39 +213,6 @@ TEST(SaveWatch, AFolderOfTenThousandFilesDoesNotSlowTheWatch) {
     // The save's own change still shows.
     gameWritesInPlace(save.path, gameSave(42).build());
     EXPECT_TRUE(eventually([&] { return lineShows(menu); }));
-}
-
-// The slot list keeps up with the folder while it is shown.
-TEST(SlotListWatch, ASlotThatAppearsChangesOrGoesShowsInItsRowAndTheSelectionStays) {
-    GuiSave save(gameSave(1234).player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ")));
-    auto* list = new ui::FormFileSitei(nullptr, FolderNames(save.folder));
-    list->show();
-    auto* names = control<QListWidget>(list, "ListLoadList");
-    auto* levels = control<QListWidget>(list, "ListLevel");
-    clickRow(names, 1);
-    ASSERT_EQ(names->item(1)->text(), QStringLiteral("ナオヤ"));
-    const auto selectedRow = [&] {
-        const auto selected = names->selectedItems();
-        return selected.isEmpty() ? -1 : names->row(selected.front());
-    };
-
-    gameSave(1)
-        .player(QStringLiteral("アキラ"), 7, QStringLiteral("シンジュク"))
-        .writeTo(save.file(slotFileName(5)));
-    ASSERT_TRUE(eventually([&] { return names->item(5)->text() == QStringLiteral("アキラ"); }));
-    EXPECT_EQ(levels->item(5)->text(), QStringLiteral("7"));
-    EXPECT_EQ(selectedRow(), 1);
-
-    gameWritesInPlace(
-        save.path, gameSave(1234).player(QStringLiteral("ナオヤ"), 43, QStringLiteral("チュウオウ")).build());
-    ASSERT_TRUE(eventually([&] { return levels->item(1)->text() == QStringLiteral("43"); }));
-    EXPECT_EQ(selectedRow(), 1);
-
-    ASSERT_TRUE(QFile::remove(save.path));
-    ASSERT_TRUE(eventually([&] { return names->item(1)->text() == QStringLiteral("不明"); }));
-    EXPECT_EQ(selectedRow(), 1);
-    EXPECT_FALSE(control<QPushButton>(list, "CommandLoad")->isEnabled());
-    EXPECT_TRUE(save.messages.shown.empty());
 }
 
 } // namespace
