@@ -62,7 +62,8 @@ TEST(AppStart, ADamagedSettingsFileStillStartsTheProgram) {
     QTemporaryDir home;
     const QString config = home.filePath(QStringLiteral("config/yomikado-save-editor"));
     ASSERT_TRUE(QDir().mkpath(config));
-    const QByteArray damaged("[General\n\x00\xff\xfe RecentFolders=", 30);
+    static const char bytes[] = "[General\n\x00\xff\xfe RecentFolders=";
+    const QByteArray damaged(bytes, sizeof bytes - 1); // the zero byte included
     {
         QFile f(config + QStringLiteral("/yomikado-save-editor.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -73,7 +73,8 @@ TEST_F(SettingsFolder, KeepsTenAndOffersOnlyFoldersThatExist) {
 }
 
 TEST_F(SettingsFolder, ADamagedFileIsKeptAsideAndTheRunStartsAfresh) {
-    const QByteArray damaged("\x00\xff[General\nRecentFolders=/x\n[[[", 30);
+    static const char bytes[] = "\x00\xff[General\nRecentFolders=/x\n[[[";
+    const QByteArray damaged(bytes, sizeof bytes - 1); // the zero byte included
     writeFile(file(), damaged);
     SettingsStore store(file());
     EXPECT_TRUE(store.recentFolders().isEmpty());
