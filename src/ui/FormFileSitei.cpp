@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
+#include "VirtualStore.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -68,7 +69,9 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
 
     auto* message = named(new QPlainTextEdit, QStringLiteral("TextMsg"), QStringLiteral("メッセージ"));
     message->setReadOnly(true);
-    message->setPlainText(QStringLiteral("＞データをロードします\n　ロードするファイルを選択してください\n"));
+    // Its third line says when the saves are the VirtualStore's that the game reads.
+    message->setPlainText(QStringLiteral("＞データをロードします\n　ロードするファイルを選択してください\n") +
+                          (inVirtualStore(saveFolder.folder()) ? VirtualStoreLine : QString()));
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     message->setFixedHeight(message->fontMetrics().lineSpacing() * 3 + 12);
 

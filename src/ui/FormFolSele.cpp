@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "Settings.h"
 #include "StartUp.h"
+#include "VirtualStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -168,7 +169,12 @@ void FormFolSele::forgetRecent() {
 }
 
 void FormFolSele::accept() {
-    const auto saveFolder = acceptFolder(lists_->folder());
+    auto saveFolder = acceptFolder(lists_->folder());
+    // A folder under Program Files whose writes Windows redirects: the saves the game
+    // reads, its newest, are in the VirtualStore when it holds any.
+    if (const QString twin = virtualStoreTwin(lists_->folder()); !twin.isEmpty())
+        if (auto redirected = acceptFolder(twin))
+            saveFolder = std::move(redirected);
     if (!saveFolder) {
         showMessage(this, NoSavesMessage, Text::ErrorTitle);
         return;

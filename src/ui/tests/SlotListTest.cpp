@@ -5,13 +5,16 @@
 #include "SlotFiles.h"
 #include "StartUp.h"
 #include "UiTestKit.h"
+#include "VirtualStore.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QWindow>
 
@@ -94,6 +97,54 @@ TEST(SlotList, BelongsToTheFolderChoiceThatOpenedIt) {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->windowHandle(), nullptr);
     EXPECT_EQ(list->windowHandle()->transientParent(), fol->windowHandle());
+}
+
+// Windows moved an old game's writes out of Program Files: the slot list shows the saves
+// the game reads, from the VirtualStore, and says so.
+class ProtectedInstallFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSession();
+        const QString programFiles = QDir::cleanPath(dir.filePath("Program Files"));
+        setProtectedFolders(ProtectedFolders{{programFiles}, QDir::cleanPath(dir.filePath("VirtualStore"))});
+        install = programFiles + "/Yomikado";
+        QDir().mkpath(install);
+        slotSave(QStringLiteral("フルイ"), 3).writeTo(install + "/save0001.dds");
+        twin = virtualStoreTwin(install);
+    }
+    void TearDown() override {
+        closeAllForms();
+        setProtectedFolders(std::nullopt);
+    }
+    QWidget* slotListOf(const QString& folder) {
+        ui::showFolSele(nullptr);
+        QWidget* fol = form(QStringLiteral("FormFolSele"));
+        auto* tree = control<QTreeView>(fol, "Dir1");
+        tree->setCurrentIndex(rowOf(tree, folder));
+        click(fol, "CommandOK");
+        return form(QStringLiteral("FormFileSitei"));
+    }
+    QTemporaryDir dir;
+    QString install, twin;
+    MessageLog messages;
+};
+
+TEST_F(ProtectedInstallFolder, TheSlotListShowsTheVirtualStoresSavesAndSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(twin));
+    slotSave(QStringLiteral("アタラシイ"), 9).writeTo(twin + "/save0001.dds");
+    QWidget* list = slotListOf(install);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(session().SaveFolder, twin + u'/');
+    EXPECT_EQ(control<QListWidget>(list, "ListLoadList")->item(1)->text(), QStringLiteral("アタラシイ"));
+    EXPECT_TRUE(control<QPlainTextEdit>(list, "TextMsg")->toPlainText().endsWith(VirtualStoreLine));
+}
+
+TEST_F(ProtectedInstallFolder, WithoutSavesInTheVirtualStoreTheFolderIsItsOwn) {
+    QWidget* list = slotListOf(install);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(session().SaveFolder, install + u'/');
+    EXPECT_EQ(control<QListWidget>(list, "ListLoadList")->item(1)->text(), QStringLiteral("フルイ"));
+    EXPECT_FALSE(control<QPlainTextEdit>(list, "TextMsg")->toPlainText().contains(VirtualStoreLine));
 }
 
 } // namespace
