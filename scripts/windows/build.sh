@@ -87,13 +87,17 @@ chmod +x "$build/wine-run"
 desktop_prefix=$WINEPREFIX-desktop
 wine_prefix() {
   local p
+  # Two builds at once would initialise one prefix twice: the second waits for the first.
+  exec 9>"$cache/wine.lock"
+  flock 9
   for p in "$WINEPREFIX" "$desktop_prefix"; do
     [ -e "$p/system.reg" ] && continue
-    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init
-    WINEPREFIX=$p wineserver --wait
+    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init 9>&-
+    WINEPREFIX=$p wineserver --wait 9>&-
   done
 }
 step "Wine prefix" wine_prefix
+exec 9>&-
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
