@@ -9,7 +9,8 @@ namespace yk::ui {
 QFont fixedPitchJapaneseFont(int pointSize = 9);
 // Makes one Japanese font (Noto Sans CJK JP, where installed; on Windows Yu Gothic UI or
 // Meiryo UI) the program's font, so that Latin letters, numerals such as Ⅰ and kana of
-// one caption share one design and one set of metrics. Call before the first window is built; the fixed-pitch lists keep theirs.
+// one caption share one design and one set of metrics. Call before the first window is
+// built; the fixed-pitch lists keep theirs.
 void useJapaneseUiFont();
 
 } // namespace yk::ui
