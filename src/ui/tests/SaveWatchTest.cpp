@@ -188,11 +188,12 @@ TEST(SaveWatch, ComingBackToTheWindowLooksAgain) {
     GuiSave save(gameSave(1234));
     QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
     ASSERT_NE(editor, nullptr);
-    // As on a file system that sends no notifications.
+    settle();
+    ASSERT_FALSE(lineShows(editor));
+    // As on a file system that sends no notifications: only the window's activation (here
+    // sent, on a real X server perhaps also the window system's own) looks at the save.
     loadedSaveWatch().stop();
     gameRenamesOver(save.path, gameSave(42).build());
-    settle();
-    EXPECT_FALSE(lineShows(editor));
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(editor, &activate);
     EXPECT_TRUE(lineShows(editor));
