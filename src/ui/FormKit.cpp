@@ -96,6 +96,8 @@ QSize fixedSizeOf(QWidget* window) {
 
 void setWindowRoom(QSize room) { windowRoom() = room; }
 
+QSize windowRoomFor(const QWidget* window) { return roomFor(window); }
+
 void finishForm(QWidget* form) {
     form->setFixedSize(fixedSizeOf(form));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

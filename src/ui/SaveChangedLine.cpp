@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -76,14 +78,23 @@ public:
         if (!line_)
             build();
         if (shown) {
-            restHeight_ = window_->height();
+            rest_ = window_->size();
             line_->show();
-            const int w = window_->width();
-            const int h = line_->hasHeightForWidth() ? line_->heightForWidth(w) : line_->sizeHint().height();
-            window_->setFixedHeight(restHeight_ + h);
+            const int h = line_->hasHeightForWidth() ? line_->heightForWidth(rest_.width())
+                                                     : line_->sizeHint().height();
+            const QSize room = windowRoomFor(window_);
+            if (room.isValid() && rest_.height() + h > room.height()) {
+                // No room to grow by the line: the controls scroll above it, as in a window
+                // larger than the screen.
+                scrollBody();
+                const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+                window_->setFixedSize(std::min(rest_.width() + bar, room.width()), room.height());
+            } else {
+                window_->setFixedHeight(rest_.height() + h);
+            }
         } else {
             line_->hide();
-            window_->setFixedHeight(restHeight_);
+            window_->setFixedSize(rest_);
         }
     }
 
@@ -121,18 +132,34 @@ private:
         auto* body = new QWidget;
         if (QLayout* controls = window_->layout())
             body->setLayout(controls);
-        auto* outer = new QVBoxLayout(window_);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->setSpacing(0);
-        outer->addWidget(body);
-        outer->addWidget(line_);
+        outer_ = new QVBoxLayout(window_);
+        outer_->setContentsMargins(0, 0, 0, 0);
+        outer_->setSpacing(0);
+        outer_->addWidget(body);
+        outer_->addWidget(line_);
+        body_ = body;
         line_->hide();
+    }
+
+    void scrollBody() {
+        if (scroll_)
+            return;
+        scroll_ = new QScrollArea;
+        scroll_->setObjectName(QStringLiteral("SaveChangedScroll"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        outer_->replaceWidget(body_, scroll_);
+        scroll_->setWidget(body_);
+        // The controls keep the room the window gave them without the line.
+        body_->resize(rest_);
     }
 
     QWidget* window_;
     std::function<void()> reread_;
     QFrame* line_ = nullptr;
-    int restHeight_ = 0;
+    QVBoxLayout* outer_ = nullptr;
+    QWidget* body_ = nullptr;       // the window's own controls
+    QScrollArea* scroll_ = nullptr; // around them, once the line needed their room
+    QSize rest_;                    // the window's size without the line
 };
 
 void watch(QWidget* window, std::function<void()> reread) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -172,11 +173,19 @@ TEST(SaveWatch, ADialogShowsItAndRereadClosesItAndReloadsItsEditor) {
     click(status, "CommandCHART");
     QWidget* chart = status->findChild<QWidget*>(QStringLiteral("FormChart"));
     ASSERT_TRUE(chart->isVisible());
+    const QSize statusSize = status->size();
 
     SaveBuilder game = gameSave(1234);
     game.human(1).level(30);
     gameWritesInPlace(save.path, game.build());
     ASSERT_TRUE(eventually([&] { return lineShows(chart) && lineShows(status); }));
+    // The largest window has no room to grow by the line: its controls scroll instead.
+    const QSize room = ui::windowRoomFor(status);
+    EXPECT_LE(status->height(), room.height());
+    EXPECT_LE(status->width(), room.width());
+    if (auto* scroll = status->findChild<QScrollArea*>(QStringLiteral("SaveChangedScroll"))) {
+        EXPECT_EQ(scroll->widget()->size(), statusSize) << "the controls keep their room";
+    }
     click(changedLine(chart), "CommandReread");
     EXPECT_FALSE(chart->isVisible());
     EXPECT_EQ(textOf(status, "TextLevel"), QStringLiteral("30"));
