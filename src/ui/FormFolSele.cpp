@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -109,7 +110,7 @@ FormFolSele::FormFolSele() {
     if (recent_)
         pressOnDoubleClick(recent_, ok);
 
-    lists_->showFolder(places().start.isEmpty() ? QDir::currentPath() : places().start);
+    showFolder(places().start.isEmpty() ? QDir::currentPath() : places().start);
     message_->setText(QDir::toNativeSeparators(lists_->folder()));
     if (!places().startProblem.isEmpty())
         tellWhenShown(this, std::exchange(places().startProblem, QString()), Text::ErrorTitle);
@@ -142,10 +143,10 @@ QListWidget* FormFolSele::recentList() {
     // Choosing an entry chooses its folder in the folder list, where OK finds it.
     connect(recent_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
-            lists_->showFolder(item->data(Qt::UserRole).toString());
+            showFolder(item->data(Qt::UserRole).toString());
     });
     connect(recent_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lists_->showFolder(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { showFolder(item->data(Qt::UserRole).toString()); });
     // The Delete key, or the entry's context menu, takes a folder off the list.
     auto* forget = new QAction(QStringLiteral("一覧から外す"), recent_);
     forget->setShortcut(QKeySequence::Delete);
@@ -154,6 +155,17 @@ QListWidget* FormFolSele::recentList() {
     recent_->addAction(forget);
     recent_->setContextMenuPolicy(Qt::ActionsContextMenu);
     return recent_;
+}
+
+void FormFolSele::showFolder(const QString& path) {
+    lists_->showFolder(path);
+    // The drive list names the drive of that folder (the working directory's may be another).
+    QComboBox* drives = lists_->drives();
+    const int drive = drives->findText(QDir::toNativeSeparators(QStorageInfo(path).rootPath()));
+    if (drive >= 0) {
+        const QSignalBlocker block(drives);
+        drives->setCurrentIndex(drive);
+    }
 }
 
 void FormFolSele::forgetRecent() {

@@ -27,6 +27,7 @@ protected:
 
 private:
     void accept();
+    void showFolder(const QString& path); // in the folder list, its drive in the drive list
     QListWidget* recentList();
     void forgetRecent();
 

@@ -9,11 +9,13 @@
 #include "UiTestKit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -79,6 +81,9 @@ TEST_F(RecentFolders, TheShownSlotListsFolderIsOfferedNextTimeAndLeadsToItsSlots
 
     clickRow(recent, 0);
     EXPECT_EQ(chosenFolder(fol), game);
+    // The drive list names the folder's drive.
+    EXPECT_EQ(control<QComboBox>(fol, "Drive1")->currentText(),
+              QDir::toNativeSeparators(QStorageInfo(game).rootPath()));
     click(fol, "CommandOK");
     EXPECT_EQ(session().SaveFolder, game + u'/');
     QWidget* list = form("FormFileSitei");
