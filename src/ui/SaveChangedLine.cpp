@@ -8,6 +8,7 @@
 #include "SaveAccess.h"
 #include "Session.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -80,6 +81,9 @@ public:
         if (shown) {
             rest_ = window_->size();
             line_->show();
+            // A screen reader says it at once, as it would a message.
+            QAccessibleEvent alert(line_, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
             const int h = line_->hasHeightForWidth() ? line_->heightForWidth(rest_.width())
                                                      : line_->sizeHint().height();
             const QSize room = windowRoomFor(window_);
