@@ -117,6 +117,7 @@ TEST(FormCHN, TheKeyboardMovesEveryEntryAndThenApplies) {
 
 TEST(FormCHN, DiscardAndEscapeWriteNothing) {
     GuiSave save(compSave());
+    save.messages.choice = 1; // asked, the user leaves the move unwritten
     QWidget* chn = save.openFromMenu("CommandChnge", "FormCHN");
     ASSERT_NE(chn, nullptr);
     click(chn, "Command3");
