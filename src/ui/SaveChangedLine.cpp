@@ -48,7 +48,8 @@ LoadedSaveWatch& loaded() {
 }
 
 // The line of one window, owned by it. It is laid out at the window's foot the first time
-// it shows; the window grows by its height while it shows.
+// it shows; the window grows by its height while it shows (within the room the screen
+// leaves: beyond it, the window's controls scroll above the line).
 class ChangedLine : public QObject {
 public:
     ChangedLine(QWidget* window, std::function<void()> reread)
