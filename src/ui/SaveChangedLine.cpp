@@ -152,7 +152,7 @@ private:
         scroll_ = new QScrollArea;
         scroll_->setObjectName(QStringLiteral("SaveChangedScroll"));
         scroll_->setFrameShape(QFrame::NoFrame);
-        outer_->replaceWidget(body_, scroll_);
+        delete outer_->replaceWidget(body_, scroll_); // the body's old place in the layout
         scroll_->setWidget(body_);
         // The controls keep the room the window gave them without the line.
         body_->resize(rest_);
