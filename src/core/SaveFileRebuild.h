@@ -12,6 +12,7 @@
 // made from.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "FileErrorTexts.h"
@@ -54,7 +55,8 @@ private:
     std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    bool ownsTemp_ = false; // the temporary name holds this rebuild's own file
+    bool ownsTemp_ = false;         // the temporary name holds this rebuild's own file
+    QStringList keptFrom_, keptTo_; // leftovers moved to names of their own
 };
 
 // The whole rebuild in one call: bytes become the new save.

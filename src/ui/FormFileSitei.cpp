@@ -165,7 +165,7 @@ void FormFileSitei::backups() {
 }
 
 void FormFileSitei::showSlots() {
-    const FolderNames folder(session().SaveFolder);
+    const FolderNames folder = FolderNames::current(session().SaveFolder);
     const auto entries = readSlots(folder);
     watchSlots(folder);
     auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));

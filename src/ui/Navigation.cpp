@@ -191,8 +191,9 @@ void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
 void showFileSitei(QWidget* from) {
     // The slot list reads the sixteen saves as it is built.
-    guarded(from, AfterFailure::Stay,
-            [from] { handOver(new FormFileSitei(nullptr, FolderNames(session().SaveFolder)), from); });
+    guarded(from, AfterFailure::Stay, [from] {
+        handOver(new FormFileSitei(nullptr, FolderNames::current(session().SaveFolder)), from);
+    });
 }
 
 } // namespace yk::ui

@@ -2,6 +2,7 @@
 // Helpers for driving the real forms in tests: messages are recorded instead of shown,
 // windows and controls are found by their names, and a built save is opened in the edit
 // menu as the slot list's load button opens it.
+#include "FolderLists.h"
 #include "FormKit.h"
 #include "NamedRows.h"
 #include "Navigation.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -185,6 +187,12 @@ inline void doubleClickRow(QListWidget* list, int row) {
 
 // The row of a folder or file list that shows path (invalid until the list has read it).
 inline QModelIndex rowOf(QAbstractItemView* view, const QString& path) {
+    // A list of one folder's files by name (the spell-file dialog's): the row of that name.
+    if (auto* files = dynamic_cast<ui::FolderFiles*>(view->model())) {
+        const QModelIndexList found = files->match(files->index(0, 0), Qt::DisplayRole,
+                                                   QFileInfo(path).fileName(), 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
     auto* shown = qobject_cast<QAbstractProxyModel*>(view->model());
     auto* files = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
     EXPECT_NE(files, nullptr) << "not a list of files: " << view->objectName().toStdString();
