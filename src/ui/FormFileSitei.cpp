@@ -80,6 +80,10 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
     backup_ = commandButton(QStringLiteral("CommandBackup"), BackupButtonText);
     backup_->setEnabled(false);
+    undo_ = undoButtons(
+        this, UndoState{}, [this](UndoKind kind) { undo(kind); },
+        [this](const QString& why) { notice_->setText(why); });
+    notice_ = noticeLine();
 
     for (const SlotEntry& slot : entries) {
         names_->addItem(slot.name);
@@ -100,6 +104,8 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load_);
     buttons->addStretch();
+    buttons->addWidget(undo_.undo);
+    buttons->addWidget(undo_.redo);
     buttons->addWidget(backup_);
     buttons->addWidget(reload);
     auto* layout = new QVBoxLayout(this);
@@ -107,6 +113,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     layout->addLayout(columns);
     layout->addWidget(message);
     layout->addLayout(buttons);
+    layout->addWidget(notice_);
 
     // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
@@ -157,11 +164,48 @@ void FormFileSitei::entryClicked() {
         load_->setVisible(true);
     load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));
     backup_->setEnabled(k >= 0);
+    // What undo and redo offer for the chosen slot; the notice line tells of one slot only.
+    UndoState state;
+    if (k >= 0)
+        failureOf([&] { state = undoState(slotSave(k), std::nullopt); });
+    showUndoState(undo_, state, true);
+    if (k != noticeRow_)
+        notice_->clear();
+}
+
+QString FormFileSitei::slotPath(int k) const { return pathNoCase(session().SaveFolder, slotFileName(k)); }
+
+SaveRef FormFileSitei::slotSave(int k) const {
+    // Held to no stamp: undo writes only while the save is what the program last wrote, and
+    // the commit only while it still holds what was read.
+    return SaveRef{slotPath(k), nullptr, &session().notices, &session().backup};
 }
 
 void FormFileSitei::backups() {
-    if (const int k = selectedRow(); k >= 0)
-        showBackup(this, pathNoCase(session().SaveFolder, slotFileName(k)), [this] { showSlots(); });
+    const int k = selectedRow();
+    if (k < 0)
+        return;
+    std::int64_t told = 0;
+    failureOf([&] { told = undoState(slotSave(k), std::nullopt).newest; });
+    showBackup(this, slotPath(k), [this, k, told] { afterWrite(k, told); });
+}
+
+void FormFileSitei::undo(UndoKind kind) {
+    const int k = selectedRow();
+    if (k < 0)
+        return;
+    std::int64_t told = 0;
+    failureOf([&] { told = undoState(slotSave(k), std::nullopt).newest; });
+    if (runUndo(this, slotSave(k), kind, [this] { backups(); }))
+        afterWrite(k, told);
+}
+
+void FormFileSitei::afterWrite(int k, std::int64_t told) {
+    showSlots();
+    UndoState state;
+    failureOf([&] { state = undoState(slotSave(k), told); });
+    noticeRow_ = k;
+    notice_->setText(state.notice);
 }
 
 void FormFileSitei::showSlots() {

@@ -97,8 +97,11 @@ void onClick(QAbstractButton* button, QWidget* form, AfterFailure after, std::fu
 bool showEditList(QWidget* from) {
     // What the action that ends here left for the user (a file it kept) comes first.
     tellNotices(from);
+    // What the action that led here wrote (none on a slot's opening) is told in the menu.
+    Session& s = session();
+    const auto told = s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt;
     EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(session().save()); }))
+    if (const auto why = failureOf([&] { load = loadEditList(s.save(), told); }))
         load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();
@@ -108,7 +111,9 @@ bool showEditList(QWidget* from) {
             showFileSitei(from);
         return false;
     }
-    handOver(new FormEditList(load.texts), from);
+    s.toldPath = s.SavePath;
+    s.toldSeq = load.undo.newest;
+    handOver(new FormEditList(load.texts, load.undo), from);
     return true;
 }
 
