@@ -7,6 +7,7 @@
 #include "FormFolSele.h"
 #include "FormKit.h"
 #include "Messages.h"
+#include "SaveChangedLine.h"
 #include "Session.h"
 #include "SlotFiles.h"
 
@@ -124,6 +125,7 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     }
     if (!error) {
         askBeforeLeavingChanges(form);
+        watchLoadedSave(form);
         handOver(form, from);
         return;
     }
