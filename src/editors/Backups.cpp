@@ -253,23 +253,16 @@ BackupEditor::Step BackupEditor::restoreStep() const {
 }
 
 ApplyResult BackupEditor::restore() {
-    // Whatever the outcome, the dialog stays and reads the save anew.
-    const auto failed = [](const SaveError& e) {
-        ApplyResult r = ApplyResult::failed(e);
-        r.next = ApplyResult::Next::Stay;
-        return r;
-    };
     if (!restoreStep().ask)
-        return failed(SaveError(SaveError::Kind::Format, restoreStep().text));
+        return ApplyResult::failed(SaveError(SaveError::Kind::Format, restoreStep().text));
     if (state_ == State::SaveMissing) {
         try {
             createSave(path_, chosen_);
         } catch (const SaveError& e) {
-            return failed(e);
+            return ApplyResult::failed(e);
         }
         ApplyResult done;
         done.message = CreatedMessage;
-        done.next = ApplyResult::Next::Stay;
         return done;
     }
     // The save it replaces is backed up as the restore's, whoever asked for it.
@@ -283,13 +276,12 @@ ApplyResult BackupEditor::restore() {
         image.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
         if (e.kind() == SaveError::Kind::Stale && !e.message().contains(Text::NothingWritten))
-            return failed(
+            return ApplyResult::failed(
                 SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged));
-        return failed(e);
+        return ApplyResult::failed(e);
     }
     ApplyResult done;
     done.message = RestoredMessage;
-    done.next = ApplyResult::Next::Stay;
     return done;
 }
 

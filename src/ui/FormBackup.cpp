@@ -229,7 +229,8 @@ void FormBackup::restore() {
     readAgain_ = true;
     const ApplyResult result = editor_.restore();
     tellNotices(this);
-    finishApply(this, result);
+    // Whatever the outcome, the dialog stays and reads the save anew.
+    finishApply(this, result, Next::Stay);
     editor_.load();
     showBackups();
 }

@@ -7,6 +7,7 @@
 #include "FormMap.h"
 #include "FormSYS.h"
 #include "Navigation.h"
+#include "SaveChangedLine.h"
 #include "Session.h"
 #include "UndoButtons.h"
 
@@ -153,6 +154,8 @@ FormEditList::FormEditList(const EditListTexts& texts, const UndoState& undo) {
         help.emplace_back(fields[i], MenuFields[i].help);
     installHoverHelp(message, help);
     finishForm(this);
+    // "読み直す" makes the menu anew: its load walks the save the game wrote.
+    watchLoadedSave(this, [this] { showEditList(this); });
 }
 
 } // namespace yk::ui

@@ -7,8 +7,9 @@
 #include <array>
 
 namespace yk {
+class FileWatch;
 class FolderNames;
-}
+} // namespace yk
 
 class QLabel;
 class QListWidget;
@@ -35,6 +36,7 @@ private:
     void reload();
     void backups();   // the restore dialog of the selected slot
     void showSlots(); // the sixteen slots read anew
+    void watchSlots(const FolderNames& folder);
     QString slotPath(int k) const;
     SaveRef slotSave(int k) const; // slot k as undo and restore write it
     // Undo or redo of the selected slot's newest write; then its row is read anew and the
@@ -52,6 +54,7 @@ private:
     UndoButtons undo_;
     QLabel* notice_;
     int noticeRow_ = -1; // the slot the notice line tells of
+    FileWatch* watch_;   // the folder and its slot files, while the list is shown
 };
 
 } // namespace yk::ui
