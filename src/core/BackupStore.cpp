@@ -258,6 +258,21 @@ void markRecord(const QString& path, WriteState state) {
     ops.close(fd);
 }
 
+// The state the record at path says; Pending when it says none.
+WriteState recordState(const QString& path) {
+    FileOps& ops = fileOps();
+    const int fd = ops.openSave(path, OpenMode::Read);
+    if (fd < 0)
+        return WriteState::Pending;
+    QByteArray head(record::StateFieldAt + record::stateField(WriteState::Pending).size(), '\0');
+    const bool got = readFully(fd, head.data(), head.size(), 0) == head.size();
+    ops.close(fd);
+    for (const WriteState s : {WriteState::Written, WriteState::NotWritten})
+        if (got && head.startsWith("{\"state\":") && head.mid(record::StateFieldAt) == record::stateField(s))
+            return s;
+    return WriteState::Pending;
+}
+
 // The store's knowledge of one slot, kept for the session: the records, and how much of
 // the index file (which file, how many bytes, how many lines) they came from.
 struct SlotIndex {
@@ -510,10 +525,6 @@ private:
     void apply(const record::IndexLine& l) {
         switch (l.kind) {
         case record::IndexLine::Kind::Record: ix_.records[l.entry.seq] = l.entry; break;
-        case record::IndexLine::Kind::State:
-            if (const auto it = ix_.records.find(l.entry.seq); it != ix_.records.end())
-                it->second.state = l.entry.state;
-            break;
         case record::IndexLine::Kind::Gone: ix_.records.erase(l.entry.seq); break;
         }
     }
@@ -744,18 +755,16 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
 void markBackup(const BackupTicket& ticket, WriteState state) noexcept {
     if (!ticket || state == WriteState::Pending)
         return;
+    // The record alone says it, without the lock: nobody else writes a record's state. The
+    // index learns it when it is next written whole; until then a reading asks the record
+    // of every entry that the index calls pending.
     try {
         const std::lock_guard guard(storeMutex());
-        Slot slot(ticket.folder);
-        if (!slot.tryLock())
-            return;
-        slot.refresh();
-        markRecord(slot.path(record::recordFileName(ticket.seq)), state);
-        SlotIndex& ix = slot.index();
-        if (const auto it = ix.records.find(ticket.seq); it != ix.records.end()) {
-            it->second.state = state;
-            slot.append(record::stateLine(ticket.seq, state), 1);
-        }
+        markRecord(ticket.folder + u'/' + record::recordFileName(ticket.seq), state);
+        auto& indexes = slotIndexes();
+        if (const auto ix = indexes.find(ticket.folder); ix != indexes.end())
+            if (const auto it = ix->second.records.find(ticket.seq); it != ix->second.records.end())
+                it->second.state = state;
     } catch (...) {
         // the record stays Pending
     }
@@ -779,8 +788,11 @@ std::vector<BackupEntry> BackupStore::list() const {
     if (!slot.listsEveryRecord())
         slot.rebuild();
     std::vector<BackupEntry> entries;
-    for (const auto& [seq, e] : slot.index().records)
+    for (auto& [seq, e] : slot.index().records) {
+        if (e.state == WriteState::Pending)
+            e.state = recordState(slot.path(record::recordFileName(seq)));
         entries.push_back(e);
+    }
     std::reverse(entries.begin(), entries.end());
     for (BackupEntry& e : entries) {
         const QFileInfo f(slot.path(e.file));
