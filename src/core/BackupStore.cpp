@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -649,10 +650,10 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
     e.undoes = note.undoes;
     e.redoes = note.redoes;
     e.state = note.leftover ? WriteState::NotWritten : WriteState::Pending;
-    if (!note.result.isEmpty()) {
-        e.result = note.result == bytes ? e.sha256 : sha256Of(note.result);
-        lastResult = {note.result, e.result};
-    }
+    // The result's hash is made on another thread while the backup is written and synced.
+    std::future<QByteArray> result;
+    if (!note.result.isEmpty())
+        result = std::async(std::launch::async, [r = note.result] { return sha256Of(r); });
 
     Slot slot(folder_);
     // Equal content shares the newest backup's file, when that file is there and holds it;
@@ -687,6 +688,10 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
         if (!shared.isEmpty() && newestFile() != shared) {
             shared.clear(); // another editor's backup came in between
             writePart();
+        }
+        if (result.valid()) {
+            e.result = result.get();
+            lastResult = {note.result, e.result};
         }
         // The next seq, claimed by creating its record: a record already there means the
         // index missed it, and it is made anew from the records. A full store gives the
