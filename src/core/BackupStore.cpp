@@ -814,6 +814,12 @@ QByteArray BackupStore::read(const BackupEntry& entry) const {
     if (!record::parseBackupFileName(entry.file))
         throw damaged();
     const auto bytes = readSmall(folder_ + u'/' + entry.file, LargestSaveSize);
+    // A file that is there but cannot be read now (no memory, an I/O error) is not damaged:
+    // the reason is told.
+    if (const int err = errno; !bytes && err != ENOENT && err != EFBIG)
+        throw SaveError(
+            SaveError::Kind::File,
+            QStringLiteral("バックアップ「%1」を読めません（%2）。").arg(entry.file, reasonText(err)));
     if (!bytes || bytes->size() != entry.size || sha256Of(*bytes) != entry.sha256)
         throw damaged();
     return *bytes;

@@ -1,5 +1,7 @@
 #include "SaveFileRebuild.h"
 
+#include "VirtualStore.h"
+
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
 #include "Messages.h"
@@ -7,6 +9,7 @@
 #include "SaveError.h"
 #include "SaveReplace.h"
 #include "SlotFiles.h"
+#include "VirtualStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,8 +130,8 @@ void SaveFileRebuild::fail(const QString& what, int err) {
     const QString save = displayName(ref_.path);
     discard();
     throw SaveError(SaveError::Kind::File,
-                    QStringLiteral("一時ファイル「%1」%2（%3）。\nセーブファイル「%4」は元のままです。")
-                        .arg(temp, what, reasonText(err), save));
+                    QStringLiteral("一時ファイル「%1」%2（%3）%4。\nセーブファイル「%5」は元のままです。")
+                        .arg(temp, what, reasonText(err), protectedFolderAdvice(tempPath_, err), save));
 }
 
 void SaveFileRebuild::append(const QByteArray& bytes) {
