@@ -94,6 +94,9 @@ public:
     // Whether replaceAside is the layer's way to put a new file in a file's place: true
     // where the system can replace a file keeping the old one aside, but cannot swap two.
     virtual bool setsSaveAside() const = 0;
+    // Whether rename may put a file over one that is open: true on POSIX systems (the open
+    // file lives on without its name), false on Windows (the rename is refused).
+    virtual bool renamesOverOpenFiles() const = 0;
     virtual int remove(const QString& path) = 0;
     // Makes the latest changes of the names in folder durable.
     virtual int syncFolder(const QString& folder) = 0;

@@ -179,6 +179,7 @@ public:
         return ::rename(f.constData(), t.constData());
     }
     bool setsSaveAside() const override { return false; }
+    bool renamesOverOpenFiles() const override { return true; }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {
         const QByteArray p = native(folder.isEmpty() ? QStringLiteral(".") : folder);

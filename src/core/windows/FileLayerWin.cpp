@@ -307,6 +307,8 @@ public:
                    : failed();
     }
     bool setsSaveAside() const override { return true; }
+    // MoveFileExW refuses to replace a file that is open, even one shared for deletion.
+    bool renamesOverOpenFiles() const override { return false; }
     int remove(const QString& path) override { return DeleteFileW(systemPath(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
     QString finalPath(const QString& path) override {
