@@ -55,6 +55,24 @@ private:
     QIcon drive_, folder_, file_;
 };
 
+// A tree that is laid out anew the moment its model has changed. A tree view lays itself out
+// only at a later turn of the event loop and meanwhile keeps the model's old indexes for
+// its rows; a screen reader that reads the rows in that moment (Qt's accessibility reads
+// them from there) would reach through indexes the name column's proxy has freed when the
+// file system model sorted a folder.
+class FolderTree : public QTreeView {
+public:
+    void setModel(QAbstractItemModel* model) override {
+        QTreeView::setModel(model);
+        // After the view's own handlers, which only note that a layout is due.
+        const auto now = [this] { executeDelayedItemsLayout(); };
+        connect(model, &QAbstractItemModel::layoutChanged, this, now);
+        connect(model, &QAbstractItemModel::rowsInserted, this, now);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, now);
+        connect(model, &QAbstractItemModel::modelReset, this, now);
+    }
+};
+
 // Only the name column: the folder list shows no other, and a screen reader should not
 // read a size, type and date beside every folder.
 class NameColumn : public QSortFilterProxyModel {
@@ -193,7 +211,7 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     model_->setRootPath(QString());
     names_ = new NameColumn(this);
     names_->setSourceModel(model_);
-    dir_ = named(new QTreeView, QStringLiteral("Dir1"), QStringLiteral("フォルダ"));
+    dir_ = named<QTreeView>(new FolderTree, QStringLiteral("Dir1"), QStringLiteral("フォルダ"));
     dir_->setModel(names_);
     dir_->header()->hide();
 
