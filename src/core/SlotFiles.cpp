@@ -1,7 +1,8 @@
 #include "SlotFiles.h"
 
+#include "FileLayer.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,14 +20,11 @@ QString withSeparator(const QString& folder) {
 }
 
 FolderNames::FolderNames(const QString& folder) : folder_(withSeparator(folder)) {
-    // Unsorted: the lookups need no order, and a folder of many files is read once.
-    QDirIterator it(folder_, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        names_ << name;
+    // Unsorted: the lookups need no order, and a folder of many files is read once. The
+    // file layer spells each name as the system does, one that is not UTF-8 too.
+    names_ = namesIn(folder_);
+    for (const QString& name : std::as_const(names_))
         spellings_[name.toCaseFolded()] << name;
-    }
 }
 
 QString FolderNames::find(const QString& name) const {

@@ -1,5 +1,6 @@
 #include "SysEditor.h"
 
+#include "FileLayer.h"
 #include "Messages.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
@@ -7,7 +8,6 @@
 #include "SaveImage.h"
 #include "Session.h"
 
-#include <QDir>
 #include <QStringList>
 #include <exception>
 
@@ -246,6 +246,6 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
     return {};
 }
 
-ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, QDir::currentPath()); }
+ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, workingFolder()); }
 
 } // namespace yk

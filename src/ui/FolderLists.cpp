@@ -1,5 +1,6 @@
 #include "FolderLists.h"
 
+#include "FileLayer.h"
 #include "FormKit.h"
 #include "Messages.h"
 #include "StartUp.h"
@@ -234,7 +235,13 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     form_->installEventFilter(this);
 }
 
-QString FolderLists::folder() const { return model_->filePath(names_->mapToSource(dir_->currentIndex())); }
+QString FolderLists::folder() const {
+    // A folder Qt cannot list (its name is not UTF-8) has no row: the folder shown is the
+    // one chosen.
+    if (!dir_->currentIndex().isValid() && !revealed_.isEmpty())
+        return revealed_;
+    return model_->filePath(names_->mapToSource(dir_->currentIndex()));
+}
 
 QModelIndex FolderLists::rowOf(const QString& path) const {
     return names_->mapFromSource(model_->index(path));
@@ -283,7 +290,7 @@ void FolderLists::driveChanged(int index) {
     const QSignalBlocker block(drive_);
     drive_->setCurrentIndex(0);
     const QString first = QDir::fromNativeSeparators(drive_->itemText(0));
-    showFolder(driveUsable(first) ? first : QDir::currentPath());
+    showFolder(driveUsable(first) ? first : workingFolder());
 }
 
 } // namespace yk::ui

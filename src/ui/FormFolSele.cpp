@@ -1,5 +1,6 @@
 #include "FormFolSele.h"
 
+#include "FileLayer.h"
 #include "FolderLists.h"
 #include "FormFileSitei.h"
 #include "FormKit.h"
@@ -42,7 +43,7 @@ FormFolSele::FormFolSele() {
     // the only way out ends the program.
     setDefaultButton(this, ok);
 
-    lists_->showFolder(QDir::currentPath());
+    lists_->showFolder(workingFolder());
     message_->setText(QDir::toNativeSeparators(lists_->folder()));
     finishForm(this);
 }

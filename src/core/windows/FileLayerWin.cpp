@@ -9,7 +9,9 @@
 #include "FileLayer.h"
 #include "WindowsPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -318,6 +320,21 @@ public:
 };
 
 } // namespace
+
+// Windows hands a program its arguments in UTF-16; Qt keeps them so.
+QStringList programArguments(int, const char* const*) { return QCoreApplication::arguments().mid(1); }
+
+QStringList namesIn(const QString& folder, bool folders) {
+    QStringList out;
+    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
+                    QDir::Files | QDir::Hidden | QDir::System |
+                        (folders ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Filters()));
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileName();
+    }
+    return out;
+}
 
 FileOps& systemFileOps() {
     static WindowsFileOps ops;
