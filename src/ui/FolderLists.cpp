@@ -11,8 +11,8 @@
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -56,32 +56,19 @@ private:
     QIcon drive_, folder_, file_;
 };
 
-// A tree that is laid out anew the moment its model has changed. A tree view lays itself out
-// only at a later turn of the event loop and meanwhile keeps the model's old indexes for
-// its rows; a screen reader that reads the rows in that moment (Qt's accessibility reads
-// them from there) would reach through indexes the name column's proxy has freed when the
-// file system model sorted a folder.
-class FolderTree : public QTreeView {
-public:
-    void setModel(QAbstractItemModel* model) override {
-        QTreeView::setModel(model);
-        // After the view's own handlers, which only note that a layout is due.
-        const auto now = [this] { executeDelayedItemsLayout(); };
-        connect(model, &QAbstractItemModel::layoutChanged, this, now);
-        connect(model, &QAbstractItemModel::rowsInserted, this, now);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, now);
-        connect(model, &QAbstractItemModel::modelReset, this, now);
-    }
-};
-
 // Only the name column: the folder list shows no other, and a screen reader should not
-// read a size, type and date beside every folder.
-class NameColumn : public QSortFilterProxyModel {
+// read a size, type and date beside every folder. Its rows are the file system model's own
+// (an identity proxy keeps no mapping of its own): a tree view keeps the indexes of its rows
+// until its next layout, a turn of the event loop after the model changed, and Qt's
+// accessibility reads the rows from there. A screen reader that reads them in that moment
+// (after the file system model sorted a folder it had read) must find them, never an index
+// into a mapping that a sorting proxy has freed meanwhile: that crashed the program.
+class NameColumn : public QIdentityProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
+    using QIdentityProxyModel::QIdentityProxyModel;
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return sourceModel() && sourceModel()->columnCount(mapToSource(parent)) > 0 ? 1 : 0;
+    }
 };
 } // namespace
 
@@ -212,7 +199,7 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     model_->setRootPath(QString());
     names_ = new NameColumn(this);
     names_->setSourceModel(model_);
-    dir_ = named<QTreeView>(new FolderTree, QStringLiteral("Dir1"), QStringLiteral("フォルダ"));
+    dir_ = named(new QTreeView, QStringLiteral("Dir1"), QStringLiteral("フォルダ"));
     dir_->setModel(names_);
     dir_->header()->hide();
 
