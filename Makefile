@@ -14,7 +14,8 @@
 PRESET ?= $(if $(CI),ci,dev)
 BUILD  := build/$(PRESET)
 DEMO   := $(CURDIR)/demo
-JOBS   ?= 4
+# Parallel jobs of the build and the tests (the machine's cores unless said).
+JOBS   ?= $(shell nproc 2>/dev/null || echo 4)
 FUZZ_SECONDS ?= 60
 # A latent crash that one shuffled order in a hundred meets is met about once in five CI runs.
 SHUFFLED_REPEATS ?= 20
@@ -35,9 +36,12 @@ configure: deps
 	@$(STEP) $(LOGS)/configure-$(PRESET).log "Configuring ($(PRESET))" cmake --preset $(PRESET)
 
 build: configure
-	@$(STEP) $(LOGS)/build-$(PRESET).log "Building ($(PRESET))" cmake --build --preset $(PRESET)
+	@$(STEP) $(LOGS)/build-$(PRESET).log "Building ($(PRESET))" cmake --build --preset $(PRESET) -j $(JOBS)
 
-demo: build
+# make run builds only the editor and the demo's writer, not the tests.
+demo: configure
+	@$(STEP) $(LOGS)/build-$(PRESET).log "Building the editor ($(PRESET))" \
+	  cmake --build --preset $(PRESET) -j $(JOBS) --target yomikado-save-editor yomikado-make-demo
 	@$(STEP) $(LOGS)/demo.log "Writing the demo install folder demo/" \
 	  $(BUILD)/tests/demo/yomikado-make-demo "$(DEMO)"
 

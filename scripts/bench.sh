@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of an optimised build: the walk, the slot list's read (and its
-# open on a folder of 10,000 files), the spell-file dialog's open on that folder, the
+# Runs the benchmarks of an optimised build: the walk, the slot list's read, the folder
+# choice's OK, a load, a rebuilding apply and the spell-file dialog in folders of 0, 10,000
+# and 100,000 other files beside one pass over each, the
 # rebuild of the largest save, the reorder of its full COMP list and an import into its
 # slot 0, the differences of two largest saves, a backup of it, the index of a slot with
 # 100 backups and the restore dialog opening on it, and the editor's start beside a bare Qt

@@ -48,7 +48,10 @@ echo "Installing from Debian's packages: ${missing[*]} (details: ${log#"$repo"/}
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-if ! { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } \
+# Another apt (an update, a second set-up) may hold dpkg's lock: wait for it, up to ten
+# minutes, instead of failing at once.
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } \
   >"$log" 2>&1; then
   tail -n 20 "$log" >&2
   echo "Installing the packages failed; the whole output is in $log" >&2

@@ -66,3 +66,6 @@ check "the packed editor starts" starts
 if [ -x "$work/root/usr/bin/yomikado-save-diff" ]; then
   check "the packed yomikado-save-diff prints its use" "$work/root/usr/bin/yomikado-save-diff" --help
 fi
+if [ -x "$work/root/usr/bin/yomikado-save-tool" ]; then
+  check "the packed yomikado-save-tool prints its use" "$work/root/usr/bin/yomikado-save-tool" --help
+fi

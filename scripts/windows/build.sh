@@ -84,13 +84,17 @@ chmod +x "$build/wine-run"
 desktop_prefix=$WINEPREFIX-desktop
 wine_prefix() {
   local p
+  # Two builds at once would initialise one prefix twice: the second waits for the first.
+  exec 9>"$cache/wine.lock"
+  flock 9
   for p in "$WINEPREFIX" "$desktop_prefix"; do
     [ -e "$p/system.reg" ] && continue
-    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init
-    WINEPREFIX=$p wineserver --wait
+    YK_WINEPREFIX=$p "$build/wine-run" wineboot --init 9>&-
+    WINEPREFIX=$p wineserver --wait 9>&-
   done
 }
 step "Wine prefix" wine_prefix
+exec 9>&-
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
@@ -136,7 +140,8 @@ stage=$build/$name
 package() {
   rm -rf "$stage" "$dist/$name.zip"
   mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses" "$dist"
-  cp "$build/app/yomikado-save-editor.exe" "$stage/"
+  cp "$build/app/yomikado-save-editor.exe" "$build/tools/save-tool/yomikado-save-tool.exe" "$stage/"
+  cp tools/save-tool/yomikado-save.schema.json "$stage/"
   cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
   cp "$gcc_dlls"/{libstdc++-6,libgcc_s_seh-1}.dll "$pthread_dlls/libwinpthread-1.dll" "$stage/"
   cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
@@ -163,13 +168,18 @@ start_up() {
   dir=$(mktemp -d)
   unzip -q "$dist/$name.zip" -d "$dir"
   # What the player reads and what the program loads besides Qt's DLLs.
-  for f in README.txt translations/qtbase_ja.qm licenses/yomikado-save-editor.txt demo/Mapdata.ams; do
+  for f in README.txt translations/qtbase_ja.qm licenses/yomikado-save-editor.txt demo/Mapdata.ams \
+    yomikado-save-tool.exe yomikado-save.schema.json; do
     [ -s "$dir/$name/$f" ] || { echo "the zip lacks $f"; rm -rf "$dir"; return 1; }
   done
   # Wine's desktop process ends when the display goes.
   (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix \
     xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \
     --quit-after-show) || rc=$?
+  # The command-line tool runs on the DLLs beside it.
+  if [ $rc -eq 0 ]; then
+    (cd "$dir/$name" && YK_WINE_BARE=1 "$build/wine-run" ./yomikado-save-tool.exe --help >/dev/null) || rc=$?
+  fi
   rm -rf "$dir"
   return $rc
 }

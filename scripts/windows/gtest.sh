@@ -12,6 +12,14 @@ if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+# Under the cache's lock, as Qt's build: a second build waits and then finds this one's.
+mkdir -p "$cache"
+exec 9>"$cache/gtest.lock"
+flock 9
+if [ -e "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 work=$cache/gtest-work
 rm -rf "$work" "$prefix"
 cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -27,6 +27,16 @@ if [ -e "$prefix/.complete" ]; then
   exit 0
 fi
 
+# Two builds at once (two clones, two CI jobs) share the cache: the first builds under the
+# lock, the second waits for it and then finds the finished tree instead of removing it.
+mkdir -p "$cache"
+exec 9>"$cache/qt.lock"
+flock 9
+if [ -e "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
 work=$cache/qt-work
 rm -rf "$work" "$prefix"
 mkdir -p "$work"

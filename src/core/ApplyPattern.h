@@ -28,7 +28,17 @@ struct FieldEntry {
     // its 0 byte, the magic entries); with a NaN value it is a bad value.
     bool isBytes = false;
     QByteArray bytes = {};
+    // What the user is told of the field when its value is bad: its name as the form shows
+    // it, the control that shows it (its control name), and the values it takes.
+    QString name = {};
+    QString control = {};
+    QString range = {};
 };
+
+// The entry with the name and the control the form shows it by.
+FieldEntry shownAs(FieldEntry entry, const QString& name, const QString& control);
+// The values a number of width takes, as its box shows them: "0～255", "0～FF（16進数）".
+QString rangeText(Width width, bool hex, int shift = 0);
 
 // A box shown in decimal, and one shown in hexadecimal ("&H" goes in front).
 FieldEntry decimalField(std::int64_t offset, Width width, const QString& text);
@@ -44,6 +54,10 @@ FieldEntry bytesField(std::int64_t offset, const std::optional<QByteArray>& byte
 
 // The bytes an entry writes, or nothing for a bad value.
 std::optional<QByteArray> entryBytes(const FieldEntry& f);
+
+// What the bad-value message adds to its fixed text: the field that stopped the apply,
+// the values it takes, and how many fields before it were written.
+QString badValueDetails(const ApplyResult& result);
 
 // Puts the fields in order into the image of the save in memory, for the caller to
 // commit; a field outside the image throws SaveError.

@@ -27,8 +27,18 @@ struct ApplyResult {
         Back      // a dialog closes: back to the editor it serves
     };
 
+    // The field whose value stopped an apply: its name as the form shows it, the control
+    // that shows it, and the values it takes.
+    struct BadField {
+        QString name;
+        QString control;
+        QString range;
+    };
+
     Status status = Status::Done;
-    int written = 0;                // how many fields went into the save
+    int written = 0;       // how many entries went into the save
+    int writtenFields = 0; // how many of the form's fields they are (by name)
+    std::optional<BadField> badField;
     std::optional<SaveError> error; // its message says what reached the file
     // The reason of a refusal, the question asked, or what the user is told first besides.
     QString message;

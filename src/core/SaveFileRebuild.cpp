@@ -62,8 +62,9 @@ SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
     requireSaveSize(ref_.path, save_.size);
     if (save_.links > 1)
         failSave(SaveStep::Replace, FileError::HardLinked);
-    // The folder is listed once for both names.
-    const FolderNames names(QFileInfo(targetPath_).path());
+    // Both names from the folder's kept listing, checked on the disk by every spelling that
+    // matters (a pass over the folder only when it changed).
+    const FolderNames names = FolderNames::current(QFileInfo(targetPath_).path());
     tempPath_ = names.path(tempName);
     asidePath_ = names.path(ReplacedSaveName);
     // Whatever has a name the rebuild is about to use is moved out of the way, never opened
@@ -90,6 +91,8 @@ void SaveFileRebuild::keepLeftover(const QString& path) {
         const QString kept = withSeparator(folder) + keptLeftoverName(name, time, n);
         if (fileOps().renameNoReplace(path, kept) == 0) {
             fileOps().syncFolder(folder);
+            keptFrom_ << name;
+            keptTo_ << QFileInfo(kept).fileName();
             const bool stored = keepLeftoverBackup(ref_, kept);
             if (ref_.notices)
                 ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder, stored));
@@ -229,6 +232,7 @@ void SaveFileRebuild::keepReplaced(int fd, int why) {
             errno = err;
         } else {
             fileOps().syncFolder(folder);
+            keptTo_ << QFileInfo(kept).fileName(); // the folder's listing gains it
         }
     }
     bool stored = false;
@@ -312,13 +316,19 @@ void SaveFileRebuild::commit() {
     // After a swap the old save, the one just replaced, is under the temporary name; when
     // it cannot be removed, the next rebuild keeps it aside and says so.
     ownsTemp_ = false;
-    if (fileOps().remove(tempPath_) != 0 && errno != ENOENT)
+    const bool tempLeft = fileOps().remove(tempPath_) != 0 && errno != ENOENT;
+    if (tempLeft)
         tellOldSaveLeft(tempPath_, errno);
     // Where the replace set the old save aside, it removed it again; when it could not,
     // the old save is still there.
     FileInfo aside;
-    if (setsSaveAside() && fileOps().infoOfPath(asidePath_, aside) == 0)
+    const bool asideLeft = setsSaveAside() && fileOps().infoOfPath(asidePath_, aside) == 0;
+    if (asideLeft)
         tellOldSaveLeft(asidePath_, 0);
+    // The folder's names are as before but for the leftovers kept under names of their own
+    // (the new save has the old one's name); whatever else stayed has it listed anew.
+    if (!asideLeft && !tempLeft)
+        FolderNames::ownChange(QFileInfo(targetPath_).path(), keptFrom_, keptTo_);
     // Make the replace itself durable; the new save is in place whatever this returns.
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.

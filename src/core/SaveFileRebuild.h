@@ -14,6 +14,7 @@
 // ("-kept-" in its name) and in the backups, and the save's notices say where.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "FileErrorTexts.h"
@@ -60,7 +61,8 @@ private:
     std::optional<QByteArray> basis_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    bool ownsTemp_ = false; // the temporary name holds this rebuild's own file
+    bool ownsTemp_ = false;         // the temporary name holds this rebuild's own file
+    QStringList keptFrom_, keptTo_; // leftovers moved to names of their own
 };
 
 // The whole rebuild in one call: bytes become the new save.

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <memory>
 
 namespace yk {
 
@@ -14,11 +16,28 @@ inline constexpr int SlotCount = 16;
 QString slotFileName(int slot);
 // The folder in "/" form with a "/" at its end, added only when it is missing.
 QString withSeparator(const QString& folder);
-// The names of a folder's files, listed once when it is made: one action's lookups share
-// one listing instead of reading the whole folder again for each name.
+
+// The names of a folder's files. Finding a name in any letter case needs a pass over the
+// whole folder (tens of milliseconds at 100,000 files), so a listing is kept between
+// actions while the folder stays the same folder with the same modification time, and
+// follows the program's own renames there. Every answer is checked on the disk by the
+// exact names it concerns, so that a file that went, or came under the asked spelling,
+// is never missed; and while the folder's last change is too close to the listing for
+// its modification time to tell a later change apart (a change in the same tick), a name
+// in another letter case is looked up spelling by spelling, or the folder listed again.
 class FolderNames {
 public:
+    // A listing made now: one pass over the folder, kept for later actions.
     explicit FolderNames(const QString& folder);
+    // The folder's names as they are now: the kept listing while the folder is unchanged,
+    // a new one after any change.
+    static FolderNames current(const QString& folder);
+    // The program's own change of names in folder, just made (a rebuild's leftover kept
+    // under a name of its own): the kept listing follows it instead of being made anew.
+    static void ownChange(const QString& folder, const QStringList& gone, const QStringList& added);
+    // Lists every folder anew at its next use (benchmarks of a first listing).
+    static void forgetAll();
+
     // The folder in "/" form with a "/" at its end.
     const QString& folder() const { return folder_; }
     // The file that equals name but for case, as spelled on disk; the exact spelling wins
@@ -28,14 +47,24 @@ public:
     QString path(const QString& name) const;
     // Whether a file's name matches "save000*.dds".
     bool hasSaves() const;
+    // How many passes over the folder this object's answers have cost so far (0 when a
+    // kept listing served them).
+    int listings() const { return listings_; }
+
+    struct Listing; // the names of one pass, and the folder as it was then
 
 private:
+    FolderNames() = default;
+    void relist() const;
+    QString spelledOnDisk(const QString& name) const;
     QString folder_;
-    QStringList names_;
-    QHash<QString, QStringList> spellings_; // by case-folded name
+    mutable std::shared_ptr<const Listing> listing_;
+    mutable bool inDoubt_ = false;      // a name may have come unseen since the listing
+    mutable std::int64_t lookedUp_ = 0; // spellings looked up one by one meanwhile
+    mutable int listings_ = 0;
 };
 
-// One lookup in a listing of its own.
+// One lookup in the folder's current names.
 QString findNoCase(const QString& folder, const QString& name);
 QString pathNoCase(const QString& folder, const QString& name);
 // Where a replace that keeps the old save aside (on Windows) holds it until the new save is

@@ -32,8 +32,11 @@ constexpr auto ReSummonFields = fieldsAt<ReSummonCount>(Base::MapBlock, MapBlock
 // Stored as the 0-based slot number, shown and entered as that number plus 1.
 std::array<BoxField, ReSummonCount> reSummonBoxes() {
     std::array<BoxField, ReSummonCount> boxes;
-    for (int k = 0; k < ReSummonCount; ++k)
+    for (int k = 0; k < ReSummonCount; ++k) {
         boxes[k] = BoxField{ReSummonFields[k], Shown::Decimal, 1};
+        boxes[k].name = QStringLiteral("再召喚") + QChar(u'１' + k);
+        boxes[k].control = QStringLiteral("Text1_%1").arg(k);
+    }
     return boxes;
 }
 constexpr FieldAt HumanId(Base::Record, CharacterRecord::Id);
@@ -75,8 +78,11 @@ ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanS
             // A record that holds no human's id gives no reference: a demon's id would make
             // the next walk read a record behind the slot. It is a bad value.
             const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-            fields.push_back(FieldEntry{SlotId.offset(ofSlot(layout, slot)), SlotId.width,
-                                        fits ? double(id) : std::numeric_limits<double>::quiet_NaN()});
+            FieldEntry e{SlotId.offset(ofSlot(layout, slot)), SlotId.width,
+                         fits ? double(id) : std::numeric_limits<double>::quiet_NaN()};
+            e.range = QStringLiteral("人間の固有番号 0～F");
+            fields.push_back(
+                shownAs(std::move(e), QStringLiteral("人間用召還呪文"), QStringLiteral("Combo1")));
         }
     }
     for (int k = 0; k < ReSummonCount; ++k)

@@ -67,8 +67,11 @@ QString entryText(const BoxField& field, const QString& text) {
 }
 
 FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QString& text) {
-    FieldEntry e = numberEntry(field.at, field.shown, {&layout}, entryText(field, text));
+    FieldEntry e = shownAs(numberEntry(field.at, field.shown, {&layout}, entryText(field, text)), field.name,
+                           field.control);
     e.value -= field.shift;
+    if (field.shown == Shown::Decimal)
+        e.range = rangeText(field.at.width, false, field.shift);
     if (field.cap)
         e.adjust = [cap = *field.cap](std::int64_t v) { return std::min(v, cap); };
     return e;

@@ -102,6 +102,9 @@ struct BoxField {
     QString zeroEntry = {};
     // The largest value stored: a larger value that fits the width is stored as this.
     std::optional<std::int64_t> cap = {};
+    // The box's name as the form shows it, and its control name: what a bad value names.
+    QString name = {};
+    QString control = {};
 };
 
 // The box's text for the field as the open file holds it.

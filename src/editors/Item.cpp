@@ -115,12 +115,18 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
 ApplyResult ItemEditor::apply(const SaveRef& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
+    // A line's two values are named by its place in the list, the gems by their names.
+    const QString list = QStringLiteral("List1");
     for (int i = 0; i < ItemEntry::Count; ++i) {
-        fields.push_back(numberEntry(ItemIds[i], Shown::Hex, {}, itemIdPart(lines_[i])));
-        fields.push_back(numberEntry(ItemCounts[i], Shown::Decimal, {}, itemCountPart(lines_[i])));
+        const QString line = QStringLiteral("所持アイテム %1 行目").arg(i + 1);
+        fields.push_back(shownAs(numberEntry(ItemIds[i], Shown::Hex, {}, itemIdPart(lines_[i])),
+                                 line + QStringLiteral("の番号"), list));
+        fields.push_back(shownAs(numberEntry(ItemCounts[i], Shown::Decimal, {}, itemCountPart(lines_[i])),
+                                 line + QStringLiteral("の個数"), list));
     }
     for (int g = 0; g < GemEntry::Count; ++g)
-        fields.push_back(numberEntry(GemCounts[g], Shown::Decimal, {}, gems_[g]));
+        fields.push_back(shownAs(numberEntry(GemCounts[g], Shown::Decimal, {}, gems_[g]), Gems[g].name,
+                                 QStringLiteral("Text2_%1").arg(g)));
     return applyFields(save, fields);
 }
 

@@ -29,6 +29,14 @@ const std::array<OneValueForm, 3> Forms{{
 
 std::span<const BoxField> fieldOf(OneValue which) { return {&oneValueForm(which).field, 1}; }
 
+// The field as the form names its one box.
+BoxField namedField(OneValue which) {
+    BoxField f = oneValueForm(which).field;
+    f.name = oneValueForm(which).boxName;
+    f.control = QStringLiteral("Text1");
+    return f;
+}
+
 } // namespace
 
 const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std::size_t>(which)]; }
@@ -48,7 +56,8 @@ QString oneValueEntry(OneValue which, const QString& text) {
 
 ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
                           const QString& text) {
-    return applyBoxes(save, layout, fieldOf(which), {&text, 1});
+    const BoxField field = namedField(which);
+    return applyBoxes(save, layout, {&field, 1}, {&text, 1});
 }
 
 } // namespace yk

@@ -49,6 +49,10 @@ void MahouEditor::load(int count, const QByteArray& entries) {
     setCount(count);
     for (int e = 0; e < count; ++e)
         lines_[e] = magicLine(std::uint8_t(entries[2 * e]), std::uint8_t(entries[2 * e + 1]));
+    // The boxes show the bytes of the line that stays selected, as a click of it would:
+    // "<=置き換え" with untouched boxes then writes back what the line holds, never the 0 0
+    // that "無し" read as before the list was filled.
+    select(selected_);
 }
 
 void MahouEditor::setCount(int c) {

@@ -34,7 +34,7 @@ public:
     const QString& secondByteText() const { return boxes_[1]; }
 
     // What the status editor's load puts in: the stored count (the count and the initial
-    // count) and the entries' bytes.
+    // count) and the entries' bytes; the boxes then show the selected line's bytes.
     void load(int count, const QByteArray& entries);
 
     void more();  // 増: one more, up to 255; the new line reads "10 00"

@@ -7,8 +7,11 @@ namespace yk {
 namespace {
 std::array<BoxField, MapBoxCount> fieldTable() {
     std::array<BoxField, MapBoxCount> fields;
-    for (int i = 0; i < MapBoxCount; ++i)
+    for (int i = 0; i < MapBoxCount; ++i) {
         fields[i] = MapBoxes[i].field;
+        fields[i].name = MapBoxes[i].label;
+        fields[i].control = QStringLiteral("TextMap_%1").arg(MapBoxes[i].box);
+    }
     return fields;
 }
 } // namespace

@@ -335,6 +335,10 @@ std::optional<std::int16_t> StatusEditor::idWord() const {
     return fits ? std::optional(id) : std::nullopt;
 }
 
+namespace {
+const QString IdName = QStringLiteral("固有番号");
+} // namespace
+
 std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QString>>* notes) const {
     constexpr double Bad = std::numeric_limits<double>::quiet_NaN();
     const auto& controls = statusControls();
@@ -352,18 +356,28 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
             flushCopies();
         if (!shownFor(c, demon_))
             continue;
+        const std::size_t firstEntry = entries.size(), firstCopy = copies.size();
         const std::int64_t at = c.at.offset(b);
         switch (c.shown) {
         case ShownAs::IdByte:
             // The two boxes make one word, written with the first of them.
             if (c.at.field.offset == RecordId.field.offset) {
                 const double word = id ? double(*id) : Bad;
-                entries.push_back(FieldEntry{RecordId.offset(b), RecordId.width, word});
-                if (demon_)
-                    entries.push_back(FieldEntry{SlotId.offset(b), SlotId.width, word});
+                FieldEntry e{RecordId.offset(b), RecordId.width, word};
+                // A demon's id stays above the human ids, a human's among them.
+                e.range = demon_ ? QStringLiteral("悪魔は 10～7FFF（16進数）")
+                                 : QStringLiteral("人間は 0～F（16進数）");
+                entries.push_back(e);
+                if (demon_) {
+                    e.offset = SlotId.offset(b);
+                    entries.push_back(e);
+                }
             }
             break;
-        case ShownAs::Name: entries.push_back(bytesField(at, nameBytes(int(r)))); break;
+        case ShownAs::Name:
+            entries.push_back(bytesField(at, nameBytes(int(r))));
+            entries.back().range = QStringLiteral("16バイトまでの文字");
+            break;
         case ShownAs::Hex:
             entries.push_back(numberEntry(c.at, Shown::Hex, b, v.text));
             if (c.copy == Copy::SignedIfIdZero && id == 0)
@@ -405,9 +419,20 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
         case ShownAs::Modifiers:
         case ShownAs::Gem: break;
         }
+        // What this row wrote is named by its control (the id by both of its boxes).
+        const QString name = c.shown == ShownAs::IdByte ? IdName : c.accessibleName;
+        const QString control = c.index < 0
+                                    ? QString::fromLatin1(c.name)
+                                    : QStringLiteral("%1_%2").arg(QString::fromLatin1(c.name)).arg(c.index);
+        for (std::size_t k = firstEntry; k < entries.size(); ++k)
+            entries[k] = shownAs(std::move(entries[k]), name, control);
+        for (std::size_t k = firstCopy; k < copies.size(); ++k)
+            copies[k] = shownAs(std::move(copies[k]), name, control);
     }
     flushCopies();
-    entries.push_back(FieldEntry{MagicCountField.offset(b), MagicCountField.width, double(mahou_.count())});
+    entries.push_back(
+        shownAs(FieldEntry{MagicCountField.offset(b), MagicCountField.width, double(mahou_.count())},
+                QStringLiteral("所持魔法数"), QStringLiteral("TextMahouSuu")));
     return entries;
 }
 
@@ -418,7 +443,8 @@ ApplyResult StatusEditor::apply(const SaveRef& save) const {
     const int before = mahou_.initialCount(), after = mahou_.count();
     const QByteArray magic = mahou_.entryBytes();
     if (after == before && after > 0)
-        entries.push_back(bytesField(MagicEntriesField.offset(bases()), magic));
+        entries.push_back(shownAs(bytesField(MagicEntriesField.offset(bases()), magic),
+                                  QStringLiteral("所持魔法"), QStringLiteral("ListItiran")));
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.

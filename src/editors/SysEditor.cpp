@@ -86,17 +86,7 @@ const std::array<SysControlText, 3> SysActionTexts{{
 
 namespace {
 
-// One software bit: the byte (index into SoftwareBytes), its position in the bit
-// string, the check box and, for a versioned program, the version it stands for. The
-// rows stand in the order the load visits them, so a later version wins the group.
-struct FlagBit {
-    int byte;
-    int position;
-    SysCheck check;
-    std::optional<SysOption> option = std::nullopt;
-};
-
-const std::array<FlagBit, 23> FlagBits{{
+const std::array<SysFlagBit, 23> FlagBits{{
     {0, 7, SysCheck::DDS},
     {0, 8, SysCheck::DCS, SysOption::DCS10},
     {1, 1, SysCheck::DCS, SysOption::DCSMabu},
@@ -122,17 +112,16 @@ const std::array<FlagBit, 23> FlagBits{{
     {4, 2, deCheck(7)},
 }};
 
-// Bit 0x08 of the story byte: the fainting has happened when it is 0.
-constexpr int FaintingPosition = 5;
-
 // The steps of an apply, by the names the user knows them by.
 const QString StepSoftware = QStringLiteral("インストールソフトの改変");
 
 } // namespace
 
+const std::array<SysFlagBit, 23>& sysFlagBits() { return FlagBits; }
+
 SysControls sysControlsOf(const std::array<QString, 5>& strings) {
     SysControls controls;
-    for (const FlagBit& bit : FlagBits) {
+    for (const SysFlagBit& bit : FlagBits) {
         if (strings[bit.byte][bit.position - 1] != u'0')
             continue;
         controls.check(bit.check) = true;
@@ -148,7 +137,7 @@ std::uint8_t sysShownBits(std::int32_t at) {
     if (at == StoryByte.offset())
         return bitAt(FaintingPosition);
     std::uint8_t bits = 0;
-    for (const FlagBit& bit : FlagBits)
+    for (const SysFlagBit& bit : FlagBits)
         if (SoftwareBytes[std::size_t(bit.byte)].offset() == at)
             bits |= bitAt(bit.position);
     return bits;
@@ -178,7 +167,7 @@ void SysEditor::clickOption(SysOption option) {
 }
 
 void SysEditor::updateStrings() {
-    for (const FlagBit& bit : FlagBits) {
+    for (const SysFlagBit& bit : FlagBits) {
         QString& s = strings[bit.byte];
         if (!bit.option) {
             s = withBit(s, bit.position, controls.check(bit.check));

@@ -84,6 +84,19 @@ inline constexpr auto SoftwareBytes =
     fieldsAt<FlagByte::Software.size()>(Base::Save, [](int i) { return FlagByte::Software[std::size_t(i)]; });
 inline constexpr FieldAt StoryByte(Base::Save, FlagByte::Story);
 
+// One software bit: the byte (index into SoftwareBytes), its position in the bit string,
+// the check box and, for a versioned program, the version it stands for. The rows stand
+// in the order the load visits them, so a later version wins the group.
+struct SysFlagBit {
+    int byte;
+    int position;
+    SysCheck check;
+    std::optional<SysOption> option = std::nullopt;
+};
+const std::array<SysFlagBit, 23>& sysFlagBits();
+// Bit 0x08 of the story byte: the fainting has happened when it is 0.
+inline constexpr int FaintingPosition = 5;
+
 // The controls as the load sets them from the form strings of the five software bytes;
 // the action boxes unchecked.
 SysControls sysControlsOf(const std::array<QString, 5>& strings);

@@ -8,13 +8,20 @@
 #include <QAbstractFileIconProvider>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace yk::ui {
 
@@ -59,10 +66,9 @@ private:
 // Only the name column: the folder list shows no other, and a screen reader should not
 // read a size, type and date beside every folder. Its rows are the file system model's own
 // (an identity proxy keeps no mapping of its own): a tree view keeps the indexes of its rows
-// until its next layout, a turn of the event loop after the model changed, and Qt's
-// accessibility reads the rows from there. A screen reader that reads them in that moment
-// (after the file system model sorted a folder it had read) must find them, never an index
-// into a mapping that a sorting proxy has freed meanwhile: that crashed the program.
+// until its next layout, and Qt's accessibility reads the rows from there. A screen reader
+// that reads them in that moment (after the file system model sorted a folder it had read)
+// must find them, never an index into a mapping that a sorting proxy has freed meanwhile.
 class NameColumn : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -86,107 +92,136 @@ QFileSystemModel* plainFileSystemModel(QDir::Filters filters, QObject* parent) {
     return model;
 }
 
-FolderEntries::FolderEntries(QFileSystemModel* source, QObject* parent)
-    : QAbstractProxyModel(parent), files_(source) {
-    setSourceModel(source);
-    const auto inFolder = [this](const QModelIndex& sourceParent) {
-        return folder_.isValid() && sourceParent == folder_;
-    };
-    // Whether rows first to last of sourceParent hold the folder or one of the folders above it.
-    const auto holdFolder = [this](const QModelIndex& sourceParent, int first, int last) {
-        for (QModelIndex up = folder_; up.isValid(); up = up.parent())
-            if (up.parent() == sourceParent && up.row() >= first && up.row() <= last)
-                return true;
-        return false;
-    };
-    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [=, this](const QModelIndex& sourceParent, int first, int last) {
-                if (inFolder(sourceParent))
-                    beginInsertRows({}, first, last);
-            });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [=, this](const QModelIndex& sourceParent) {
-        if (inFolder(sourceParent))
-            endInsertRows();
-    });
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [=, this](const QModelIndex& sourceParent, int first, int last) {
-                if (inFolder(sourceParent)) {
-                    beginRemoveRows({}, first, last);
-                } else if (holdFolder(sourceParent, first, last)) {
-                    losingFolder_ = true;
-                    beginResetModel();
-                }
-            });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [=, this](const QModelIndex& sourceParent) {
-        if (inFolder(sourceParent)) {
-            endRemoveRows();
-        } else if (losingFolder_) {
-            losingFolder_ = false;
-            endResetModel();
+struct FolderFiles::Reading {
+    std::mutex lock;
+    QPointer<FolderFiles> model; // cleared when the model goes or lists another folder
+};
+
+namespace {
+// How many rows join the list at one turn of the event loop.
+constexpr qsizetype RowsPerStep = 20000;
+
+// File-list order: runs of digits by their value, the rest without regard to case, and
+// names equal so by their code points, so that the order is the same in every locale.
+bool listedBefore(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            // The values compared by their digits without leading zeros.
+            qsizetype si = i, sj = j;
+            while (si + 1 < ei && a[si].digitValue() == 0)
+                ++si;
+            while (sj + 1 < ej && b[sj].digitValue() == 0)
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj;
+            for (; si < ei; ++si, ++sj)
+                if (a[si].digitValue() != b[sj].digitValue())
+                    return a[si].digitValue() < b[sj].digitValue();
+            i = ei;
+            j = ej;
+            continue;
         }
-    });
-    connect(source, &QAbstractItemModel::dataChanged, this,
-            [=, this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                if (inFolder(topLeft.parent()))
-                    Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), 0), roles);
-            });
-    // The source sorts a folder's entries by moving them: the rows held by the views
-    // (the current and selected ones) follow their entries.
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        Q_EMIT layoutAboutToBeChanged();
-        heldAcrossLayout_.clear();
-        for (const QModelIndex& held : persistentIndexList())
-            heldAcrossLayout_ << QPersistentModelIndex(mapToSource(held));
-    });
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
-        QModelIndexList to;
-        for (const QPersistentModelIndex& held : heldAcrossLayout_)
-            to << mapFromSource(held);
-        changePersistentIndexList(persistentIndexList(), to);
-        heldAcrossLayout_.clear();
-        Q_EMIT layoutChanged();
-    });
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+        if (x != y)
+            return x < y;
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b;
 }
 
-void FolderEntries::setFolder(const QString& path) {
+// The names of a folder's files, sorted; runs on a thread of its own.
+QStringList sortedFileNames(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    std::sort(names.begin(), names.end(), listedBefore);
+    return names;
+}
+} // namespace
+
+FolderFiles::FolderFiles(QObject* parent) : QAbstractListModel(parent), icon_(builtInIcon("file")) {}
+
+FolderFiles::~FolderFiles() {
+    if (reading_) {
+        const std::lock_guard guard(reading_->lock);
+        reading_->model = nullptr;
+    }
+}
+
+void FolderFiles::setFolder(const QString& path) {
+    if (reading_) {
+        const std::lock_guard guard(reading_->lock);
+        reading_->model = nullptr; // what it still reads is for nobody
+    }
     beginResetModel();
-    folder_ = files_->setRootPath(path);
+    names_.clear();
+    pending_.clear();
+    complete_ = false;
     endResetModel();
+    reading_ = std::make_shared<Reading>();
+    reading_->model = this;
+    // On the shared pool, which the program waits for as it ends.
+    QThreadPool::globalInstance()->start([reading = reading_, path] {
+        const QStringList names = sortedFileNames(path);
+        const std::lock_guard guard(reading->lock);
+        if (reading->model)
+            QMetaObject::invokeMethod(
+                reading->model.data(),
+                [model = reading->model, reading, names] {
+                    if (model && model->reading_ == reading)
+                        model->arrive(names);
+                },
+                Qt::QueuedConnection);
+    });
 }
 
-QString FolderEntries::fileName(const QModelIndex& index) const {
-    return files_->fileName(mapToSource(index));
+void FolderFiles::arrive(const QStringList& names) {
+    pending_ = names;
+    addSome();
 }
 
-QModelIndex FolderEntries::mapToSource(const QModelIndex& index) const {
-    return index.isValid() && folder_.isValid() ? files_->index(index.row(), 0, folder_) : QModelIndex();
+void FolderFiles::addSome() {
+    const qsizetype n = std::min(RowsPerStep, pending_.size());
+    if (n > 0) {
+        beginInsertRows({}, int(names_.size()), int(names_.size() + n - 1));
+        names_.append(pending_.mid(0, n));
+        pending_.remove(0, n);
+        endInsertRows();
+    }
+    if (pending_.isEmpty())
+        complete_ = true;
+    else
+        QTimer::singleShot(0, this, &FolderFiles::addSome);
 }
 
-QModelIndex FolderEntries::mapFromSource(const QModelIndex& source) const {
-    if (!source.isValid() || source.column() != 0 || !folder_.isValid() || source.parent() != folder_)
+QString FolderFiles::fileName(const QModelIndex& index) const {
+    return index.isValid() && index.row() < names_.size() ? names_[index.row()] : QString();
+}
+
+int FolderFiles::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(names_.size());
+}
+
+QVariant FolderFiles::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= names_.size())
         return {};
-    return createIndex(source.row(), 0);
-}
-
-QModelIndex FolderEntries::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || column != 0 || row < 0 || row >= rowCount())
-        return {};
-    return createIndex(row, 0);
-}
-
-int FolderEntries::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !folder_.isValid() ? 0 : files_->rowCount(folder_);
-}
-
-bool FolderEntries::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && folder_.isValid() && files_->canFetchMore(folder_);
-}
-
-void FolderEntries::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid() && folder_.isValid())
-        files_->fetchMore(folder_);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return names_[index.row()];
+    if (role == Qt::DecorationRole)
+        return icon_;
+    return {};
 }
 
 FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
@@ -202,6 +237,8 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     dir_ = named(new QTreeView, QStringLiteral("Dir1"), QStringLiteral("フォルダ"));
     dir_->setModel(names_);
     dir_->header()->hide();
+    // Rows of one height: the view lays out only the rows it shows.
+    dir_->setUniformRowHeights(true);
 
     connect(drive_, &QComboBox::currentIndexChanged, this, &FolderLists::driveChanged);
     connect(dir_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -215,6 +252,13 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
             QTimer::singleShot(0, this, &FolderLists::reveal);
     };
     connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    // The tree lays its rows out anew only at its next paint, and meanwhile hands a screen
+    // reader the rows it laid out before, whose indexes into the name column are gone once
+    // the model has added or sorted rows: reading one crashed the program. The rows are
+    // laid out at once (the levels on the way to the chosen folder, not the folders' files).
+    const auto layOut = [this] { dir_->doItemsLayout(); };
+    connect(names_, &QAbstractItemModel::rowsInserted, dir_, layOut);
+    connect(names_, &QAbstractItemModel::layoutChanged, dir_, layOut);
     connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
     connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
     dir_->viewport()->installEventFilter(this);

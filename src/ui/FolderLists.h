@@ -1,13 +1,15 @@
 #pragma once
 // The drive list and the folder list of the chosen drive, as the folder choice and the
-// summon-spell file dialog show them. The folder list fills in the background; the
-// chosen folder is kept in view as its levels arrive until the user moves the list.
-#include <QAbstractProxyModel>
+// summon-spell file dialog show them, and the spell-file dialog's list of files. The folder list fills in the
+// background; the chosen folder is kept in view as its levels arrive until the user moves the list.
+#include <QAbstractListModel>
 #include <QDir>
+#include <QIcon>
 #include <QObject>
-#include <QPersistentModelIndex>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFileSystemModel;
@@ -22,30 +24,35 @@ namespace yk::ui {
 // reading of its entries once and no more.
 QFileSystemModel* plainFileSystemModel(QDir::Filters filters, QObject* parent);
 
-// The entries of one folder of a file system model as a flat list of one column, as a
-// list of files shows them; a screen reader reads it one file per row.
-class FolderEntries : public QAbstractProxyModel {
+// The files of one folder as a flat list of one column, sorted by name as a file list
+// sorts them (digits by their value, letters without regard to case); a screen reader
+// reads it one file per row. The folder is read and sorted off the GUI thread, anew each
+// time it is set, and the rows arrive in steps, so that a folder of 100,000 files holds the
+// dialog up no longer than any other.
+class FolderFiles : public QAbstractListModel {
 public:
-    FolderEntries(QFileSystemModel* source, QObject* parent);
+    explicit FolderFiles(QObject* parent);
+    ~FolderFiles() override;
     // Lists the folder at path (read in the background).
     void setFolder(const QString& path);
     QString fileName(const QModelIndex& index) const;
+    // Whether every file of the folder is listed.
+    bool complete() const { return complete_; }
 
-    QModelIndex mapToSource(const QModelIndex& index) const override;
-    QModelIndex mapFromSource(const QModelIndex& source) const override;
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex&) const override { return {}; }
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
-    bool hasChildren(const QModelIndex& parent = {}) const override { return rowCount(parent) > 0; }
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    struct Reading; // what the reading thread shares with the model
 
 private:
-    QFileSystemModel* files_;
-    QPersistentModelIndex folder_;
-    QList<QPersistentModelIndex> heldAcrossLayout_;
-    bool losingFolder_ = false; // the folder itself is being removed
+    void arrive(const QStringList& names);
+    void addSome();
+
+    std::shared_ptr<Reading> reading_;
+    QStringList names_;   // the rows
+    QStringList pending_; // read, still to be added
+    bool complete_ = false;
+    QIcon icon_;
 };
 
 class FolderLists : public QObject {

@@ -26,9 +26,11 @@ FormDDSFile::FormDDSFile(QWidget* manager) {
 
     lists_ = new FolderLists(this);
     lists_->folders()->setMinimumSize(260, 240);
-    entries_ = new FolderEntries(plainFileSystemModel(QDir::Files | QDir::NoDotAndDotDot, this), this);
+    entries_ = new FolderFiles(this);
     files_ = named(new QListView, QStringLiteral("File1"), QStringLiteral("ファイル"));
     files_->setModel(entries_);
+    // Rows of one height: the view lays out only the rows it shows.
+    files_->setUniformItemSizes(true);
     files_->setIconSize(lists_->folders()->iconSize().expandedTo(QSize(16, 16)));
     markFocusWithoutSelection(files_); // no file is chosen until the user picks one
     files_->setMinimumSize(220, 240);

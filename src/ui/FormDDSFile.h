@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace yk::ui {
 
-class FolderEntries;
+class FolderFiles;
 class FolderLists;
 
 class FormDDSFile : public QWidget {
@@ -30,7 +30,7 @@ private:
 
     SpellTransfer transfer_;
     FolderLists* lists_;
-    FolderEntries* entries_;
+    FolderFiles* entries_;
     QListView* files_; // File1
     QLineEdit* name_;  // Text1
     QPushButton* export_;

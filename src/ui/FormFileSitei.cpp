@@ -131,7 +131,7 @@ void FormFileSitei::backups() {
 }
 
 void FormFileSitei::showSlots() {
-    const auto entries = readSlots(FolderNames(session().SaveFolder));
+    const auto entries = readSlots(FolderNames::current(session().SaveFolder));
     auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));
     auto* places = findChild<QListWidget*>(QStringLiteral("ListPlace"));
     for (int i = 0; i < SlotCount; ++i) {

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -69,7 +70,16 @@ public:
 
 bool pressable(const QPushButton* b) { return b && b->isEnabled() && b->isVisible(); }
 
-const QString LeaveChangesQuestion = QStringLiteral("改変はまだ反映されていません。\n反映せずに閉じますか？");
+// The questions before changes are left unwritten, and their answers: apply and leave,
+// leave without writing, stay (the default).
+const QString LeaveQuestion = QStringLiteral("変更を反映していません。");
+const QString EndQuestion =
+    QStringLiteral("変更を反映していません。\nこのウィンドウを閉じると、プログラムを終了します。");
+const QStringList LeaveAnswers{QStringLiteral("反映して閉じる"), QStringLiteral("反映せずに閉じる"),
+                               QStringLiteral("キャンセル")};
+const QStringList EndAnswers{QStringLiteral("反映して終了"), QStringLiteral("反映せずに終了"),
+                             QStringLiteral("キャンセル")};
+enum Answer { ApplyFirst, WithoutApplying, Stay };
 
 // What an editor's controls (its dialogs' included) show: the texts of its boxes and
 // lists, the choices of its drop-down lists and check boxes.
@@ -89,6 +99,13 @@ QStringList shownValues(const QWidget* editor) {
     return values;
 }
 
+// The button that applies an editor's changes.
+class ApplyButton : public QObject {
+public:
+    ApplyButton(QWidget* editor, QPushButton* b) : QObject(editor), button(b) {}
+    QPointer<QPushButton> button;
+};
+
 // Asks before the editor is left by Escape or its close box with changes not applied.
 class UnappliedChanges : public QObject {
 public:
@@ -96,24 +113,53 @@ public:
         : QObject(editor), editor_(editor), shown_(shownValues(editor)) {
         editor->installEventFilter(this);
     }
-    // Nothing changed, or the user agrees to leave the changes unwritten.
-    bool mayLeave() const {
-        return shownValues(editor_) == shown_ || askYesNo(editor_, LeaveChangesQuestion, Text::AppTitle);
+    bool changed() const { return shownValues(editor_) != shown_; }
+    // Runs go (the way out without writing) once the user agrees to it.
+    void leave(const std::function<void()>& go) {
+        if (leaving_ || !changed()) {
+            go();
+            return;
+        }
+        switch (askChoice(editor_, LeaveQuestion, Text::AppTitle, LeaveAnswers, Stay)) {
+        case ApplyFirst: applyThenLeave(ApplyThen::GoBack); break;
+        case WithoutApplying:
+            // A button that asks itself (the status editor's EXIT) asks no second time.
+            leaving_ = true;
+            go();
+            leaving_ = false;
+            break;
+        default: break;
+        }
     }
+    ApplyThen then = ApplyThen::AsUsual;
 
 protected:
     // The window system's close (the close box), not the forms' own hand-over.
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close && event->spontaneous() && !mayLeave()) {
-            event->ignore();
-            return true;
-        }
-        return false;
+        if (event->type() != QEvent::Close || !event->spontaneous() || !changed())
+            return false;
+        const int answer = askChoice(editor_, EndQuestion, Text::AppTitle, EndAnswers, Stay);
+        if (answer == WithoutApplying)
+            return false; // the window closes, and with it the program
+        // The window cannot close while its close is being refused: the apply comes next.
+        if (answer == ApplyFirst)
+            QTimer::singleShot(0, this, [this] { applyThenLeave(ApplyThen::EndProgram); });
+        event->ignore();
+        return true;
     }
 
 private:
+    void applyThenLeave(ApplyThen how) {
+        const auto* apply = helperOf<ApplyButton>(editor_);
+        if (!apply || !pressable(apply->button))
+            return;
+        then = how;
+        apply->button->click();
+        then = ApplyThen::AsUsual;
+    }
     QWidget* editor_;
     QStringList shown_;
+    bool leaving_ = false;
 };
 
 // Catches Enter and Escape that no control of the form took for itself, and keeps the
@@ -174,9 +220,14 @@ protected:
             target = escape.data();
         if (!pressable(target))
             return false;
-        if (target == escape.data())
-            if (const auto* guard = helperOf<UnappliedChanges>(form_); guard && !guard->mayLeave())
-                return true;
+        if (auto* guard = helperOf<UnappliedChanges>(form_); guard && target == escape.data()) {
+            QPointer<QPushButton> way = target;
+            guard->leave([way] {
+                if (way)
+                    way->click();
+            });
+            return true;
+        }
         target->click();
         return true;
     }
@@ -190,6 +241,23 @@ private:
 void askBeforeLeavingChanges(QWidget* editor) {
     delete helperOf<UnappliedChanges>(editor);
     new UnappliedChanges(editor);
+}
+
+void setApplyButton(QWidget* editor, QPushButton* button) {
+    delete helperOf<ApplyButton>(editor);
+    new ApplyButton(editor, button);
+}
+
+void leaveAskingFirst(QWidget* editor, const std::function<void()>& leave) {
+    if (auto* guard = helperOf<UnappliedChanges>(editor))
+        guard->leave(leave);
+    else
+        leave();
+}
+
+ApplyThen applyThen(QWidget* editor) {
+    const auto* guard = helperOf<UnappliedChanges>(editor);
+    return guard ? guard->then : ApplyThen::AsUsual;
 }
 
 void setDefaultButton(QWidget* form, QPushButton* button) {

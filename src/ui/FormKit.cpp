@@ -3,11 +3,14 @@
 #include "HelperObject.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,7 +21,58 @@
 
 namespace yk::ui {
 
+namespace {
+// Selects the text of the box that has the keyboard when its window opens, so that what
+// the user types replaces the value, as in a box reached by Tab. The window system gives
+// the keyboard to the window's first input only once the window is active, for no reason
+// that a box would select its text for.
+class SelectOnOpening : public QObject {
+public:
+    explicit SelectOnOpening(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &SelectOnOpening::focusMoved);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            opening_ = true;
+        else if (event->type() == QEvent::Hide)
+            opening_ = false;
+        return false;
+    }
+
+private:
+    void focusMoved(QWidget*, QWidget* now) {
+        if (!opening_ || !now || now->window() != window_)
+            return;
+        opening_ = false;
+        if (auto* box = qobject_cast<QLineEdit*>(now); box && !box->isReadOnly())
+            box->selectAll();
+    }
+    QWidget* window_;
+    bool opening_ = false;
+};
+
+void selectOnOpening(QWidget* window) {
+    if (!helperOf<SelectOnOpening>(window))
+        new SelectOnOpening(window);
+}
+
+// A read-only text box is read, not filled in: a click still gives it the keyboard (to
+// copy its text), Tab passes it by.
+void noTabStopOnLockedText(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const auto* line = qobject_cast<QLineEdit*>(w);
+        const auto* text = qobject_cast<QPlainTextEdit*>(w);
+        if ((line && line->isReadOnly()) || (text && text->isReadOnly()))
+            w->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+} // namespace
+
 void setupForm(QWidget* form, const char* formName, const QString& caption) {
+    selectOnOpening(form);
     form->setObjectName(QString::fromLatin1(formName));
     form->setWindowTitle(caption);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -96,6 +150,7 @@ QSize fixedSizeOf(QWidget* window) {
 void setWindowRoom(QSize room) { windowRoom() = room; }
 
 void finishForm(QWidget* form) {
+    noTabStopOnLockedText(form);
     form->setFixedSize(fixedSizeOf(form));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = form->frameGeometry();
@@ -113,8 +168,32 @@ QWidget* nameControl(QWidget* w, const QString& controlName, const QString& acce
 
 QString arrayName(const QString& base, int index) { return base + u'_' + QString::number(index); }
 
+namespace {
+// A button that shows that it has the keyboard by a ring inside its frame. The style marks
+// the default button (the one Enter presses from a box) by its frame and colour, and a
+// focused one by the same frame: without the ring the two look alike.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidthF(1.5);
+        painter.setPen(pen);
+        const qreal inset = 3.5;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset - 1), 2, 2);
+    }
+};
+} // namespace
+
 QPushButton* commandButton(const QString& controlName, const QString& caption) {
-    auto* button = new QPushButton(caption);
+    auto* button = new CommandButton(caption);
     button->setObjectName(controlName);
     button->setAccessibleDescription(controlName);
     return button;
@@ -158,11 +237,13 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::WindowModal);
+    selectOnOpening(dialog);
     if (!helperOf<BackToOwner>(dialog))
         new BackToOwner(dialog);
 }
 
 void showSubDialog(QWidget* dialog) {
+    noTabStopOnLockedText(dialog);
     dialog->setFixedSize(fixedSizeOf(dialog));
     if (QWidget* owner = dialog->parentWidget()) {
         // Centred by the window areas inside the frames: the same place on the first

@@ -18,9 +18,12 @@ class QPushButton;
 namespace yk::ui {
 
 // A fixed-size window without minimise and maximise buttons that frees itself when it
-// closes. Call finishForm once its controls are laid out.
+// closes. Call finishForm once its controls are laid out. Each time it opens, the text box
+// that has the keyboard has its text selected: typing replaces the value (a sub-dialog
+// likewise).
 void setupForm(QWidget* form, const char* formName, const QString& caption);
-// Fixes the size to the laid-out one and centres the window on the screen. A window that
+// Fixes the size to the laid-out one and centres the window on the screen; read-only text
+// boxes are no Tab stops (a click still gives them the keyboard). A window that
 // needs more room than the screen leaves it gets the room there is, and its contents
 // scroll.
 void finishForm(QWidget* form);

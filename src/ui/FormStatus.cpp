@@ -180,9 +180,12 @@ FormStatus::FormStatus() {
     // ABILITY does nothing but its hover text.
     onClick(buttons[Hanei], this, AfterFailure::EditList, [this] { apply(); });
     connect(buttons[Quit], &QPushButton::clicked, this, [this] { showChaSentaku(this); });
-    connect(buttons[Exit], &QPushButton::clicked, this, [this] { returnToEditList(this); });
+    // EXIT leaves changes unwritten: it asks first, as Escape (which presses it) does.
+    connect(buttons[Exit], &QPushButton::clicked, this,
+            [this] { leaveAskingFirst(this, [this] { returnToEditList(this); }); });
     setDefaultButton(this, buttons[Hanei]);
     setEscapeButton(this, buttons[Exit]);
+    setApplyButton(this, buttons[Hanei]);
 
     message_ = named(lockedBox(), QStringLiteral("TextChuuSyaku"), QStringLiteral("メッセージ"));
     message_->setText(StatusText::Hint);

@@ -64,6 +64,36 @@ bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void showBadValueMessage(QWidget* parent) { showMessage(parent, Text::BadValue, Text::ErrorTitle); }
+namespace {
+ChoiceHook& choiceHook() {
+    static ChoiceHook h;
+    return h;
+}
+} // namespace
+
+void setChoiceHook(ChoiceHook h) { choiceHook() = std::move(h); }
+
+int askChoice(QWidget* parent, const QString& text, const QString& title, const QStringList& answers,
+              int defaultAnswer) {
+    if (choiceHook())
+        return choiceHook()(text, answers, defaultAnswer);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QPushButton*> buttons;
+    for (const QString& answer : answers)
+        buttons << box.addButton(answer, QMessageBox::ActionRole);
+    if (defaultAnswer >= 0 && defaultAnswer < buttons.size()) {
+        box.setDefaultButton(buttons[defaultAnswer]);
+        box.setEscapeButton(buttons[defaultAnswer]);
+    }
+    roomForTitle(box);
+    box.exec();
+    const auto pressed = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return pressed < 0 ? defaultAnswer : int(pressed);
+}
+
+void showBadValueMessage(QWidget* parent, const QString& details) {
+    showMessage(parent, details.isEmpty() ? Text::BadValue : Text::BadValue + u'\n' + details,
+                Text::ErrorTitle);
+}
 
 } // namespace yk::ui

@@ -1,5 +1,6 @@
 #include "Navigation.h"
 
+#include "ApplyPattern.h"
 #include "EditList.h"
 #include "FormEditList.h"
 #include "FormFileSitei.h"
@@ -10,6 +11,7 @@
 #include "SlotFiles.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <exception>
 
@@ -125,22 +127,50 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     goOn(from, error->kind() == SaveError::Kind::Stale ? AfterFailure::EditList : after);
 }
 
+namespace {
+// The editor stays open with the keyboard on the field whose value stopped the apply (in
+// its dialog, shown for it, when the field stands in one).
+void stayOnBadField(QWidget* editor, const ApplyResult& result) {
+    QWidget* field = result.badField && !result.badField->control.isEmpty()
+                         ? editor->findChild<QWidget*>(result.badField->control)
+                         : nullptr;
+    if (!field)
+        return;
+    if (QWidget* window = field->window(); window != editor && !window->isVisible())
+        showSubDialog(window);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        box->selectAll();
+}
+} // namespace
+
 void finishApply(QWidget* form, const ApplyResult& result) {
+    QWidget* editor = editorOf(form);
+    const ApplyThen then = applyThen(editor);
     if (!result.message.isEmpty())
         showMessage(form, result.message, result.messageIsError ? Text::ErrorTitle : Text::AppTitle);
     for (const QString& note : result.notes)
         showMessage(form, note, Text::AppTitle);
-    if (result.status == ApplyResult::Status::BadValue)
-        showBadValueMessage(form);
-    else if (result.error)
+    if (result.status == ApplyResult::Status::BadValue) {
+        showBadValueMessage(form, badValueDetails(result));
+        // Applied on the way out, a bad value keeps the editor open on that field.
+        if (then != ApplyThen::AsUsual) {
+            stayOnBadField(editor, result);
+            return;
+        }
+    } else if (result.error)
         showSaveError(form, *result.error);
     if (result.next == ApplyResult::Next::Stay)
         return;
     // A dialog is done either way: it closes, and leaves its own state behind.
-    QWidget* editor = editorOf(form);
     if (editor != form)
         form->close();
-    if (result.next == ApplyResult::Next::EditList)
+    if (result.next != ApplyResult::Next::EditList)
+        return;
+    // Applied on the way out by the close box: the program ends with its one window.
+    if (then == ApplyThen::EndProgram && result.status == ApplyResult::Status::Done)
+        editor->close();
+    else
         showEditList(editor);
 }
 
@@ -151,6 +181,7 @@ ApplyDiscard applyDiscardButtons(QWidget* editor, const QString& applyName, cons
     QObject::connect(b.discard, &QPushButton::clicked, editor, [editor] { returnToEditList(editor); });
     setDefaultButton(editor, b.apply);
     setEscapeButton(editor, b.discard);
+    setApplyButton(editor, b.apply);
     return b;
 }
 
@@ -158,8 +189,9 @@ void showFolSele(QWidget* from) { handOver(new FormFolSele, from); }
 
 void showFileSitei(QWidget* from) {
     // The slot list reads the sixteen saves as it is built.
-    guarded(from, AfterFailure::Stay,
-            [from] { handOver(new FormFileSitei(nullptr, FolderNames(session().SaveFolder)), from); });
+    guarded(from, AfterFailure::Stay, [from] {
+        handOver(new FormFileSitei(nullptr, FolderNames::current(session().SaveFolder)), from);
+    });
 }
 
 } // namespace yk::ui

@@ -3,7 +3,10 @@
 //
 // Usage: yk-fuzz-seeds <folder>
 #include "FaultByte.h"
+#include "ImportBase.h"
+#include "LayoutWalkSteps.h"
 #include "SaveBuilder.h"
+#include "SaveFields.h"
 
 #include <QDir>
 #include <QString>
@@ -277,6 +280,43 @@ Seeds cp932Inputs() {
     };
 }
 
+// JSON texts for the import: the base save's own export, edited in a field, in a name's
+// text and in a run, with a layout it cannot make, and damaged ones.
+Seeds imports() {
+    struct Reader {
+        const QByteArray& b;
+        std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(b[qsizetype(at)]); }
+        std::int16_t readWord(std::int64_t at) const {
+            return std::int16_t(yk::fromLittleEndian(b, at, yk::Width::Word));
+        }
+        std::int32_t readLong(std::int64_t at) const {
+            return std::int32_t(yk::fromLittleEndian(b, at, yk::Width::Long));
+        }
+    };
+    const QByteArray save = yk::fuzz::importBase();
+    yk::SaveLayout layout;
+    Reader reader{save};
+    yk::walkLayout(reader, layout);
+    const QByteArray text = yk::exportText(save, layout);
+    const auto replaced = [&](const char* from, const char* to) {
+        return QByteArray(text).replace(from, to);
+    };
+    return {
+        {"unchanged", text},
+        {"level", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 99")},
+        {"level-too-high", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 256")},
+        {"level-fraction", replaced("\"humans[0].level\": 14", "\"humans[0].level\": 14.5")},
+        {"name", replaced("\"text\":\"アマノ\"", "\"text\":\"ミナミ\"")},
+        {"magic-count", replaced("\"humans[0].magic.count\": 2", "\"humans[0].magic.count\": 3")},
+        {"slot", replaced("\"comp[5].slot\": \"FFFF\"", "\"comp[5].slot\": \"D\"")},
+        {"slot-demon", replaced("\"comp[5].slot\": \"FFFF\"", "\"comp[5].slot\": \"100\"")},
+        {"version", replaced("\"version\": 1", "\"version\": 2")},
+        {"cut", text.left(text.size() / 2)},
+        {"array", "[1, 2, 3]"},
+        {"empty-object", "{}"},
+    };
+}
+
 // Writes the target's folder anew, so that no seed of an earlier build stays behind.
 bool writeSeeds(const QDir& root, const char* target, const Seeds& seeds) {
     QDir folder(root.filePath(QString::fromLatin1(target)));
@@ -299,7 +339,8 @@ int main(int argc, char** argv) {
     const bool ok = QDir().mkpath(root.path()) && writeSeeds(root, "walk", saves()) &&
                     writeSeeds(root, "editors", saves()) && writeSeeds(root, "rebuild", rebuilds()) &&
                     writeSeeds(root, "characters", characters()) && writeSeeds(root, "convert", texts()) &&
-                    writeSeeds(root, "cp932", cp932Inputs()) && writeSeeds(root, "spell", spells());
+                    writeSeeds(root, "cp932", cp932Inputs()) && writeSeeds(root, "spell", spells()) &&
+                    writeSeeds(root, "import", imports());
     if (!ok) {
         std::fprintf(stderr, "yk-fuzz-seeds: cannot write under %s\n", argv[1]);
         return 1;

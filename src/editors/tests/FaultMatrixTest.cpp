@@ -14,6 +14,7 @@
 #include "Map.h"
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
+#include "SaveFields.h"
 #include "SaveImage.h"
 #include "SlotSave.h"
 #include "Status.h"
@@ -147,6 +148,21 @@ const WritePath WritePaths[] = {
                  return ofApply(out);
              return out.message.isEmpty() ? std::nullopt : std::optional(out.message);
          };
+     }},
+    {"the save tool's set in place",
+     [](const SlotSave& s) {
+         const ToolSave read = readToolSave(s.ref());
+         QByteArray bytes = read.bytes;
+         EXPECT_FALSE(setFields(bytes, {{QStringLiteral("mag"), QStringLiteral("5")},
+                                        {QStringLiteral("humans[1].level"), QStringLiteral("50")}}));
+         return [&s, read, bytes] { return ofThrowing([&] { commitToolSave(s.ref(), read.bytes, bytes); }); };
+     }},
+    {"the save tool's set of a magic count",
+     [](const SlotSave& s) {
+         const ToolSave read = readToolSave(s.ref());
+         QByteArray bytes = read.bytes;
+         EXPECT_FALSE(setFields(bytes, {{QStringLiteral("comp[4].magic.count"), QStringLiteral("5")}}));
+         return [&s, read, bytes] { return ofThrowing([&] { commitToolSave(s.ref(), read.bytes, bytes); }); };
      }},
     {"a restore of a backup of another layout",
      [](const SlotSave& s) {

@@ -21,14 +21,18 @@ MahouEditor loaded(int count, const QByteArray& e) {
     return m;
 }
 
-TEST(MahouLoad, ShowsTheEntriesAndKeepsLineZeroSelectedWithZeroBoxes) {
+TEST(MahouLoad, ShowsTheEntriesAndKeepsLineZeroSelectedWithItsBytesInTheBoxes) {
     const MahouEditor m = loaded(3, entries({{0x05, 0x1C}, {0x10, 0x00}, {0xFF, 0x0A}}));
     EXPECT_EQ(m.lines(), QStringList({"5 1C", "10 0", "FF A"}));
     EXPECT_EQ(m.countText(), "3");
     EXPECT_EQ(m.initialCountText(), "3");
     EXPECT_EQ(m.selected(), 0);
-    EXPECT_EQ(m.firstByteText(), "0"); // read from "無し" before the list was filled
-    EXPECT_EQ(m.secondByteText(), "0");
+    EXPECT_EQ(m.firstByteText(), "5"); // what the selected line holds, not "無し"'s 0 0
+    EXPECT_EQ(m.secondByteText(), "1C");
+    MahouEditor untouched = m;
+    untouched.replace(); // "<=置き換え" with untouched boxes changes nothing
+    EXPECT_EQ(untouched.lines(), m.lines());
+    EXPECT_EQ(untouched.entryBytes(), m.entryBytes());
 
     const MahouEditor none = loaded(0, {});
     EXPECT_TRUE(none.lines().isEmpty());

@@ -44,6 +44,8 @@ TEST_P(MapApplyOf, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
     SlotSave save(positionSave(), Walk::Yes);
     const ApplyResult r = applyMap(save.ref(), save.layout, c.texts);
     EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.writtenFields, c.written) << c.name;
+    EXPECT_EQ(r.badField.has_value(), c.status == ApplyResult::Status::BadValue) << c.name;
     const std::int64_t base = save.at.mapBlockBase;
     const std::vector<SlotSave::Piece> pieces{
         {base + 0, le16(c.x)},

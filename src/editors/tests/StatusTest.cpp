@@ -382,6 +382,11 @@ struct BadValueCase {
     QString text;
     std::vector<std::pair<int, QByteArray>> written; // record offsets
     const char* highIdByte = nullptr;                // TextNoCha2 besides
+    // What the user is told: the field that stopped the apply, its control, and how many
+    // fields before it were written.
+    const char* field = nullptr;
+    const char* fieldControl = nullptr;
+    int writtenFields = 0;
 };
 
 const QString TooLong = QStringLiteral("アイウエオカキクケ"); // 18 bytes
@@ -393,26 +398,38 @@ const BadValueCase BadValueCases[] = {
      "TextHPNow",
      -1,
      "40000",
-     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}, {LevelAt, byteOf(50)}}},
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}, {LevelAt, byteOf(50)}},
+     nullptr,
+     "ＨＰ（現在）",
+     "TextHPNow",
+     20},
     {"a level that is no number",
      1,
      3,
      "TextLevel",
      -1,
      "abc",
-     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
-    {"a family name of 18 bytes", 1, 3, "TextSi", -1, TooLong, {}},
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}},
+     nullptr,
+     "ＬＥＶＥＬ",
+     "TextLevel",
+     5},
+    {"a family name of 18 bytes", 1, 3, "TextSi", -1, TooLong, {}, nullptr, "氏", "TextSi", 1},
     {"a name without code page 932 form",
      1,
      3,
      "TextMei",
      -1,
      QStringLiteral("\U0001F600"),
-     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}}},
-    {"a demon id of 15", 2, 1, "TextNoCha1", -1, "F", {}, "0"},
-    {"a demon id above 7FFF", 2, 1, "TextNoCha2", -1, "80", {}},
-    {"a human id of 16", 1, 3, "TextNoCha1", -1, "10", {}},
-    {"an id byte above FF", 1, 3, "TextNoCha2", -1, "100", {}},
+     {{FamilyAt, QByteArray::fromHex("834183438345") + byteOf(0)}},
+     nullptr,
+     "名",
+     "TextMei",
+     2},
+    {"a demon id of 15", 2, 1, "TextNoCha1", -1, "F", {}, "0", "固有番号", "TextNoCha1", 0},
+    {"a demon id above 7FFF", 2, 1, "TextNoCha2", -1, "80", {}, nullptr, "固有番号", "TextNoCha1", 0},
+    {"a human id of 16", 1, 3, "TextNoCha1", -1, "10", {}, nullptr, "固有番号", "TextNoCha1", 0},
+    {"an id byte above FF", 1, 3, "TextNoCha2", -1, "100", {}, nullptr, "固有番号", "TextNoCha1", 0},
 };
 
 class StatusApplyOfABadValue : public ::testing::TestWithParam<BadValueCase> {};
@@ -429,7 +446,13 @@ TEST_P(StatusApplyOfABadValue, StopsAtItsField) {
     setText(l.editor, c.control, c.controlIndex, c.text);
     if (c.highIdByte)
         setText(l.editor, "TextNoCha2", -1, c.highIdByte);
-    EXPECT_EQ(l.editor.apply(save.ref()).status, ApplyResult::Status::BadValue);
+    const ApplyResult result = l.editor.apply(save.ref());
+    EXPECT_EQ(result.status, ApplyResult::Status::BadValue);
+    ASSERT_TRUE(result.badField);
+    EXPECT_EQ(result.badField->name, QString::fromUtf8(c.field));
+    EXPECT_EQ(result.badField->control, QString::fromLatin1(c.fieldControl));
+    EXPECT_FALSE(result.badField->range.isEmpty());
+    EXPECT_EQ(result.writtenFields, c.writtenFields);
     const int r = c.source == 1 ? save.at.humanBase[c.index] : save.at.compSlotBase[c.index] + 2;
     std::vector<SlotSave::Piece> pieces;
     for (const auto& [offset, bytes] : c.written)

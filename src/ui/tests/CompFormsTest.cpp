@@ -117,6 +117,7 @@ TEST(FormCHN, TheKeyboardMovesEveryEntryAndThenApplies) {
 
 TEST(FormCHN, DiscardAndEscapeWriteNothing) {
     GuiSave save(compSave());
+    save.messages.choice = 1; // asked, the user leaves the move unwritten
     QWidget* chn = save.openFromMenu("CommandChnge", "FormCHN");
     ASSERT_NE(chn, nullptr);
     click(chn, "Command3");
@@ -346,4 +347,40 @@ TEST(FormDDSFile, TheRememberedFolderIsChosenAndInView) {
     EXPECT_TRUE(inView()); // and stays there once every level has arrived
     click(dialog, "Command2");
     session().spellFolder.clear();
+}
+
+// The file list is read anew at each opening, off the GUI thread, and sorted as a file list
+// is (digits by their value, letters without regard to case): a file that appeared since
+// the last opening is listed, one that went is not.
+TEST(FormDDSFile, EachOpeningListsTheFolderAsItIsNow) {
+    GuiSave save(compSave());
+    session().spellFolder.clear();
+    for (const char* name : {"b.bin", "A10.bin", "a9.bin"})
+        writeFile(save.file(QString::fromUtf8(name)), "x");
+    const auto listed = [](QWidget* dialog) {
+        QStringList names;
+        auto* files = control<QListView>(dialog, "File1");
+        auto* model = dynamic_cast<ui::FolderFiles*>(files->model());
+        EXPECT_NE(model, nullptr);
+        if (!model || !eventually([&] { return model->complete(); }))
+            return names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->fileName(model->index(row, 0));
+        return names;
+    };
+    QWidget* dialog = save.openSpellExport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(listed(dialog), (QStringList{"a9.bin", "A10.bin", "b.bin", slotFileName(1)}));
+    EXPECT_TRUE(control<QListView>(dialog, "File1")->uniformItemSizes());
+    click(dialog, "Command2");
+
+    writeFile(save.file(QStringLiteral("c.bin")), "x");
+    ASSERT_TRUE(QFile::remove(save.file(QStringLiteral("b.bin"))));
+    QWidget* dds = form("FormDDS");
+    ASSERT_NE(dds, nullptr);
+    click(dds, QStringLiteral("Command3"));
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(listed(dialog), (QStringList{"a9.bin", "A10.bin", "c.bin", slotFileName(1)}));
+    click(dialog, "Command2");
 }

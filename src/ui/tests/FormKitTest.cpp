@@ -218,6 +218,46 @@ TEST_P(ShortMessage, ShowsItsWholeTitle) {
 INSTANTIATE_TEST_SUITE_P(Boxes, ShortMessage, ::testing::Bool(),
                          [](const auto& row) { return std::string(row.param ? "AQuestion" : "AMessage"); });
 
+struct AnswerKey {
+    const char* name;
+    Qt::Key key;
+    const char* letter; // a bare letter pressed first, which answers nothing; nullptr: none
+};
+void PrintTo(const AnswerKey& k, std::ostream* os) { *os << k.name; }
+
+class ThreeAnswers : public ::testing::TestWithParam<AnswerKey> {};
+
+// A question of three answers has plain captions (no mnemonic a bare letter would press),
+// and Enter and Escape give its default answer.
+TEST_P(ThreeAnswers, EnterAndEscapeGiveTheDefault) {
+    const AnswerKey& k = GetParam();
+    const QStringList answers{QStringLiteral("反映して閉じる"), QStringLiteral("反映せずに閉じる"),
+                              QStringLiteral("キャンセル")};
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            for (const auto* b : box->findChildren<QPushButton*>())
+                captions << b->text();
+            if (k.letter)
+                QTest::keyClicks(box, QString::fromLatin1(k.letter));
+            QTest::keyClick(box, k.key);
+        }
+    });
+    EXPECT_EQ(
+        ui::askChoice(nullptr, QStringLiteral("変更を反映していません。"), QStringLiteral("題"), answers, 2),
+        2);
+    captions.sort();
+    QStringList plain = answers;
+    plain.sort();
+    EXPECT_EQ(captions, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ThreeAnswers,
+                         ::testing::Values(AnswerKey{"Enter", Qt::Key_Return, nullptr},
+                                           AnswerKey{"Escape", Qt::Key_Escape, nullptr},
+                                           AnswerKey{"LettersThenEscape", Qt::Key_Escape, "yn"}),
+                         RowName{});
+
 // Latin letters, the numeral Ⅴ and kana of one caption come from one font.
 TEST(FormKit, OneJapaneseFontForEveryScript) {
     const QString family = QStringLiteral("Noto Sans CJK JP");
@@ -235,3 +275,36 @@ TEST(FormKit, OneJapaneseFontForEveryScript) {
 }
 
 } // namespace
+
+// The button with the keyboard looks different from the default button Enter would press
+// from a box: the user sees where the keyboard is, and which button Enter presses.
+TEST(FormLook, TheFocusedButtonLooksDifferentFromTheDefaultOne) {
+    GuiSave save{fixture::SaveBuilder()};
+    QWidget* mag = ready(save.openFromMenu("CommandMag", "FormMag"));
+    ASSERT_NE(mag, nullptr);
+    auto* apply = control<QPushButton>(mag, "Command1");
+    auto* text = control(mag, "Text1");
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == text; }));
+    settle();
+    const QImage asDefault = apply->grab().toImage();
+    apply->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return apply->hasFocus(); }));
+    settle();
+    const QImage focused = apply->grab().toImage();
+    EXPECT_NE(focused, asDefault);
+    // The focus passes on: the ring goes with it.
+    auto* discard = control<QPushButton>(mag, "Command2");
+    const QImage plain = discard->grab().toImage();
+    discard->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually([&] { return discard->hasFocus(); }));
+    settle();
+    EXPECT_NE(discard->grab().toImage(), plain);
+    EXPECT_NE(apply->grab().toImage(), focused);
+    // YK_LOOK_SHOTS names a folder for a look at the three states, three times the size.
+    if (const QString at = qEnvironmentVariable("YK_LOOK_SHOTS"); !at.isEmpty()) {
+        const auto big = [](const QImage& i) { return i.scaled(i.size() * 3); };
+        big(asDefault).save(at + "/default.png");
+        big(focused).save(at + "/focused-default.png");
+        big(mag->grab().toImage()).save(at + "/mag-focused-discard.png");
+    }
+}

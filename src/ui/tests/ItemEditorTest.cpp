@@ -111,7 +111,7 @@ TEST(ItemForm, ABadCountStopsTheApplyAndTheMenuComesBack) {
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("7FF :  1000"));
     click(editor, "Command2");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0].first, BadValueText);
+    EXPECT_EQ(save.messages.shown[0].first, badValueText("所持アイテム 2 行目の個数", "0～255", 3));
     EXPECT_EQ(save.bytes(), save.with({{1092 + 4 * 1, le16(0x7FF)}}));
     EXPECT_NE(form("FormEditList"), nullptr);
 }

@@ -96,7 +96,8 @@ TEST(OneValueForms, BadValueIsToldAndNothingWritten) {
     control<QLineEdit>(editor, "Text1")->setText("2147483648");
     click(editor, "Command1");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(badValueText("所持マッカ", "-2147483648～2147483647", 0), ErrorTitleText));
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(textOf(form("FormEditList"), "TextMakka"), QStringLiteral("500"));
 }

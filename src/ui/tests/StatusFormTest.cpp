@@ -190,6 +190,7 @@ class LeavingTheStatusForm : public ::testing::TestWithParam<const char*> {};
 TEST_P(LeavingTheStatusForm, WritesNothing) {
     const char* leave = GetParam();
     GuiSave save(statusSave());
+    save.messages.choice = 1; // asked, the user leaves the changes unwritten
     QWidget* status = openStatus(save, 2, 0);
     ASSERT_NE(status, nullptr);
     click(status, "CommandAisyou");
@@ -198,7 +199,7 @@ TEST_P(LeavingTheStatusForm, WritesNothing) {
     click(bougyo, "CommandModoru");
     box(status, "TextLevel")->setText("99");
     if (std::string(leave) == "close box") {
-        closeBox(status); // asks first, as a change is not applied; the answer is yes
+        closeBox(status); // asks first, as a change is not applied
         EXPECT_EQ(save.messages.asked.size(), 1u);
         EXPECT_EQ(visibleWindows(), 0);
     } else {
@@ -275,7 +276,10 @@ TEST(StatusForm, AnApplyThatStopsAtABadValueSaysSoAndReturnsToTheMenu) {
     box(status, "TextHPNow")->setText("40000");
     click(status, "CommandHANEI");
     ASSERT_EQ(save.messages.shown.size(), 1u);
-    EXPECT_EQ(save.messages.shown[0], std::make_pair(BadValueText, ErrorTitleText));
+    // The id, the names, the coordinates, the level, the awakening, the ten affinities
+    // and the three skills come before HP.
+    EXPECT_EQ(save.messages.shown[0],
+              std::make_pair(badValueText("ＨＰ（現在）", "-32768～32767", 20), ErrorTitleText));
     EXPECT_NE(form("FormEditList"), nullptr);
     EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[1] + LevelAt, byteOf(14)}}));
 }
@@ -471,4 +475,29 @@ TEST(StatusForm, TypingGoesIntoTheFirstInputAndEnterInTheByteBoxesReplaces) {
         EXPECT_TRUE(mahou->isVisible()); // Enter replaced the line; the dialog stays
     }
     EXPECT_EQ(lines->item(0)->text(), "7 1C");
+}
+
+// The magic dialog opens with the selected line's bytes in its boxes: "<=置き換え", or Enter
+// in a box, with the boxes untouched changes no magic, and the apply writes the save's
+// own bytes back.
+TEST(StatusForm, TheMagicDialogShowsTheBytesItWouldWrite) {
+    GuiSave save(statusSave());
+    QWidget* status = ready(openStatus(save, 2, 0));
+    ASSERT_NE(status, nullptr);
+    click(status, "CommandMAGIC");
+    QWidget* mahou = ready(dialog(status, "FormMahou"));
+    auto* lines = control<QListWidget>(mahou, "ListItiran");
+    ASSERT_EQ(lines->count(), 2);
+    const QString first = lines->item(0)->text();
+    EXPECT_EQ(lines->currentRow(), 0);
+    EXPECT_EQ(box(mahou, "TextMagKoyuu_0")->text() + u' ' + box(mahou, "TextMagKoyuu_1")->text(), first);
+    box(mahou, "TextMagKoyuu_0")->setFocus();
+    press(mahou, Qt::Key_Return);
+    EXPECT_TRUE(mahou->isVisible());
+    click(mahou, "Command2");
+    EXPECT_EQ(lines->item(0)->text(), first);
+    click(mahou, "Command1");
+    click(status, "CommandHANEI");
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(save.bytes(), save.original);
 }

@@ -2,6 +2,7 @@
 // Helpers for driving the real forms in tests: messages are recorded instead of shown,
 // windows and controls are found by their names, and a built save is opened in the edit
 // menu as the slot list's load button opens it.
+#include "FolderLists.h"
 #include "FormKit.h"
 #include "NamedRows.h"
 #include "Navigation.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -31,15 +34,29 @@ namespace yk::uitest {
 inline const QString BadValueText =
     QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
 inline const QString ErrorTitleText = QStringLiteral("えら～");
+// The bad-value message with what it says of the field that stopped the apply: the field's
+// name and values, and how many fields before it were written.
+inline QString badValueText(const QString& field, const QString& range, int written) {
+    QString text =
+        BadValueText + QStringLiteral("\n「%1」の値が正しくありません（%2）。\n").arg(field, range);
+    if (written == 0)
+        return text + QStringLiteral("何も書き込んでいません。");
+    return text + QStringLiteral("それより前の %1 項目は書き込みました。「%2」から後は書き込んでいません。")
+                      .arg(written)
+                      .arg(field);
+}
 inline const QString ApplyText = QStringLiteral("改変の反映");
 inline const QString DiscardText = QStringLiteral("破棄");
 
 // Records every message the forms show while it lives, instead of modal boxes, and
-// answers every question with `answer`.
+// answers every yes/no question with `answer`, every question of more answers with
+// `choice` (by default the question's default answer).
 struct MessageLog {
     std::vector<std::pair<QString, QString>> shown; // text, title
     std::vector<QString> asked;
+    std::vector<QStringList> offered; // the answers of each question of more than two
     bool answer = true;
+    std::optional<int> choice;
     MessageLog() {
         ui::setMessageHook(
             [this](const QString& text, const QString& title) { shown.emplace_back(text, title); });
@@ -47,10 +64,16 @@ struct MessageLog {
             asked.push_back(text);
             return answer;
         });
+        ui::setChoiceHook([this](const QString& text, const QStringList& answers, int defaultAnswer) {
+            asked.push_back(text);
+            offered.push_back(answers);
+            return choice.value_or(defaultAnswer);
+        });
     }
     ~MessageLog() {
         ui::setMessageHook({});
         ui::setQuestionHook({});
+        ui::setChoiceHook({});
     }
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
@@ -164,6 +187,12 @@ inline void doubleClickRow(QListWidget* list, int row) {
 
 // The row of a folder or file list that shows path (invalid until the list has read it).
 inline QModelIndex rowOf(QAbstractItemView* view, const QString& path) {
+    // A list of one folder's files by name (the spell-file dialog's): the row of that name.
+    if (auto* files = dynamic_cast<ui::FolderFiles*>(view->model())) {
+        const QModelIndexList found = files->match(files->index(0, 0), Qt::DisplayRole,
+                                                   QFileInfo(path).fileName(), 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
     auto* shown = qobject_cast<QAbstractProxyModel*>(view->model());
     auto* files = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
     EXPECT_NE(files, nullptr) << "not a list of files: " << view->objectName().toStdString();

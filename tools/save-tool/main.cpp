@@ -1,0 +1,295 @@
+// yomikado-save-tool: a save's named fields read and changed from a shell, and the whole
+// save as JSON, on the editors' own field tables and through the same commit and backups
+// as the forms. Exits 0 when done (or when nothing had to change), 1 when a value or a
+// change is refused (nothing written), 2 on an error (message on standard error).
+#include "BackupStore.h"
+#include "FileErrorTexts.h"
+#include "SaveAccess.h"
+#include "SaveError.h"
+#include "SaveFields.h"
+#include "Session.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#ifndef YK_VERSION
+#define YK_VERSION "0"
+#endif
+
+namespace {
+
+constexpr int Done = 0;
+constexpr int Refused = 1;
+constexpr int Trouble = 2;
+
+const char* const Program = "yomikado-save-tool";
+
+const QString Usage = QStringLiteral(
+    "使い方 / Usage:\n"
+    "  yomikado-save-tool show SAVE [--json]\n"
+    "  yomikado-save-tool keys\n"
+    "  yomikado-save-tool get SAVE KEY...\n"
+    "  yomikado-save-tool set [--no-backup] SAVE KEY=VALUE...\n"
+    "  yomikado-save-tool export [--force] SAVE [OUT.json]\n"
+    "  yomikado-save-tool import [--no-backup] SAVE IN.json\n"
+    "\n"
+    "ヨミカドのセーブファイルの名前の付いたフィールドを、キー（mag, moon, items[0].id,\n"
+    "humans[0].level など。一覧は keys）で読み書きします。値は編集画面と同じ形\n"
+    "（16 進数のフィールドは 16 進数）です。set は全部の値を確かめてから、編集画面と同じ\n"
+    "バックアップを作って一度に書き込みます。export と import はセーブ全体を JSON にし、\n"
+    "JSON から戻します（変えたフィールドだけが変わります）。\n"
+    "Reads and changes a save's named fields by key (see `keys`), values shown as the\n"
+    "editor shows them. `set` checks every value first, backs the save up as the editor\n"
+    "does and writes once. `export` writes the whole save as JSON (to standard output\n"
+    "without OUT.json, or for -); `import` puts an edited export back (- reads standard\n"
+    "input), changing only what was edited.\n"
+    "\n"
+    "  --json       show: 一つの JSON オブジェクトで / as one JSON object\n"
+    "  --no-backup  バックアップを作れないときも書き込みます / write even when no backup\n"
+    "               can be made\n"
+    "  --force      export: 既にあるファイル（セーブ以外）を置き換えます / replace an\n"
+    "               existing file (never the save)\n"
+    "  --           ここから後はオプションではありません / ends the options\n"
+    "  -h, --help   この説明 / this help;  --version  版 / the version\n"
+    "\n"
+    "終了コード / exit status: 0 済み・変更なし / done or nothing to change;\n"
+    "  1 値が入らない・受け付けない変更（何も書き込みません） / a value or change refused,\n"
+    "  nothing written;  2 エラー（標準エラー出力に理由） / an error, reason on standard error\n");
+
+void print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+}
+
+int fail(int code, const QString& message) {
+    print(stderr, QString::fromLatin1(Program) + QStringLiteral(": ") + message + u'\n');
+    return code;
+}
+
+int usage() {
+    print(stderr, Usage);
+    return Trouble;
+}
+
+struct Options {
+    bool json = false;
+    bool noBackup = false;
+    bool force = false;
+    QStringList args; // the command and its operands
+};
+
+// What a command runs on: the save, held to the stamp of the walk that read it, backed up
+// into the editor's store under the command's name.
+struct Target {
+    std::optional<yk::FileStamp> stamp;
+    QStringList notices;
+    yk::BackupPlan plan;
+    yk::SaveRef ref;
+
+    Target(const QString& path, const QString& command, bool noBackup) {
+        plan.root = yk::defaultBackupRoot();
+        plan.action = QString::fromLatin1(Program) + u' ' + command;
+        // Where the forms would ask whether to write without a backup, --no-backup says yes;
+        // without it nothing is written.
+        if (noBackup)
+            plan.writeWithout = [](const QString&) { return true; };
+        ref = yk::SaveRef{path, &stamp, &notices, &plan};
+    }
+};
+
+int runShow(const Options& o, const yk::ToolSave& save) {
+    const auto fields = yk::saveFields(save.bytes, save.layout);
+    if (o.json) {
+        const QByteArray json = yk::exportText(save.bytes, save.layout, true);
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+        return Done;
+    }
+    QString out;
+    for (const yk::SaveField& f : fields)
+        out += f.key + u'\t' + f.label + u'\t' + yk::fieldText(f, save.bytes) + u'\n';
+    print(stdout, out);
+    return Done;
+}
+
+int runGet(const QStringList& keys, const yk::ToolSave& save) {
+    const auto fields = yk::saveFields(save.bytes, save.layout);
+    QString out;
+    for (const QString& key : keys) {
+        const auto f = yk::findField(fields, save.bytes, save.layout, key);
+        if (!f)
+            return fail(Refused,
+                        QStringLiteral("「%1」というキーはありません（keys で一覧を見られます）。").arg(key));
+        out += yk::fieldText(*f, save.bytes) + u'\n';
+    }
+    print(stdout, out);
+    return Done;
+}
+
+int runKeys() {
+    QString out;
+    for (const yk::KeyInfo& k : yk::keyList())
+        out += k.pattern + u'\t' + k.width + u'\t' + k.range + u'\t' + k.label + u'\n';
+    print(stdout, out);
+    return Done;
+}
+
+int runSet(const QStringList& assignments, Target& target, const yk::ToolSave& save) {
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QString& a : assignments) {
+        const qsizetype eq = a.indexOf(u'=');
+        if (eq <= 0)
+            return fail(Refused, QStringLiteral("「%1」は KEY=VALUE の形ではありません。").arg(a));
+        pairs.emplace_back(a.left(eq), a.mid(eq + 1));
+    }
+    QByteArray bytes = save.bytes;
+    if (const auto refusal = yk::setFields(bytes, pairs))
+        return fail(Refused, refusal->message + QStringLiteral("何も書き込んでいません。"));
+    yk::commitToolSave(target.ref, save.bytes, bytes);
+    return Done;
+}
+
+int runExport(const Options& o, const QString& savePath, const std::optional<QString>& outPath,
+              const yk::ToolSave& save) {
+    const QByteArray json = yk::exportText(save.bytes, save.layout);
+    if (!outPath || *outPath == QStringLiteral("-")) {
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+        return Done;
+    }
+    const QFileInfo out(*outPath);
+    // The save itself, by any of its names (a link, another spelling): never overwritten.
+    const auto outStamp = yk::stampOfPath(*outPath);
+    const auto saveStamp = yk::stampOfPath(savePath);
+    const bool isSave =
+        out.exists() && (out.canonicalFilePath() == QFileInfo(savePath).canonicalFilePath() ||
+                         (outStamp && saveStamp && outStamp->ino == saveStamp->ino &&
+                          outStamp->size == saveStamp->size && outStamp->mtimeNs == saveStamp->mtimeNs));
+    if (isSave)
+        return fail(
+            Trouble,
+            QStringLiteral("書き出し先「%1」は読んでいるセーブファイルです。別の名前を指定してください。")
+                .arg(*outPath));
+    if (out.exists() && !o.force)
+        return fail(Trouble,
+                    QStringLiteral("「%1」は既にあります。置き換えるときは --force を付けてください。")
+                        .arg(*outPath));
+    QSaveFile file(*outPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        return fail(Trouble,
+                    QStringLiteral("「%1」に書き出せません（%2）。").arg(*outPath, file.errorString()));
+    return Done;
+}
+
+int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save) {
+    QFile file(jsonPath);
+    const bool opened = jsonPath == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                        : file.open(QIODevice::ReadOnly);
+    if (!opened)
+        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
+    // An export is a few hundred kilobytes; anything far larger is no export.
+    constexpr qint64 MostJson = 64 * 1024 * 1024;
+    // A pipe gives its bytes piece by piece, until its end.
+    QByteArray text;
+    while (text.size() <= MostJson) {
+        const QByteArray piece = file.read(MostJson + 1 - text.size());
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
+    if (text.size() > MostJson)
+        return fail(Trouble,
+                    QStringLiteral("「%1」は大きすぎるため、セーブの書き出しではありません。").arg(jsonPath));
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(Trouble, QStringLiteral(
+                                 "「%1」は JSON として読めません（%2 文字目: %3）。何も書き込んでいません。")
+                                 .arg(jsonPath)
+                                 .arg(error.offset)
+                                 .arg(error.errorString()));
+    const yk::ImportResult r =
+        yk::importSave(save.bytes, save.layout, doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
+    if (r.refusal)
+        return fail(Refused, r.refusal->message + QStringLiteral("何も書き込んでいません。"));
+    yk::commitToolSave(target.ref, save.bytes, r.bytes);
+    return Done;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
+    const QCoreApplication app(argc, argv);
+    Options o;
+    bool options = true;
+    for (const QString& a : QCoreApplication::arguments().mid(1)) {
+        if (options && a == QStringLiteral("--")) {
+            options = false;
+        } else if (options && (a == QStringLiteral("--help") || a == QStringLiteral("-h"))) {
+            print(stdout, Usage);
+            return Done;
+        } else if (options && a == QStringLiteral("--version")) {
+            print(stdout, QString::fromLatin1(Program) + QStringLiteral(" " YK_VERSION "\n"));
+            return Done;
+        } else if (options && a == QStringLiteral("--json")) {
+            o.json = true;
+        } else if (options && a == QStringLiteral("--no-backup")) {
+            o.noBackup = true;
+        } else if (options && a == QStringLiteral("--force")) {
+            o.force = true;
+        } else if (options && a.size() > 1 && a.startsWith(u'-')) {
+            return usage();
+        } else {
+            o.args << a;
+        }
+    }
+    if (o.args.isEmpty())
+        return usage();
+    const QString command = o.args.takeFirst();
+    const auto n = o.args.size();
+    const bool known =
+        (command == QStringLiteral("show") && n == 1) || (command == QStringLiteral("keys") && n == 0) ||
+        (command == QStringLiteral("get") && n >= 2) || (command == QStringLiteral("set") && n >= 2) ||
+        (command == QStringLiteral("export") && (n == 1 || n == 2)) ||
+        (command == QStringLiteral("import") && n == 2);
+    if (!known || (o.json && command != QStringLiteral("show")) ||
+        (o.force && command != QStringLiteral("export")) ||
+        (o.noBackup && command != QStringLiteral("set") && command != QStringLiteral("import")))
+        return usage();
+    if (command == QStringLiteral("keys"))
+        return runKeys();
+    try {
+        Target target(o.args.first(), command, o.noBackup);
+        const yk::ToolSave save = yk::readToolSave(target.ref);
+        int code = Done;
+        if (command == QStringLiteral("show"))
+            code = runShow(o, save);
+        else if (command == QStringLiteral("get"))
+            code = runGet(o.args.mid(1), save);
+        else if (command == QStringLiteral("set"))
+            code = runSet(o.args.mid(1), target, save);
+        else if (command == QStringLiteral("export"))
+            code = runExport(o, o.args.first(), n == 2 ? std::optional(o.args[1]) : std::nullopt, save);
+        else
+            code = runImport(o.args[1], target, save);
+        for (const QString& notice : target.notices)
+            print(stderr, QString::fromLatin1(Program) + QStringLiteral(": ") + notice + u'\n');
+        return code;
+    } catch (const yk::SaveError& e) {
+        return fail(Trouble, e.message());
+    } catch (...) {
+        return fail(Trouble, yk::failureText(std::current_exception()));
+    }
+}
