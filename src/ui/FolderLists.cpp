@@ -252,13 +252,10 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
             QTimer::singleShot(0, this, &FolderLists::reveal);
     };
     connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
-    // The tree lays its rows out anew only at its next paint, and meanwhile hands a screen
-    // reader the rows it laid out before, whose indexes into the name column are gone once
-    // the model has added or sorted rows: reading one crashed the program. The rows are
-    // laid out at once (the levels on the way to the chosen folder, not the folders' files).
-    const auto layOut = [this] { dir_->doItemsLayout(); };
-    connect(names_, &QAbstractItemModel::rowsInserted, dir_, layOut);
-    connect(names_, &QAbstractItemModel::layoutChanged, dir_, layOut);
+    // The tree lays its rows out anew only at a later turn of the event loop and meanwhile
+    // hands a screen reader the rows it laid out before; the name column keeps no indexes of
+    // its own that a sort or new rows could free (NameColumn), so such a row still reads. A
+    // layout at once after each change instead kept the chosen folder from staying in view.
     connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
     connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
     dir_->viewport()->installEventFilter(this);
