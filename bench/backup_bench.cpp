@@ -45,7 +45,7 @@ void BM_BackupOfTheLargestSave(benchmark::State& state) {
     const QByteArray a = s.variant(1), b = s.variant(2);
     bool which = false;
     for (auto _ : state) {
-        if (!store.keep(which ? a : b, QStringLiteral("所持Ｍａｇの改変"))) {
+        if (!store.keep(which ? a : b, QStringLiteral("所持Ｍａｇの改変")).newFile) {
             state.SkipWithError("a new backup was not stored");
             break;
         }

@@ -123,7 +123,7 @@ void BM_LoadSlot(benchmark::State& state) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;
         }
-        auto form = std::make_unique<yk::ui::FormEditList>(load.texts);
+        auto form = std::make_unique<yk::ui::FormEditList>(load.texts, load.undo);
         form->show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(form.get());
@@ -159,7 +159,7 @@ void BM_RebuildingApply(benchmark::State& state) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;
         }
-        auto form = std::make_unique<yk::ui::FormEditList>(load.texts);
+        auto form = std::make_unique<yk::ui::FormEditList>(load.texts, load.undo);
         form->show();
         QApplication::processEvents();
     }

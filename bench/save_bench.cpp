@@ -1,17 +1,26 @@
 // The save core on the largest save the game can write: all sixteen human records and
-// 32 demons carrying 255 magic entries each.
+// 32 demons carrying 255 magic entries each. The applies run as the program runs them,
+// with the backup store holding its 100 backups of the slot, each beside its floor: the
+// read, the backup and the write with the same syncs and nothing else.
+#include "BackupStore.h"
+#include "CharacterRecordMap.h"
+#include "FailingFileOps.h"
+#include "FileLayer.h"
 #include "LargestSave.h"
 #include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "SaveError.h"
 #include "SaveFileRebuild.h"
+#include "SaveImage.h"
 #include "Session.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -79,5 +88,125 @@ void BM_RebuildLargestSave(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * f.bytes.size());
 }
 BENCHMARK(BM_RebuildLargestSave)->Unit(benchmark::kMillisecond);
+
+// A slot holding the largest save, whose store holds its full 100 backups, as the store of
+// a player who has used the editor for a while.
+struct StoredSlot {
+    QTemporaryDir dir, store;
+    QString path = yk::withSeparator(dir.path()) + yk::slotFileName(3);
+    yk::BackupPlan plan;
+    int mag = 0;
+    StoredSlot() {
+        yk::fixture::writeFile(path, largestSave().build());
+        plan.root = store.path();
+        plan.action = QStringLiteral("所持Ｍａｇの改変");
+        yk::BackupStore backups(plan.root, path);
+        for (int i = 0; i < yk::BackupsKept; ++i)
+            backups.keep(largestSave().mag(100000 + i).build(), plan.action);
+    }
+    yk::SaveRef ref(bool backedUp = true) const {
+        return yk::SaveRef{path, nullptr, nullptr, backedUp ? &plan : nullptr};
+    }
+};
+
+StoredSlot& storedSlot() {
+    static StoredSlot s;
+    return s;
+}
+
+// How many syncs one run of an apply makes.
+int syncsOf(const std::function<void()>& apply) {
+    yk::fixture::FailingFileOps recorder({.nth = 1 << 30});
+    yk::setFileOps(&recorder);
+    apply();
+    yk::setFileOps(nullptr);
+    return recorder.calls(yk::fixture::FileCall::Sync) + recorder.calls(yk::fixture::FileCall::SyncFolder);
+}
+
+// One apply of a new MAG, as the editors commit it: in place, or by the rebuild.
+void applyMag(const yk::SaveRef& ref, int mag, bool whole) {
+    yk::SaveImage image(ref);
+    image.writeLong(yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset, mag);
+    if (whole)
+        image.commitWhole(yk::TempSaveName);
+    else
+        image.commit();
+}
+
+void runApply(benchmark::State& state, bool whole, bool backedUp) {
+    StoredSlot& s = storedSlot();
+    state.counters["syncs"] = syncsOf([&] { applyMag(s.ref(backedUp), ++s.mag, whole); });
+    for (auto _ : state) {
+        try {
+            applyMag(s.ref(backedUp), ++s.mag, whole);
+        } catch (const yk::SaveError& e) {
+            state.SkipWithError(qPrintable(e.message()));
+            break;
+        }
+    }
+    if (backedUp && yk::BackupStore(s.plan.root, s.path).list().size() != std::size_t(yk::BackupsKept))
+        state.SkipWithError("the store does not hold its 100 backups");
+}
+
+void BM_ApplyInPlaceWith100Backups(benchmark::State& state) { runApply(state, false, true); }
+BENCHMARK(BM_ApplyInPlaceWith100Backups)->Unit(benchmark::kMillisecond);
+void BM_ApplyRebuildWith100Backups(benchmark::State& state) { runApply(state, true, true); }
+BENCHMARK(BM_ApplyRebuildWith100Backups)->Unit(benchmark::kMillisecond);
+void BM_ApplyInPlaceWithoutBackups(benchmark::State& state) { runApply(state, false, false); }
+BENCHMARK(BM_ApplyInPlaceWithoutBackups)->Unit(benchmark::kMillisecond);
+
+// The floor of an apply: the save read whole, its backup written, synced, named and its
+// folder synced (and the oldest one removed), then the change written and synced in
+// place, or a new file written, synced and put in the save's place, its folder synced.
+void runFloor(benchmark::State& state, bool whole) {
+    QTemporaryDir dir, store;
+    const QString path = yk::withSeparator(dir.path()) + yk::slotFileName(3);
+    const QString temp = yk::withSeparator(dir.path()) + yk::TempSaveName;
+    yk::fixture::writeFile(path, largestSave().build());
+    yk::FileOps& ops = yk::fileOps();
+    int n = 0, syncs = 0;
+    QByteArray bytes(yk::LargestSaveSize + 1, '\0');
+    const auto once = [&] {
+        const int fd = ops.openSave(path, yk::OpenMode::Read);
+        bytes.resize(yk::readFully(fd, bytes.data(), yk::LargestSaveSize + 1, 0));
+        ops.close(fd);
+        const QString backup = store.path() + QStringLiteral("/%1.dds").arg(++n);
+        const int b = ops.createExclusive(backup + QStringLiteral(".part"));
+        yk::writeFully(b, bytes.constData(), bytes.size(), 0);
+        ops.sync(b);
+        ops.close(b);
+        ops.renameNoReplace(backup + QStringLiteral(".part"), backup);
+        ops.syncFolder(store.path());
+        syncs += 2;
+        ops.remove(store.path() + QStringLiteral("/%1.dds").arg(n - 1));
+        const QByteArray mag = yk::toLittleEndian(n, yk::Width::Long);
+        bytes.replace(yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset, mag.size(), mag);
+        if (whole) {
+            const int t = ops.createExclusive(temp);
+            yk::writeFully(t, bytes.constData(), bytes.size(), 0);
+            ops.sync(t);
+            ops.close(t);
+            ops.rename(temp, path);
+            ops.syncFolder(dir.path());
+            syncs += 2;
+        } else {
+            const int w = ops.openSave(path, yk::OpenMode::ReadWrite);
+            yk::writeFully(w, mag.constData(), mag.size(),
+                           yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset);
+            ops.sync(w);
+            ops.close(w);
+            syncs += 1;
+        }
+    };
+    once();
+    state.counters["syncs"] = syncs;
+    for (auto _ : state)
+        once();
+}
+
+void BM_ApplyInPlaceFloor(benchmark::State& state) { runFloor(state, false); }
+BENCHMARK(BM_ApplyInPlaceFloor)->Unit(benchmark::kMillisecond);
+void BM_ApplyRebuildFloor(benchmark::State& state) { runFloor(state, true); }
+BENCHMARK(BM_ApplyRebuildFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace

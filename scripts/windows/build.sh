@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make windows: the Windows build, cross-compiled with MinGW-w64 from Debian's packages and
-# tested under Wine, shipped as dist/yomikado-save-editor-windows-x86_64.zip.
+# tested under Wine, shipped as dist/yomikado-save-editor-<version>-windows-x86_64.zip (the
+# version in the name, as winget and scoop manifests need it).
 # One line per step here; everything the steps print goes to the log file named first.
 # The cache (Qt, GoogleTest, the Wine prefix) sits outside the repository, in
 # $YK_CACHE (default ~/.cache/yomikado-save-editor); YK_JOBS sets the build's parallelism.
@@ -10,7 +11,9 @@ cd "$root"
 here=$root/scripts/windows
 build=$root/build/windows
 dist=$root/dist
-name=yomikado-save-editor-windows-x86_64
+version=$(sed -n 's/^project(yomikado_save_editor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "no version in $root/CMakeLists.txt" >&2; exit 1; }
+name=yomikado-save-editor-$version-windows-x86_64
 cache=${YK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/yomikado-save-editor}
 export YK_JOBS=${YK_JOBS:-$(nproc)}
 mkdir -p "$build" "$cache"
@@ -148,12 +151,13 @@ package() {
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
   cp "$translations/qtbase_ja.qm" "$stage/translations/"
   find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
-  # The players' README in Japanese, as Notepad reads it best: UTF-8 with a byte order
-  # mark and Windows line ends. The licences: the editor's, and the LGPL 3 of Qt's DLLs
-  # (with the GPL 3 it adds to).
-  { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$build/README.txt"; } >"$stage/README.txt"
-  sed 's/$/\r/' packaging/copyright >"$stage/licenses/yomikado-save-editor.txt"
-  for l in LGPL-3 GPL-3; do sed 's/$/\r/' "/usr/share/common-licenses/$l" >"$stage/licenses/Qt-$l.txt"; done
+  # The players' README in Japanese and the licences, as Notepad (older ones too) reads
+  # them best: UTF-8 with a byte order mark and Windows line ends. The licences: the
+  # editor's, and the LGPL 3 of Qt's DLLs (with the GPL 3 it adds to).
+  for_notepad() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
+  for_notepad "$build/README.txt" >"$stage/README.txt"
+  for_notepad packaging/copyright >"$stage/licenses/yomikado-save-editor.txt"
+  for l in LGPL-3 GPL-3; do for_notepad "/usr/share/common-licenses/$l" >"$stage/licenses/Qt-$l.txt"; done
   # The demo folder, written by the generator of this build.
   "$build/wine-run" "$build/tests/demo/yomikado-make-demo.exe" "$(winpath "$stage/demo")"
   (cd "$build" && zip -q -r -X "$dist/$name.zip" "$name")

@@ -1,8 +1,7 @@
 #pragma once
-// How an action of an editor on the save ended, and where the user goes next: what every
-// apply returns, and every other action of a form that reads or writes the save, so that
-// the forms end each of them in one way (the messages, then the edit menu, the form as it
-// is, or a dialog's editor).
+// How an action of an editor on the save ended: what every apply returns, and every other
+// action of a form that reads or writes the save, so that the forms end each of them in
+// one way (the messages, then where the form goes on to, which the forms decide).
 #include "SaveError.h"
 
 #include <QString>
@@ -19,14 +18,6 @@ struct ApplyResult {
         Refused,  // nothing written, for the reason in message
         Ask       // nothing written yet: message is a yes/no question; yes runs the action again
     };
-    // Where the user goes once told.
-    enum class Next {
-        EditList, // the edit menu in place of the editor, walking the save anew (a dialog goes
-                  // with the editor it serves)
-        Stay,     // the form stays as it is
-        Back      // a dialog closes: back to the editor it serves
-    };
-
     // The field whose value stopped an apply: its name as the form shows it, the control
     // that shows it, and the values it takes.
     struct BadField {
@@ -44,22 +35,20 @@ struct ApplyResult {
     QString message;
     bool messageIsError = false; // message tells of an error rather than informs
     QStringList notes;           // told behind message (a gem written as "無し")
-    Next next = Next::EditList;
 
-    // The save could not be read or written: told, and the edit menu walks it anew.
+    // The save could not be read or written.
     static ApplyResult failed(const SaveError& e) {
         ApplyResult r;
         r.status = Status::Failed;
         r.error = e;
         return r;
     }
-    // Nothing written, for this reason; the form stays for another try.
+    // Nothing written, for this reason.
     static ApplyResult refused(const QString& why, bool isError = false) {
         ApplyResult r;
         r.status = Status::Refused;
         r.message = why;
         r.messageIsError = isError;
-        r.next = Next::Stay;
         return r;
     }
     // Nothing written yet: the question comes first.
@@ -67,7 +56,6 @@ struct ApplyResult {
         ApplyResult r;
         r.status = Status::Ask;
         r.message = question;
-        r.next = Next::Stay;
         return r;
     }
 };

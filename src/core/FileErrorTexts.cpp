@@ -2,6 +2,7 @@
 
 #include "FileLayer.h"
 #include "SaveFileMap.h"
+#include "VirtualStore.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -65,9 +66,10 @@ QString stepText(SaveStep step) {
 } // namespace
 
 SaveError saveStepError(const QString& path, SaveStep step, int err) {
-    return SaveError(err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
-                     QStringLiteral("セーブファイル「%1」%2（%3）")
-                         .arg(displayName(path), stepText(step), reasonText(err)));
+    return SaveError(
+        err == 0 ? SaveError::Kind::Format : SaveError::Kind::File,
+        QStringLiteral("セーブファイル「%1」%2（%3）%4")
+            .arg(displayName(path), stepText(step), reasonText(err), protectedFolderAdvice(path, err)));
 }
 
 SaveError staleSaveError(const QString& path) {

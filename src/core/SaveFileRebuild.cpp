@@ -1,5 +1,7 @@
 #include "SaveFileRebuild.h"
 
+#include "VirtualStore.h"
+
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
 #include "Messages.h"
@@ -8,6 +10,7 @@
 #include "SaveFileMap.h"
 #include "SaveReplace.h"
 #include "SlotFiles.h"
+#include "VirtualStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -142,8 +145,8 @@ void SaveFileRebuild::fail(const QString& what, int err) {
     const QString save = displayName(ref_.path);
     discard();
     throw SaveError(SaveError::Kind::File,
-                    QStringLiteral("一時ファイル「%1」%2（%3）。\nセーブファイル「%4」は元のままです。")
-                        .arg(temp, what, reasonText(err), save));
+                    QStringLiteral("一時ファイル「%1」%2（%3）%4。\nセーブファイル「%5」は元のままです。")
+                        .arg(temp, what, reasonText(err), protectedFolderAdvice(tempPath_, err), save));
 }
 
 void SaveFileRebuild::append(const QByteArray& bytes) {
@@ -238,7 +241,7 @@ void SaveFileRebuild::keepReplaced(int fd, int why) {
     bool stored = false;
     if (ref_.backup && !ref_.backup->root.isEmpty()) {
         try {
-            stored = BackupStore(ref_.backup->root, ref_.path).keep(bytes, ref_.backup->action, true);
+            stored = bool(BackupStore(ref_.backup->root, ref_.path).keep(bytes, ref_.backup->action, true));
         } catch (const SaveError&) {
             stored = false;
         }

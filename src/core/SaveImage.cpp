@@ -68,7 +68,7 @@ void SaveImage::splice(std::int64_t at, std::int64_t removed, const QByteArray& 
 }
 
 void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
-    backUpBeforeWriting(save_, original_);
+    const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
     std::optional<SaveAccess> file;
     try {
         file.emplace(save_, SaveAccess::Mode::ReadWrite);
@@ -77,6 +77,7 @@ void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
         file->close();
     } catch (const SaveError& e) {
         const std::int64_t landed = file ? file->bytesWritten() : 0;
+        markBackup(backup, landed == end - begin ? WriteState::Written : WriteState::NotWritten);
         const QString note = landed == 0 ? Text::NothingWritten + Text::SaveUnchanged
                              : landed == end - begin
                                  ? QStringLiteral("変更はすべて書き込み済みです。")
@@ -84,6 +85,7 @@ void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
                                                   "セーブファイルは元のままではありません。");
         throw SaveError(e.kind(), e.message() + u'\n' + note);
     }
+    markBackup(backup, WriteState::Written);
 }
 
 void SaveImage::commit(const QString& tempName) {
@@ -115,13 +117,15 @@ void SaveImage::commitWhole(const QString& tempName) {
 }
 
 void SaveImage::commitRebuild(const QString& tempName) {
-    backUpBeforeWriting(save_, original_);
+    const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
     try {
         SaveFileRebuild rebuild(save_, tempName);
         rebuild.basedOn(original_);
         rebuild.append(bytes_);
         rebuild.commit();
+        markBackup(backup, WriteState::Written);
     } catch (const SaveError& e) {
+        markBackupByFile(backup, save_.path, bytes_);
         if (e.kind() != SaveError::Kind::Stale)
             throw; // its message says the save is as it was
         throw SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten);

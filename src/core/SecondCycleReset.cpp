@@ -1,5 +1,6 @@
 // The second-cycle reset: one table of regions and the values written into them.
 #include "CharacterRecordMap.h"
+#include "FieldAt.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
@@ -17,15 +18,26 @@ namespace {
 
 // A region and the bytes it takes; a shorter pattern is repeated over the whole region.
 struct Fill {
-    Field field;
+    FieldAt region;
     QByteArray pattern;
 };
 
 // The bytes to write at one file offset.
 struct Patch {
-    std::int64_t offset;
+    std::int64_t at;
     QByteArray bytes;
 };
+
+consteval FieldAt inHead(Field f) { return FieldAt::text(Base::Save, f); }
+consteval FieldAt inFirstHuman(Field f) { return FieldAt::text(Base::FirstHuman, f); }
+consteval FieldAt inMapBlock(Field f) { return FieldAt::text(Base::MapBlock, f); }
+// The id in the bytes of one item entry, which the block readers count from its first byte.
+constexpr FieldAt ItemId(Base::Record, ItemEntry::Id);
+constexpr auto GemNumbers = fieldsAt<GemEntry::Count>(Base::Save, GemEntry::number);
+constexpr auto GemSpares = fieldsAt<GemEntry::Count>(Base::Save, GemEntry::spare);
+// Of each human record and each demon's.
+constexpr FieldAt ExperienceAt(Base::Record, CharacterRecord::Experience);
+constexpr FieldAt EquipmentAt = FieldAt::text(Base::Record, CharacterRecord::Equipment);
 
 QByteArray fillByte(std::uint8_t v) { return QByteArray(1, char(v)); }
 QByteArray words(std::initializer_list<std::int16_t> values) {
@@ -42,50 +54,42 @@ QByteArray tiled(const QByteArray& pattern, std::int32_t size) {
 
 QByteArray emptyItemEntry() {
     QByteArray entry(ItemEntry::Stride, '\0'); // count 0, spare byte 0
-    entry.replace(ItemEntry::Id.offset, ItemEntry::Id.size, toLittleEndian(ItemEntry::EmptyId, Width::Word));
+    putIn(entry, ItemId, ItemEntry::EmptyId);
     return entry;
 }
 
-// File offsets of the head, in the order they are written.
-std::vector<Fill> headFills() {
+// The regions of the head, of the first human record and of the map block, in the order
+// they are written.
+std::vector<Fill> blockFills() {
+    using namespace CharacterRecord;
     std::vector<Fill> fills{
-        {SaveHeader::FlagBlock, fillByte(0xFF)}, // every flag off
-        {SaveHeader::ClearedA, fillByte(0x00)},  {SaveHeader::FilledFF, fillByte(0xFF)},
-        {SaveHeader::ClearedB, fillByte(0x00)},  {SaveHeader::ItemBlock, emptyItemEntry()},
+        {inHead(SaveHeader::FlagBlock), fillByte(0xFF)}, // every flag off
+        {inHead(SaveHeader::ClearedA), fillByte(0x00)},  {inHead(SaveHeader::FilledFF), fillByte(0xFF)},
+        {inHead(SaveHeader::ClearedB), fillByte(0x00)},  {inHead(SaveHeader::ItemBlock), emptyItemEntry()},
     };
     // Each gem's count and the byte behind it; the first two bytes of an entry stay.
-    for (int g = 0; g < GemEntry::Count; ++g)
-        for (const Field& f : {GemEntry::Number, GemEntry::Spare})
-            fills.push_back({Field{GemEntry::at(g) + f.offset, f.size}, fillByte(0x00)});
+    for (std::size_t g = 0; g < GemNumbers.size(); ++g)
+        for (const FieldAt& f : {GemNumbers[g], GemSpares[g]})
+            fills.push_back({f, fillByte(0x00)});
+    const Fill inRecords[] = {
+        {inFirstHuman(SkillSlots), QByteArray::fromHex("00FFFF")}, // close combat, none, none
+        {inFirstHuman(SecondCycleCleared), fillByte(0x00)},
+        {inFirstHuman(Awakening), fillByte(0x00)},
+        {inFirstHuman(LawChaos), fillByte(0x00)},
+        {inFirstHuman(LightDark), fillByte(0x00)},
+        {inFirstHuman(LightDarkCopyArea), fillByte(0x00)},
+        {inFirstHuman(LawChaosCopyArea), fillByte(0x00)},
+        {inFirstHuman(Makka), fillByte(0x00)},
+        {inFirstHuman(Mag), fillByte(0x00)},
+        // Where the party starts, and a re-summon list that holds COMP slot 0 alone.
+        {inMapBlock(MapBlock::X), words({2})},
+        {inMapBlock(MapBlock::Y), words({0})},
+        {inMapBlock(MapBlock::MapNumber), fillByte(0x82)},
+        {inMapBlock(MapBlock::Floor), fillByte(8)},
+        {inMapBlock(MapBlock::ReSummon), words({0, -1, -1, -1, -1, -1})},
+    };
+    fills.insert(fills.end(), std::begin(inRecords), std::end(inRecords));
     return fills;
-}
-
-// Offsets within the first human record.
-std::vector<Fill> firstHumanFills() {
-    using namespace CharacterRecord;
-    return {
-        {SkillSlots, QByteArray::fromHex("00FFFF")}, // close combat, none, none
-        {SecondCycleCleared, fillByte(0x00)},
-        {Awakening, fillByte(0x00)},
-        {LawChaos, fillByte(0x00)},
-        {LightDark, fillByte(0x00)},
-        {LightDarkCopyArea, fillByte(0x00)},
-        {LawChaosCopyArea, fillByte(0x00)},
-        {Makka, fillByte(0x00)},
-        {Mag, fillByte(0x00)},
-    };
-}
-
-// Offsets within the map block: where the party starts, and a re-summon list that holds
-// COMP slot 0 alone.
-std::vector<Fill> mapBlockFills() {
-    return {
-        {MapBlock::X, words({2})},
-        {MapBlock::Y, words({0})},
-        {MapBlock::MapNumber, fillByte(0x82)},
-        {MapBlock::Floor, fillByte(8)},
-        {MapBlock::ReSummon, words({0, -1, -1, -1, -1, -1})},
-    };
 }
 
 // The equipment a human starts the second cycle with, and a demon's empty slots.
@@ -97,44 +101,38 @@ QByteArray demonEquipment() { return tiled(words({-1, 0}), CharacterRecord::Equi
 constexpr std::int32_t ExperienceCut = 50000;
 std::int32_t reducedExperience(std::int32_t e) { return e >= ExperienceCut ? e - ExperienceCut : 0; }
 
-void addFills(std::vector<Patch>& patches, std::int64_t base, const std::vector<Fill>& fills) {
-    for (const Fill& f : fills)
-        patches.push_back({base + f.field.offset, tiled(f.pattern, f.field.size)});
-}
-
 } // namespace
 
 void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout) {
     using namespace CharacterRecord;
     std::vector<Patch> patches;
-    addFills(patches, 0, headFills());
-    addFills(patches, layout.HumanBase[0], firstHumanFills());
-    addFills(patches, layout.MapBlockBase, mapBlockFills());
-    std::vector<std::int64_t> members;
+    for (const Fill& f : blockFills())
+        patches.push_back({f.region.offset({&layout}), tiled(f.pattern, f.region.field.size)});
+    std::vector<Bases> members;
     for (int k = 0; k < EditableHumans; ++k)
-        members.push_back(layout.HumanBase[k]);
+        members.push_back({&layout, layout.HumanBase[k]});
     for (int i = 0; i < CompSlot::Count; ++i)
         if (layout.CompSlotKind[i] == SlotDemon)
-            members.push_back(layout.CompSlotBase[i] + CompSlot::RecordOffset);
+            members.push_back({&layout, compRecordBase(layout, i)});
 
     std::int64_t end = 0;
     for (const Patch& p : patches)
-        end = std::max<std::int64_t>(end, p.offset + p.bytes.size());
-    for (std::int64_t base : members)
-        end = std::max<std::int64_t>(end, base + Equipment.end());
+        end = std::max<std::int64_t>(end, p.at + p.bytes.size());
+    for (const Bases& member : members)
+        end = std::max<std::int64_t>(end, EquipmentAt.end(member));
     // Checked before the first change: a save too short for the reset is left whole.
     save.readBytes(0, end);
 
     // Every experience is read from the save as it was, before any change.
     for (std::size_t m = 0; m < members.size(); ++m) {
-        const std::int64_t base = members[m];
-        const std::int32_t e = save.readLong(base + Experience.offset);
-        patches.push_back({base + Experience.offset, toLittleEndian(reducedExperience(e), Width::Long)});
+        const auto e = std::int32_t(save.read(ExperienceAt.offset(members[m]), ExperienceAt.width));
         patches.push_back(
-            {base + Equipment.offset, m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
+            {ExperienceAt.offset(members[m]), toLittleEndian(reducedExperience(e), ExperienceAt.width)});
+        patches.push_back({EquipmentAt.offset(members[m]),
+                           m < std::size_t(EditableHumans) ? humanEquipment() : demonEquipment()});
     }
     for (const Patch& p : patches)
-        save.put(p.offset, p.bytes);
+        save.put(p.at, p.bytes);
 }
 
 void resetSecondCycleIn(const SaveRef& ref, const SaveLayout& layout) {

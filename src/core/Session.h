@@ -52,6 +52,10 @@ struct Session {
     QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 
     BackupPlan backup; // no backups until the program sets where they go
+    // The slot and the seq of its newest backup record when the edit menu last showed: a
+    // newer record is the write the menu tells of next.
+    QString toldPath;
+    std::int64_t toldSeq = 0;
 
     // The chosen save, held to the walk's stamp.
     SaveRef save() { return SaveRef{SavePath, &walked, &notices, &backup}; }

@@ -1,6 +1,7 @@
 #include "SpellFile.h"
 
 #include "CharacterRecordMap.h"
+#include "FieldAt.h"
 #include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "SaveError.h"
@@ -88,9 +89,14 @@ bool isOwnLeftover(const QString& path) {
     QByteArray b(info.size, '\0');
     const bool read = readFully(fd, b.data(), info.size, 0) == info.size;
     fileOps().close(fd);
-    using CharacterRecord::MagicCount;
-    return read && b.size() > MagicCount.offset &&
-           b.size() == CharacterRecord::length(std::uint8_t(b[MagicCount.offset]));
+    return read && isOneRecord(b);
+}
+
+bool isOneRecord(const QByteArray& bytes) {
+    // The file is the record: its fields count from the first byte.
+    constexpr FieldAt MagicCount(Base::Record, CharacterRecord::MagicCount);
+    return bytes.size() >= MagicCount.field.end() &&
+           bytes.size() == CharacterRecord::length(int(valueIn(bytes, MagicCount)));
 }
 
 QString shownName(const SpellTarget& target) {

@@ -16,6 +16,9 @@ namespace yk {
 // text when the file exists but cannot be opened or read (permissions, a folder).
 std::optional<QByteArray> readSpellFile(const QString& path);
 
+// Whether bytes are one character record whole: as long as the magic count it holds says.
+bool isOneRecord(const QByteArray& bytes);
+
 // An export's file is first written under this name beside it, then moved into place.
 // An export that was killed leaves at most this one file, which the next export to the
 // same file recognises and removes (see isOwnLeftover).

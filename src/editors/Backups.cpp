@@ -1,10 +1,15 @@
 #include "Backups.h"
 
+#include "FileErrorTexts.h"
 #include "Messages.h"
 #include "ModuleSengenETC.h"
+#include "NewSave.h"
 #include "SaveAccess.h"
 #include "SaveImage.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 
 namespace yk {
@@ -14,7 +19,11 @@ const QString BackupButtonText = QStringLiteral("バックアップ…");
 const QString RestoredMessage =
     QStringLiteral("バックアップから復元しました。\n"
                    "復元する前のセーブファイルも、バックアップに残してあります。");
+const QString CreatedMessage = QStringLiteral("バックアップから、セーブファイルを作りました。");
 const QString NoBackupsLine = QStringLiteral("このスロットのバックアップは、まだありません。");
+const QStringList BackupColumnNames{QStringLiteral("作った日時"), QStringLiteral("そのあとの操作"),
+                                    QStringLiteral("MAG"),        QStringLiteral("マッカ"),
+                                    QStringLiteral("セーブ地点"), QStringLiteral("先頭の人間")};
 
 namespace {
 
@@ -35,13 +44,31 @@ QStringList linesOf(const QString& text) { return text.split(u'\n', Qt::SkipEmpt
 
 } // namespace
 
-QString backupLine(const BackupEntry& e) {
+QStringList backupColumns(const BackupEntry& e) {
     QString marks;
     if (e.damaged)
         marks += QStringLiteral("【壊れています】");
     if (e.leftover)
         marks += QStringLiteral("【一時ファイル名で見つかったもの】");
-    return localTime(e) + QChar(0x3000) + marks + e.action + QChar(0x3000) + e.summary;
+    // The summary's parts, "MAG 2000　Makka 1000　ギンザ　ナオヤ Lv14": as much of it as
+    // the save gave, the place and the human split at the first ideographic space.
+    static const QRegularExpression parts(
+        QStringLiteral("^MAG (-?\\d+)\u3000Makka (-?\\d+)(?:\u3000([^\u3000]*)(?:\u3000(.*))?)?$"));
+    const QRegularExpressionMatch m = parts.match(e.summary);
+    // The action that was refused after its backup was made (the save in use, say) wrote
+    // nothing: the row says so.
+    const QString action =
+        marks + e.action +
+        (e.state == WriteState::NotWritten ? QStringLiteral("（書き込まれなかった）") : QString());
+    if (!m.hasMatch())
+        return {localTime(e), action, {}, {}, e.summary, {}};
+    return {localTime(e), action, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+}
+
+QString backupLine(const BackupEntry& e) {
+    QStringList columns = backupColumns(e);
+    columns.removeAll(QString());
+    return columns.join(QChar(0x3000));
 }
 
 BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
@@ -51,6 +78,7 @@ void BackupEditor::load() {
     now_.clear();
     stamp_.reset();
     nowError_.reset();
+    missing_ = false;
     try {
         // Held to no stamp: this read is what takes the one the restore is held to, before
         // the first byte, so that a save landing during the read counts as a change.
@@ -64,11 +92,38 @@ void BackupEditor::load() {
     } catch (const SaveError& e) {
         now_.clear();
         nowError_ = e;
+        // Nothing under the save's name at all, not even a link that names nothing.
+        const QFileInfo file(path_);
+        missing_ = !file.exists() && !file.isSymLink();
     }
+    // The backup chosen before stays chosen, by its seq: a restore, or a backup made
+    // meanwhile, puts new rows above it. A reading that had nothing to choose from (the
+    // first) chooses the newest; a chosen backup that is gone leaves none chosen, so that
+    // nothing the user did not choose is restored.
+    const std::optional<std::int64_t> chosen =
+        entries_.empty()
+            ? std::nullopt
+            : std::optional<std::int64_t>(selected_ >= 0 ? entries_[std::size_t(selected_)].seq : 0);
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
-    select(entries_.empty() ? -1 : 0);
+    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0));
+}
+
+int BackupEditor::rowOf(std::int64_t seq) const {
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const BackupEntry& e) { return seq > 0 && e.seq == seq; });
+    return at == entries_.end() ? -1 : int(at - entries_.begin());
+}
+
+QString BackupEditor::title() const { return BackupCaption + u'（' + displayName(path_) + u'）'; }
+
+QString BackupEditor::heading() const {
+    return QStringLiteral("セーブファイル「%1」のバックアップ（新しい順）").arg(displayName(path_));
+}
+
+QStringList BackupEditor::backupColumns(int row) const {
+    return row >= 0 && row < backupCount() ? yk::backupColumns(entries_[std::size_t(row)]) : QStringList{};
 }
 
 QStringList BackupEditor::backupLines() const {
@@ -79,6 +134,11 @@ QStringList BackupEditor::backupLines() const {
 }
 
 void BackupEditor::select(int row) {
+    choose(row);
+    notes_ = state_ == State::Differs ? QStringList{} : notes();
+}
+
+void BackupEditor::choose(int row) {
     selected_ = row >= 0 && row < int(entries_.size()) ? row : -1;
     chosen_.clear();
     reason_.clear();
@@ -105,22 +165,26 @@ void BackupEditor::select(int row) {
         reason_ = bad->message();
         return;
     }
+    if (missing_) {
+        state_ = State::SaveMissing;
+        return;
+    }
     if (nowError_) {
         state_ = State::SaveUnreadable;
         return;
     }
-    const SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
+    SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
     if (c.error) {
         // The backup was read as a save: the save now is the one that cannot be.
         state_ = State::SaveNotASave;
         reason_ = c.error->message();
         return;
     }
-    differences_ = c.differences;
+    differences_ = std::move(c.differences);
     state_ = differences_.empty() ? State::Equal : State::Differs;
 }
 
-QStringList BackupEditor::differenceLines() const {
+QStringList BackupEditor::notes() const {
     switch (state_) {
     case State::NoBackups: return {NoBackupsLine};
     case State::NoneChosen: return {};
@@ -129,14 +193,32 @@ QStringList BackupEditor::differenceLines() const {
     case State::SaveUnreadable:
         return QStringList{QStringLiteral("今のセーブファイルを読めないため、違いを示せません。")} +
                linesOf(nowError_->message());
+    case State::SaveMissing:
+        return {QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。")
+                    .arg(displayName(path_)),
+                QStringLiteral("「復元」で、このバックアップからセーブファイルを作ります。")};
     case State::SaveNotASave:
         return QStringList{QStringLiteral("今のセーブファイルはセーブファイルとして読めません。"
                                           "このバックアップで置き換えることはできます。")} +
                linesOf(reason_);
     case State::Equal: return {EqualText};
-    case State::Differs: return yk::differenceLines(differences_);
+    case State::Differs: break;
     }
     return {};
+}
+
+int BackupEditor::differenceCount() const {
+    return state_ == State::Differs ? int(differences_.size()) : int(notes_.size());
+}
+
+QString BackupEditor::differenceText(int row) const {
+    if (row < 0 || row >= differenceCount())
+        return {};
+    return state_ == State::Differs ? differenceLine(differences_[std::size_t(row)]) : notes_[row];
+}
+
+QStringList BackupEditor::differenceLines() const {
+    return state_ == State::Differs ? yk::differenceLines(differences_) : notes_;
 }
 
 BackupEditor::Step BackupEditor::restoreStep() const {
@@ -153,6 +235,10 @@ BackupEditor::Step BackupEditor::restoreStep() const {
         return {false, QStringLiteral("今のセーブファイルを読めないため、復元できません。\n") +
                            nowError_->message()};
     case State::Equal: return {false, EqualText};
+    case State::SaveMissing:
+        return {true, QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。\n"
+                                     "%2から、セーブファイルを作ります。復元しますか？")
+                          .arg(displayName(path_), which())};
     case State::SaveNotASave:
         return {true, QStringLiteral("今のセーブファイルはセーブファイルとして読めません。\n"
                                      "%1で置き換えますか？\n今のセーブファイルも、バックアップに残します。")
@@ -167,14 +253,18 @@ BackupEditor::Step BackupEditor::restoreStep() const {
 }
 
 ApplyResult BackupEditor::restore() {
-    // Whatever the outcome, the dialog stays and reads the save anew.
-    const auto failed = [](const SaveError& e) {
-        ApplyResult r = ApplyResult::failed(e);
-        r.next = ApplyResult::Next::Stay;
-        return r;
-    };
     if (!restoreStep().ask)
-        return failed(SaveError(SaveError::Kind::Format, restoreStep().text));
+        return ApplyResult::failed(SaveError(SaveError::Kind::Format, restoreStep().text));
+    if (state_ == State::SaveMissing) {
+        try {
+            createSave(path_, chosen_);
+        } catch (const SaveError& e) {
+            return ApplyResult::failed(e);
+        }
+        ApplyResult done;
+        done.message = CreatedMessage;
+        return done;
+    }
     // The save it replaces is backed up as the restore's, whoever asked for it.
     BackupPlan plan = plan_ ? *plan_ : BackupPlan{};
     plan.action = BackupCaption;
@@ -186,13 +276,12 @@ ApplyResult BackupEditor::restore() {
         image.commitWhole(TempSaveName);
     } catch (const SaveError& e) {
         if (e.kind() == SaveError::Kind::Stale && !e.message().contains(Text::NothingWritten))
-            return failed(
+            return ApplyResult::failed(
                 SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged));
-        return failed(e);
+        return ApplyResult::failed(e);
     }
     ApplyResult done;
     done.message = RestoredMessage;
-    done.next = ApplyResult::Next::Stay;
     return done;
 }
 

@@ -20,10 +20,15 @@ namespace yk {
 extern const QString BackupCaption; // "バックアップからの復元": the window, and the action it writes as
 extern const QString BackupButtonText; // "バックアップ…"
 extern const QString RestoredMessage;  // told after a restore
+extern const QString CreatedMessage;   // told after a restore that made the missing save anew
 extern const QString NoBackupsLine;    // ListDiff of a slot without backups
 
-// A backup as the list shows it: the local time, its marks (damaged, found under a
-// temporary name), the action that followed it and the summary of the save it holds.
+// The columns of the backup list: when it was made, what followed it (after its marks:
+// damaged, found under a temporary name; and whether the write was refused), and the summary of the save it
+// holds in four (MAG, Makka named "マッカ" as the edit menu names it, the save place, the first human).
+extern const QStringList BackupColumnNames;
+QStringList backupColumns(const BackupEntry& entry);
+// A backup as one line: the columns that show anything, an ideographic space between them.
 QString backupLine(const BackupEntry& entry);
 
 class BackupEditor {
@@ -33,18 +38,31 @@ public:
     // is to be told in notices. Either may be null: no store, nobody told.
     BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices);
 
-    // Reads the save as it is now, taking its stamp, and the slot's backups; chooses the
-    // newest. A save that cannot be read is told in the differences' place.
+    // Reads the save as it is now, taking its stamp, and the slot's backups. With no
+    // backups listed before (the first time) it chooses the newest; otherwise the backup
+    // chosen before stays chosen (none when it is gone). A save that cannot be read is told in the
+    // differences' place.
     void load();
 
     const QString& path() const { return path_; }
-    QStringList backupLines() const; // ListBackup
+    QString title() const;   // the window's: "バックアップからの復元（save0003.dds）"
+    QString heading() const; // above the list: whose backups they are
+    int backupCount() const { return int(entries_.size()); }
+    QStringList backupColumns(int row) const; // ListBackup's row
+    QStringList backupLines() const;
     int selected() const { return selected_; }
     // Chooses a backup (-1: none) and compares it with the save now. A backup that no
     // longer matches its hash is marked damaged from here on.
     void select(int row);
-    QStringList differenceLines() const; // ListDiff
+    // ListDiff: one line per difference, or what keeps the chosen backup from being
+    // compared. Each line is made when it is asked for.
+    int differenceCount() const;
+    QString differenceText(int row) const;
+    QStringList differenceLines() const;
     const std::vector<SaveDifference>& differences() const { return differences_; }
+    // Whether "復元" has something to restore: the chosen backup is whole, a save, and
+    // not what the save holds now.
+    bool canRestore() const { return restoreStep().ask; }
 
     // What "復元" does first: ask the question (ask), or tell why nothing can be restored.
     struct Step {
@@ -54,17 +72,22 @@ public:
     Step restoreStep() const;
     // Replaces the save by the chosen backup, when restoreStep asks: read anew, held to the
     // stamp of the read the comparison was made with, so that a save the game changed
-    // meanwhile is refused and stays as it is. Read the dialog again with load() after it.
-    // Told, and the dialog stays: the error, or RestoredMessage.
+    // meanwhile is refused and stays as it is. A save that is missing is made anew, never
+    // over a file that appeared meanwhile. Read the dialog again with load() after it.
+    // Told, and the dialog stays: the error, or RestoredMessage (CreatedMessage).
     ApplyResult restore();
 
 private:
+    int rowOf(std::int64_t seq) const; // -1: not listed
+    void choose(int row);
+    QStringList notes() const;
     enum class State {
         NoBackups,
         NoneChosen,
         Damaged,
         NotASave,
         SaveUnreadable,
+        SaveMissing, // no file of the save's name: a restore makes it anew
         SaveNotASave,
         Equal,
         Differs
@@ -76,11 +99,13 @@ private:
     QByteArray now_;                    // the save as load read it
     std::optional<FileStamp> stamp_;    // its stamp at that read
     std::optional<SaveError> nowError_; // why it could not be read
+    bool missing_ = false;              // nothing has the save's name
     std::vector<BackupEntry> entries_;  // newest first
     int selected_ = -1;
     QByteArray chosen_; // the chosen backup's bytes, checked against its hash
     State state_ = State::NoBackups;
-    QString reason_; // why the chosen backup or the save is no save
+    QString reason_;    // why the chosen backup or the save is no save
+    QStringList notes_; // ListDiff when it shows no differences
     std::vector<SaveDifference> differences_;
 };
 

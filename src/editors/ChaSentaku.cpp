@@ -2,6 +2,7 @@
 
 #include "CharacterRecordMap.h"
 #include "Convert.h"
+#include "FieldTable.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 #include "SlotEntry.h"
@@ -21,20 +22,29 @@ QChar alignmentLetter(std::uint8_t b, QChar negative) {
 
 QString twoHexDigits(int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QChar(u'0')).toUpper(); }
 
-QString nowAndMax(SaveAccess& file, std::int64_t base, const Field& now, const Field& max) {
-    return DecimalText(file.readWord(base + now.offset)) + u'/' +
-           DecimalText(file.readWord(base + max.offset));
+// The fields a row of the list shows, each from the record's first byte.
+constexpr FieldAt LightDarkAt(Base::Record, CharacterRecord::LightDark);
+constexpr FieldAt LawChaosAt(Base::Record, CharacterRecord::LawChaos);
+constexpr FieldAt LevelAt(Base::Record, CharacterRecord::Level);
+constexpr FieldAt HpNowAt(Base::Record, CharacterRecord::HpNow);
+constexpr FieldAt HpMaxAt(Base::Record, CharacterRecord::HpMax);
+constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
+constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
+constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
+
+QString nowAndMax(SaveAccess& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
+    return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
 }
 
 CharacterRow readRow(SaveAccess& file, std::int64_t base) {
-    using namespace CharacterRecord;
+    const Bases record{nullptr, base};
     CharacterRow row;
     row.name = familyNameAt(file, base);
-    row.alignment =
-        alignmentText(file.readByte(base + LightDark.offset), file.readByte(base + LawChaos.offset));
-    row.level = DecimalText(file.readByte(base + Level.offset));
-    row.hp = nowAndMax(file, base, HpNow, HpMax);
-    row.mp = nowAndMax(file, base, MpNow, MpMax);
+    row.alignment = alignmentText(std::uint8_t(readField(file, LightDarkAt, record)),
+                                  std::uint8_t(readField(file, LawChaosAt, record)));
+    row.level = DecimalText(readField(file, LevelAt, record));
+    row.hp = nowAndMax(file, record, HpNowAt, HpMaxAt);
+    row.mp = nowAndMax(file, record, MpNowAt, MpMaxAt);
     return row;
 }
 
@@ -75,7 +85,8 @@ ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
             if (choice.kind == SlotDemon) {
                 load.slots[i] = readRow(file, compRecordBase(layout, i));
             } else if (choice.kind == SlotHumanRef) {
-                choice.humanId = file.readWord(layout.CompSlotBase[i] + CompSlot::Id.offset);
+                choice.humanId =
+                    std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
                 const auto r = humanIndexOfId(choice.humanId);
                 load.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
             } else {

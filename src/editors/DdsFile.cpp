@@ -2,6 +2,7 @@
 
 #include "CharacterRecordMap.h"
 #include "Convert.h"
+#include "FieldAt.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
@@ -30,6 +31,8 @@ const QString LinkCreateQuestion =
 namespace {
 
 const QString SpellExtension = QStringLiteral(".bin");
+// A spell file is one character record: its fields count from the file's first byte.
+constexpr FieldAt SpellId(Base::Record, CharacterRecord::Id);
 
 // A character that would take a name out of its folder, onto a drive or into a stream of
 // another file, or cut it short.
@@ -94,12 +97,9 @@ QString spellDialogFolder(const Session& session) {
 }
 
 bool isImportableSpell(const QByteArray& spell) {
-    using namespace CharacterRecord;
-    if (spell.size() <= MagicCount.offset)
+    if (!isOneRecord(spell))
         return false;
-    if (spell.size() != length(std::uint8_t(spell[MagicCount.offset])))
-        return false;
-    const auto id = std::int16_t(fromLittleEndian(spell, Id.offset, Width::Word));
+    const auto id = std::int16_t(valueIn(spell, SpellId));
     // A negative id would make a slot the walk reads as empty with a body behind it; a
     // human id without an editable record has no record to replace.
     return id > CompSlot::LastHumanId || humanIndexOfId(id).has_value();
@@ -110,7 +110,7 @@ void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByte
         throw SaveError(SaveError::Kind::Format, NotASpellMessage);
     const std::int64_t slotStart = layout.CompSlotBase.at(slot);
     const std::int64_t slotEnd = compSlotEnd(layout, slot);
-    const auto id = std::int16_t(fromLittleEndian(spell, CharacterRecord::Id.offset, Width::Word));
+    const auto id = std::int16_t(valueIn(spell, SpellId));
     const QByteArray idWord = toLittleEndian(id, Width::Word);
     if (id > CompSlot::LastHumanId) {
         save.splice(slotStart, slotEnd - slotStart, idWord + spell);
@@ -146,9 +146,7 @@ ApplyResult exportSpell(const SaveRef& save, const SpellTransfer& transfer, cons
     } catch (const SaveError& e) {
         return ApplyResult::refused(e.message(), true);
     }
-    ApplyResult done;
-    done.next = ApplyResult::Next::Back;
-    return done;
+    return {};
 }
 
 ApplyResult importSpell(const SaveRef& save, const SaveLayout& layout, const SpellTransfer& transfer,

@@ -14,12 +14,18 @@ EditListTexts editListTexts(const MenuSummary& s) {
     return t;
 }
 
-EditListLoad loadEditList(const SaveRef& save) {
+EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told) {
     EditListLoad load;
     try {
         load.texts = editListTexts(LayoutWalk(save));
     } catch (const SaveError& e) {
         load.error = e;
+        return load;
+    }
+    try {
+        load.undo = undoState(save, told);
+    } catch (const SaveError&) {
+        // A store that cannot be read offers nothing to undo; the menu opens all the same.
     }
     return load;
 }

@@ -3,6 +3,7 @@
 #include "LayoutWalk.h"
 #include "SaveError.h"
 #include "Session.h"
+#include "Undo.h"
 
 #include <QString>
 #include <Qt>
@@ -23,10 +24,12 @@ EditListTexts editListTexts(const MenuSummary& summary);
 
 struct EditListLoad {
     EditListTexts texts;
+    UndoState undo;                 // what undo and redo offer, and the line after an action
     std::optional<SaveError> error; // the save could not be walked
 };
-// Walks the save (refreshing the session's layout) and builds the texts.
-EditListLoad loadEditList(const SaveRef& save);
+// Walks the save (refreshing the session's layout), builds the texts and reads what undo
+// offers; told: the newest backup record told of before (undoState).
+EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told = std::nullopt);
 
 // The menu's summary boxes, in the order of the form, with the hover help the message line
 // shows while the pointer is over them.

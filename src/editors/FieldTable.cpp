@@ -3,37 +3,15 @@
 #include "SaveAccess.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace yk {
 
-namespace {
-std::int64_t given(const std::optional<std::int64_t>& at) {
-    if (!at)
-        throw std::logic_error("a field's record or slot was not given");
-    return *at;
-}
-const SaveLayout& walked(const SaveLayout* layout) {
-    if (!layout)
-        throw std::logic_error("a field's layout was not given");
-    return *layout;
-}
-} // namespace
-
-std::int64_t FieldAt::offset(const Bases& bases) const {
-    switch (base) {
-    case Base::Save: break;
-    case Base::FirstHuman: return walked(bases.layout).HumanBase[0] + field.offset;
-    case Base::Record: return given(bases.record) + field.offset;
-    case Base::Slot: return given(bases.slot) + field.offset;
-    case Base::MapBlock: return walked(bases.layout).MapBlockBase + field.offset;
-    case Base::CompListEnd: return walked(bases.layout).CompListEnd + field.offset;
-    }
-    return field.offset;
-}
-
 std::int64_t readField(SaveAccess& file, const FieldAt& f, const Bases& bases) {
     return file.read(f.offset(bases), f.width);
+}
+
+QString readTextField(SaveAccess& file, const FieldAt& f, const Bases& bases, std::int32_t bytes) {
+    return file.readText(f.offset(bases), bytes < 0 ? f.field.size : bytes);
 }
 
 QString numberText(const FieldAt& f, Shown shown, std::int64_t value) {

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace yk {
 
@@ -55,13 +57,19 @@ QString differingBytes(int n) { return QStringLiteral("%1 バイトが違う").a
 // Raw bytes as two hexadecimal digits each, the first few of a long run.
 QString hexBytes(const QByteArray& bytes, std::int64_t at, std::int64_t n) {
     constexpr std::int64_t Shown = 8;
-    QStringList parts;
-    for (std::int64_t i = 0; i < std::min(n, Shown); ++i)
-        parts
-            << QStringLiteral("%1").arg(std::uint8_t(bytes[qsizetype(at + i)]), 2, 16, QChar(u'0')).toUpper();
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    QString text;
+    text.reserve(3 * Shown + 2);
+    for (std::int64_t i = 0; i < std::min(n, Shown); ++i) {
+        const auto b = std::uint8_t(bytes[qsizetype(at + i)]);
+        if (i > 0)
+            text += u' ';
+        text += QChar(Digits[b >> 4]);
+        text += QChar(Digits[b & 0xF]);
+    }
     if (n > Shown)
-        parts << QStringLiteral("…");
-    return parts.join(u' ');
+        text += QStringLiteral(" …");
+    return text;
 }
 
 // A read past the end of a save held in memory: the save is cut short.
@@ -167,11 +175,67 @@ std::vector<Field> fieldsTold(const StatusControl& c) {
     return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<Field>{c.at.field};
 }
 
+// A flag bit that the flag editor shows (or its actions write), and its name.
+struct FlagBitName {
+    std::int64_t at;
+    std::uint8_t mask;
+    QString name;
+};
+
+// The software bits byte by byte, each named by the control it sets: what the flag editor's load
+// makes of a byte with that bit alone on says which one it is.
+const std::vector<FlagBitName>& flagBitNames() {
+    static const std::vector<FlagBitName> names = [] {
+        std::vector<FlagBitName> out;
+        const QString off = QStringLiteral("11111111");
+        for (std::size_t byte = 0; byte < SoftwareBytes.size(); ++byte)
+            for (int position = 1; position <= 8; ++position) {
+                std::array<QString, 5> strings;
+                strings.fill(off);
+                strings[byte][position - 1] = u'0';
+                const SysControls shown = sysControlsOf(strings);
+                QString name;
+                for (int c = 0; c < SysCheckCount; ++c)
+                    if (shown.checked[std::size_t(c)])
+                        name = SysSoftwareFrame + u' ' + SysCheckTexts[std::size_t(c)].caption;
+                for (const auto& option : shown.selected)
+                    if (option)
+                        name += u' ' + SysOptionTexts[std::size_t(*option)].caption;
+                if (!name.isEmpty())
+                    out.push_back({SoftwareBytes[byte].offset(), std::uint8_t(0x80 >> (position - 1)), name});
+            }
+        // Then the fainting: the one bit of the story byte that the flag editor writes.
+        out.push_back({StoryByte.offset(), sysShownBits(std::int32_t(StoryByte.offset())),
+                       QStringLiteral("由宇香昏倒")});
+        return out;
+    }();
+    return names;
+}
+
+// A magic entry as the magic list shows it (magicLine), from the hexadecimal texts of the
+// 256 bytes made once: a save of 48 records of 255 entries each has thousands of them.
+QString shownMagic(std::uint8_t first, std::uint8_t second) {
+    static const std::array<QString, 256> hex = [] {
+        std::array<QString, 256> h;
+        for (int b = 0; b < 256; ++b)
+            h[std::size_t(b)] = HexText(std::uint8_t(b));
+        return h;
+    }();
+    return hex[first] % u' ' % hex[second];
+}
+
+// A status control's field by a name of its own: the affinities' names are those of
+// attack kinds, some of which name parameters or weapons too (魔力, 剣).
+QString fieldName(const StatusControl& c) {
+    return c.part == StatusPart::Affinities ? QStringLiteral("防相性 ") + c.accessibleName : c.accessibleName;
+}
+
 class Comparer {
 public:
     Comparer(const Save& a, const Save& b)
         : a_(a), b_(b), toldA_(std::size_t(a.bytes.size()), false),
           toldB_(std::size_t(b.bytes.size()), false) {
+        pairMembers();
         pairSpans();
     }
 
@@ -182,11 +246,13 @@ public:
         for (int k = 0; k < HumanRecordCount; ++k)
             record(QStringLiteral("人間 %1").arg(k + 1), a_.recordBase[k], b_.recordBase[k],
                    a_.recordMagic[k], b_.recordMagic[k], false);
-        for (int i = 0; i < CompSlot::Count; ++i)
-            if (a_.layout.CompSlotKind[i] == SlotDemon && b_.layout.CompSlotKind[i] == SlotDemon)
-                record(QStringLiteral("COMP %1").arg(i + 1), compRecordBase(a_.layout, i),
-                       compRecordBase(b_.layout, i), a_.slotMagic(i), b_.slotMagic(i), true);
         compOrder();
+        for (const Member& m : members_)
+            if (m.a >= 0 && m.b >= 0 && a_.layout.CompSlotKind[m.a] == SlotDemon)
+                record(m.a == m.b ? QStringLiteral("COMP %1").arg(m.a + 1)
+                                  : QStringLiteral("COMP %1→%2").arg(m.a + 1).arg(m.b + 1),
+                       compRecordBase(a_.layout, m.a), compRecordBase(b_.layout, m.b), a_.slotMagic(m.a),
+                       b_.slotMagic(m.b), true);
         reSummon();
         flags();
         region(QStringLiteral("2週目の開始で初期化される領域（%1）")
@@ -207,24 +273,68 @@ private:
         std::int64_t a, b, n;
     };
 
+    // A COMP member of the first save and its counterpart in the second, by slot; -1 for
+    // a member that only the other save holds.
+    struct Member {
+        int a, b;
+    };
+    // Who a slot holds: a demon or a referenced human, by its kind and id; nobody for an
+    // empty slot.
+    static std::optional<std::pair<int, int>> who(const Save& s, int i) {
+        const int kind = s.layout.CompSlotKind[i];
+        if (kind == SlotEmpty)
+            return std::nullopt;
+        return std::pair{kind, int(s.slotId(i))};
+    }
+
+    // The members of both COMPs paired by who they are, not by their slots: first those of
+    // one name, then the others; within each, one that stayed in its slot first, then the
+    // others in slot order. So a reorder compares each demon with itself, and a renamed one
+    // with itself where it stands.
+    void pairMembers() {
+        std::array<bool, CompSlot::Count> usedB{};
+        std::array<int, CompSlot::Count>& partner = partnerOfA_;
+        partner.fill(-1);
+        for (const bool byName : {true, false})
+            for (const bool inPlace : {true, false})
+                for (int i = 0; i < CompSlot::Count; ++i) {
+                    if (partner[i] >= 0 || !who(a_, i))
+                        continue;
+                    for (int j = inPlace ? i : 0; j < (inPlace ? i + 1 : CompSlot::Count); ++j)
+                        if (!usedB[j] && who(b_, j) == who(a_, i) &&
+                            (!byName || a_.slotName(i) == b_.slotName(j))) {
+                            partner[i] = j;
+                            usedB[j] = true;
+                            break;
+                        }
+                }
+        for (int i = 0; i < CompSlot::Count; ++i)
+            if (who(a_, i))
+                members_.push_back({i, partner[i]});
+        for (int j = 0; j < CompSlot::Count; ++j)
+            if (who(b_, j) && !usedB[j])
+                members_.push_back({-1, j});
+    }
+
     // Every byte of both saves, in file order, paired with its counterpart.
     void pairSpans() {
         spans_.push_back({0, 0, SaveHeader::Size});
         for (int k = 0; k < HumanRecordCount; ++k)
             pairRecord(a_.recordBase[k], b_.recordBase[k], a_.recordMagic[k], b_.recordMagic[k]);
         spans_.push_back({a_.layout.MapBlockBase, b_.layout.MapBlockBase, MapBlock::Size});
-        for (int i = 0; i < CompSlot::Count; ++i) {
-            const std::int64_t sa = a_.layout.CompSlotBase[i], sb = b_.layout.CompSlotBase[i];
-            spans_.push_back({sa, sb, CompSlot::Id.size});
-            const bool demonA = a_.layout.CompSlotKind[i] == SlotDemon;
-            const bool demonB = b_.layout.CompSlotKind[i] == SlotDemon;
+        for (int i = 0; i < CompSlot::Count; ++i)
+            spans_.push_back({a_.layout.CompSlotBase[i], b_.layout.CompSlotBase[i], CompSlot::Id.size});
+        // A demon's record with its counterpart's, wherever that stands.
+        for (const Member& m : members_) {
+            const bool demonA = m.a >= 0 && a_.layout.CompSlotKind[m.a] == SlotDemon;
+            const bool demonB = m.b >= 0 && b_.layout.CompSlotKind[m.b] == SlotDemon;
             if (demonA && demonB)
-                pairRecord(compRecordBase(a_.layout, i), compRecordBase(b_.layout, i), a_.slotMagic(i),
-                           b_.slotMagic(i));
+                pairRecord(compRecordBase(a_.layout, m.a), compRecordBase(b_.layout, m.b), a_.slotMagic(m.a),
+                           b_.slotMagic(m.b));
             else if (demonA)
-                spans_.push_back({compRecordBase(a_.layout, i), -1, length(a_.slotMagic(i))});
+                spans_.push_back({compRecordBase(a_.layout, m.a), -1, length(a_.slotMagic(m.a))});
             else if (demonB)
-                spans_.push_back({-1, compRecordBase(b_.layout, i), length(b_.slotMagic(i))});
+                spans_.push_back({-1, compRecordBase(b_.layout, m.b), length(b_.slotMagic(m.b))});
         }
         spans_.push_back({a_.layout.CompListEnd, b_.layout.CompListEnd, TailBlock::Size});
         spans_.push_back({a_.autoMap, b_.autoMap, AutoMapSize});
@@ -328,96 +438,124 @@ private:
         }
     }
 
+    // One record in each save: where it lies, what its lines are called, what it is.
+    struct Records {
+        QString prefix;    // "人間 1（アマノ）"
+        std::int64_t a, b; // the first byte in each save
+        QByteArray ra, rb; // the fixed parts
+        bool demon;
+        bool idZero; // one of them has the id 0, whose coordinates have signed copies
+    };
+
     // One record of each save, every field the status editor shows, then the magic.
     void record(const QString& what, std::int64_t a, std::int64_t b, int magicA, int magicB, bool demon) {
         const QString name = a_.familyName(a);
-        const QString prefix = name.isEmpty() ? what + u' ' : what + u'（' + name + u'）';
-        const QByteArray ra = a_.bytes.mid(a, FixedSize), rb = b_.bytes.mid(b, FixedSize);
-        const bool idZero =
-            a_.value(a + Id.offset, Width::Word) == 0 || b_.value(b + Id.offset, Width::Word) == 0;
-        for (const StatusControl& c : statusControls()) {
-            if (!shownFor(c, demon))
-                continue;
-            const auto read = fieldsRead(c);
-            const bool unchanged = std::all_of(read.begin(), read.end(), [&](const Field& f) {
-                return same(a + f.offset, b + f.offset, f.size);
-            });
-            bool told = false;
-            if (!unchanged) {
-                const auto shown = [&](const QByteArray& r) {
-                    const QString text = shownText(c, controlValue(c, r, demon));
-                    return text.isEmpty() && isList(c.shown) ? NoEntry : text;
-                };
-                const QString before = shown(ra), after = shown(rb);
-                if (before != after) {
-                    add(prefix + c.accessibleName, before, after);
-                    for (const Field& f : fieldsTold(c))
-                        tell(a + f.offset, b + f.offset, f.size);
-                    told = true;
-                }
-            }
-            // The copies the apply writes beside a field: the combat values' second set, and
-            // in the record of id 0 the coordinates as signed words. A copy that holds what
-            // the apply writes for its field in both saves is told by the field's line.
-            const Field copy = c.copyAt.field;
-            if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !idZero) ||
-                same(a + copy.offset, b + copy.offset, copy.size))
-                continue;
-            const auto copied = [&](const QByteArray& r) {
-                return fromLittleEndian(r, copy.offset, Width::Word);
+        const Records r{name.isEmpty() ? what + u' ' : what + u'（' + name + u'）',
+                        a,
+                        b,
+                        a_.bytes.mid(a, FixedSize),
+                        b_.bytes.mid(b, FixedSize),
+                        demon,
+                        a_.value(a + Id.offset, Width::Word) == 0 ||
+                            b_.value(b + Id.offset, Width::Word) == 0};
+        for (const StatusControl& c : statusControls())
+            if (shownFor(c, demon))
+                copyLine(r, c, controlLine(r, c));
+        magicLines(r, magicA, magicB);
+    }
+
+    // A control's line, when what it shows differs: whether there is one.
+    bool controlLine(const Records& r, const StatusControl& c) {
+        const auto read = fieldsRead(c);
+        if (std::all_of(read.begin(), read.end(),
+                        [&](const Field& f) { return same(r.a + f.offset, r.b + f.offset, f.size); }))
+            return false;
+        const auto shown = [&](const QByteArray& bytes) {
+            const QString text = shownText(c, controlValue(c, bytes, r.demon));
+            return text.isEmpty() && isList(c.shown) ? NoEntry : text;
+        };
+        const QString before = shown(r.ra), after = shown(r.rb);
+        if (before == after)
+            return false;
+        add(r.prefix + fieldName(c), before, after);
+        for (const Field& f : fieldsTold(c))
+            tell(r.a + f.offset, r.b + f.offset, f.size);
+        return true;
+    }
+
+    // The copies the apply writes beside a field: the combat values' second set, and in the
+    // record of id 0 the coordinates as signed words. A copy that holds what the apply
+    // writes for its field in both saves is told by the field's line.
+    void copyLine(const Records& r, const StatusControl& c, bool fieldTold) {
+        const Field copy = c.copyAt.field;
+        if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !r.idZero) ||
+            same(r.a + copy.offset, r.b + copy.offset, copy.size))
+            return;
+        const auto copied = [&](const QByteArray& bytes) {
+            return fromLittleEndian(bytes, copy.offset, Width::Word);
+        };
+        const auto written = [&](const QByteArray& bytes) {
+            const std::int64_t v = fromLittleEndian(bytes, c.at.field.offset, c.at.width);
+            return c.copy == Copy::AfterGroup ? v : std::int64_t(std::int8_t(v));
+        };
+        if (!fieldTold || copied(r.ra) != written(r.ra) || copied(r.rb) != written(r.rb)) {
+            const auto shown = [&](const QByteArray& bytes) {
+                return c.copy == Copy::AfterGroup ? DecimalText(copied(bytes))
+                                                  : HexText(std::int16_t(copied(bytes)));
             };
-            const auto written = [&](const QByteArray& r) {
-                const std::int64_t v = fromLittleEndian(r, c.at.field.offset, c.at.width);
-                return c.copy == Copy::AfterGroup ? v : std::int64_t(std::int8_t(v));
-            };
-            if (!told || copied(ra) != written(ra) || copied(rb) != written(rb)) {
-                const auto shownCopy = [&](const QByteArray& r) {
-                    return c.copy == Copy::AfterGroup ? DecimalText(copied(r))
-                                                      : HexText(std::int16_t(copied(r)));
-                };
-                add(prefix + c.accessibleName + QStringLiteral("（写し）"), shownCopy(ra), shownCopy(rb));
-            }
-            tell(a + copy.offset, b + copy.offset, copy.size);
+            add(r.prefix + fieldName(c) + QStringLiteral("（写し）"), shown(r.ra), shown(r.rb));
         }
+        tell(r.a + copy.offset, r.b + copy.offset, copy.size);
+    }
+
+    // The magic count, then every entry that differs or that one record alone has.
+    void magicLines(const Records& r, int magicA, int magicB) {
         if (magicA != magicB) {
-            add(prefix + QStringLiteral("所持魔法数"), DecimalText(magicA), DecimalText(magicB));
-            tell(a + MagicCount.offset, b + MagicCount.offset, MagicCount.size);
+            add(r.prefix + QStringLiteral("所持魔法数"), DecimalText(magicA), DecimalText(magicB));
+            tell(r.a + MagicCount.offset, r.b + MagicCount.offset, MagicCount.size);
         }
         for (int e = 0; e < std::max(magicA, magicB); ++e) {
-            const std::int64_t ea = a + FixedSize + MagicEntrySize * e,
-                               eb = b + FixedSize + MagicEntrySize * e;
+            const std::int64_t ea = r.a + FixedSize + MagicEntrySize * e,
+                               eb = r.b + FixedSize + MagicEntrySize * e;
             const bool inA = e < magicA, inB = e < magicB;
             if (inA && inB && same(ea, eb, MagicEntrySize))
                 continue;
             const auto line = [](const Save& s, std::int64_t at, bool held) {
-                return held ? magicLine(s.byte(at), s.byte(at + 1)) : Missing;
+                return held ? shownMagic(s.byte(at), s.byte(at + 1)) : Missing;
             };
-            add(prefix % QStringLiteral("所持魔法 ") % QString::number(e + 1), line(a_, ea, inA),
+            add(r.prefix % QStringLiteral("所持魔法 ") % QString::number(e + 1), line(a_, ea, inA),
                 line(b_, eb, inB));
             tell(inA ? ea : -1, inB ? eb : -1, MagicEntrySize);
         }
     }
 
     // What each COMP slot holds, as the COMP lists name it: one line for every slot whose
-    // holder changed (another demon, a human, or none).
+    // holder changed (another demon or human, or none), before the members' own changes.
+    // A member is who it is (its kind and id): a renamed one changes no slot.
     void compOrder() {
         QStringList before, after;
+        const auto shown = [](const Save& s, int i, bool withId) {
+            QString text = QStringLiteral("%1 %2").arg(i + 1).arg(s.slotName(i));
+            if (withId)
+                text += QStringLiteral("（%1）").arg(HexText(s.slotId(i)));
+            return text;
+        };
         for (int i = 0; i < CompSlot::Count; ++i) {
-            const int kindA = a_.layout.CompSlotKind[i], kindB = b_.layout.CompSlotKind[i];
-            const QString nameA = a_.slotName(i), nameB = b_.slotName(i);
-            const bool idsEqual = kindA == SlotEmpty ? kindB == SlotEmpty : a_.slotId(i) == b_.slotId(i);
-            if (kindA == kindB && idsEqual && nameA == nameB)
+            // The slot holds the same member in both (or none): nothing moved.
+            if (who(a_, i) == who(b_, i) && (!who(a_, i) || partnerOfA_[i] == i))
                 continue;
-            before << QStringLiteral("%1 %2").arg(i + 1).arg(nameA);
-            after << QStringLiteral("%1 %2").arg(i + 1).arg(nameB);
+            // Two holders of one name are told apart by their ids.
+            const bool withId = who(a_, i) && who(b_, i) && a_.slotName(i) == b_.slotName(i);
+            before << shown(a_, i, withId);
+            after << shown(b_, i, withId);
             tell(a_.layout.CompSlotBase[i], b_.layout.CompSlotBase[i], CompSlot::Id.size);
-            // A demon's record that the other save does not hold in this slot is told here.
-            if (kindA != kindB) {
-                if (kindA == SlotDemon)
-                    tell(compRecordBase(a_.layout, i), -1, length(a_.slotMagic(i)));
-                if (kindB == SlotDemon)
-                    tell(-1, compRecordBase(b_.layout, i), length(b_.slotMagic(i)));
-            }
+        }
+        // A demon's record that the other COMP does not hold is told here, whole.
+        for (const Member& m : members_) {
+            if (m.b < 0 && a_.layout.CompSlotKind[m.a] == SlotDemon)
+                tell(compRecordBase(a_.layout, m.a), -1, length(a_.slotMagic(m.a)));
+            if (m.a < 0 && b_.layout.CompSlotKind[m.b] == SlotDemon)
+                tell(-1, compRecordBase(b_.layout, m.b), length(b_.slotMagic(m.b)));
         }
         if (!before.isEmpty())
             add(QStringLiteral("ＣＯＭＰの並び"), before.join(QStringLiteral("、")),
@@ -429,48 +567,21 @@ private:
             box(QStringLiteral("メンバーの再召喚 %1").arg(k + 1), ReSummonBoxes[k]);
     }
 
-    // The software the flag editor shows, the fainting, and how many flag bytes differ in
-    // bits that no control shows. The whole flag block is told by these lines.
+    // Every flag bit that differs is told: each bit the flag editor shows or its actions
+    // write by its own name, then every other flag byte whose bits differ, as its bit
+    // string. The whole flag block is told by these lines.
     void flags() {
-        const auto controlsOf = [](const Save& s) {
-            std::array<QString, 5> strings;
-            for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
-                strings[i] = bitsOf(s.byte(SoftwareBytes[i].offset()));
-            return sysControlsOf(strings);
-        };
-        const SysControls ca = controlsOf(a_), cb = controlsOf(b_);
-        const std::size_t before = out_.size();
-        for (int c = 0; c < SysCheckCount; ++c)
-            if (ca.checked[c] != cb.checked[c])
-                add(QStringLiteral("インストールソフト ") + SysCheckTexts[c].caption,
-                    ca.checked[c] ? Yes : No, cb.checked[c] ? Yes : No);
-        for (std::size_t g = 0; g < SysGroups.size(); ++g) {
-            const auto version = [](const std::optional<SysOption>& o) {
-                return o ? SysOptionTexts[std::size_t(*o)].caption : No;
-            };
-            if (ca.selected[g] != cb.selected[g])
-                add(SysGroups[g].caption + QStringLiteral("のバージョン"), version(ca.selected[g]),
-                    version(cb.selected[g]));
+        const auto state = [](bool on) { return on ? Yes : No; }; // a 0 bit is on
+        for (const FlagBitName& f : flagBitNames()) {
+            const bool onA = (a_.byte(f.at) & f.mask) == 0, onB = (b_.byte(f.at) & f.mask) == 0;
+            if (onA != onB)
+                add(f.name, state(onA), state(onB));
         }
-        const bool faintedA = faintingHappened(a_.byte(StoryByte.offset()));
-        const bool faintedB = faintingHappened(b_.byte(StoryByte.offset()));
-        if (faintedA != faintedB)
-            add(QStringLiteral("由宇香昏倒"), faintedA ? Yes : No, faintedB ? Yes : No);
-        // A shown bit that changed while every control looks the same (two version bits of
-        // one program, of which the load shows one) counts among the other flags.
-        const bool shownTold = out_.size() > before;
-        int other = 0;
         const Field& block = SaveHeader::FlagBlock;
-        for (std::int32_t at = block.offset; at < block.end(); ++at) {
-            const std::uint8_t changed = a_.byte(at) ^ b_.byte(at);
-            if ((changed & ~(shownTold ? sysShownBits(at) : 0)) != 0)
-                ++other;
-        }
-        if (other > 0)
-            out_.push_back({QStringLiteral("その他のフラグ（%1）").arg(offsetRange(block.offset, block.size)),
-                            {},
-                            {},
-                            differingBytes(other)});
+        for (std::int32_t at = block.offset; at < block.end(); ++at)
+            if (((a_.byte(at) ^ b_.byte(at)) & ~sysShownBits(at)) != 0)
+                add(QStringLiteral("その他のフラグ ") + hexOffset(at), bitsOf(a_.byte(at)),
+                    bitsOf(b_.byte(at)));
         tell(block.offset, block.offset, block.size);
     }
 
@@ -538,6 +649,8 @@ private:
     const Save& a_;
     const Save& b_;
     std::vector<bool> toldA_, toldB_;
+    std::vector<Member> members_;
+    std::array<int, CompSlot::Count> partnerOfA_{}; // the slot in the second save, -1 for none
     std::vector<Span> spans_;
     std::vector<SaveDifference> out_;
 };

@@ -27,9 +27,11 @@ QString differenceLine(const SaveDifference& d);
 
 struct SaveComparison {
     // In this order: MAG, Makka, moon, position and the slot list's summary; the carried
-    // items and gems; every human record, then every COMP slot holding a demon in both
-    // saves, field by field with its magic entries; what the COMP slots hold; the re-summon
-    // list; the flags; the blocks a second cycle resets; the auto-map; the other bytes.
+    // items and gems; every human record, field by field with its magic entries; what the
+    // COMP slots hold (the slots whose holder changed); every demon that both COMPs hold,
+    // paired by who it is wherever it stands, field by field; the re-summon list; every
+    // flag bit that differs; the blocks a second cycle resets; the auto-map; the other
+    // bytes.
     std::vector<SaveDifference> differences;
     std::optional<SaveError> error; // a save that cannot be walked; no differences then
 };

@@ -2,6 +2,7 @@
 
 #include "CharacterChoice.h"
 #include "CharacterRecordMap.h"
+#include "FieldTable.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 
@@ -11,10 +12,12 @@ const QString EmptySlotName = QStringLiteral("空欄");
 
 namespace {
 constexpr int NumberChars = 2;
+constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, CharacterRecord::FamilyName);
+constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 } // namespace
 
 QString familyNameAt(SaveAccess& file, std::int64_t recordBase) {
-    return file.readText(recordBase + CharacterRecord::FamilyName.offset, CharacterRecord::NameTextBytes);
+    return readTextField(file, FamilyNameAt, {nullptr, recordBase}, CharacterRecord::NameTextBytes);
 }
 
 QString slotEntry(int slot, const QString& name) {
@@ -25,7 +28,8 @@ QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
     switch (layout.CompSlotKind[slot]) {
     case SlotDemon: return familyNameAt(file, compRecordBase(layout, slot));
     case SlotHumanRef: {
-        const std::int16_t id = file.readWord(layout.CompSlotBase[slot]);
+        const auto id =
+            std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[slot]}));
         if (const auto k = humanIndexOfId(id))
             return familyNameAt(file, layout.HumanBase[*k]);
         return unknownHumanText(id);

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "FieldTable.h"
 #include "FileLayer.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
@@ -31,6 +32,11 @@ const QString UnknownSlot = QStringLiteral("不明");
 const QString InUseSlot = QStringLiteral("使用中");
 
 namespace {
+
+// What the slot list shows of a save's head.
+constexpr FieldAt PlayerNameAt = FieldAt::text(Base::Save, SaveHeader::PlayerName);
+constexpr FieldAt LevelAt(Base::Save, SaveHeader::Level);
+constexpr FieldAt SavePlaceAt = FieldAt::text(Base::Save, SaveHeader::SavePlace);
 
 // Whether the file cannot be read only because another program holds it open unshared.
 bool heldByAnotherProgram(const QString& path) {
@@ -85,9 +91,9 @@ std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder) {
             continue;
         try {
             SaveAccess file(SaveRef{saveFolder.folder() + onDisk});
-            entries[i].name = file.readText(SaveHeader::PlayerName.offset, SaveHeader::PlayerName.size);
-            entries[i].level = DecimalText(file.readByte(SaveHeader::Level.offset));
-            entries[i].place = file.readText(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size);
+            entries[i].name = readTextField(file, PlayerNameAt);
+            entries[i].level = DecimalText(readField(file, LevelAt));
+            entries[i].place = readTextField(file, SavePlaceAt);
             file.close();
         } catch (const SaveError&) {
             // Unreadable or too short to be a save: shown like a missing slot.

@@ -20,8 +20,9 @@ namespace {
 
 using namespace CharacterRecord;
 
-// The frame "武装" lists the slots as 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
-int screenRowOfSlot(int i) { return (i + 3) % EquipmentSlots; }
+// The frame "武装" lists the weapons' three slots first.
+constexpr int WeaponSlots = 3;
+int screenRowOfSlot(int i) { return (i + WeaponSlots) % EquipmentSlots; }
 
 // The fields of the record the table shows, each from the record's first byte.
 consteval FieldAt inRecord(Field f) { return FieldAt(Base::Record, f); }
@@ -123,22 +124,30 @@ std::optional<int> noneEntry(ShownAs shown) {
     }
 }
 
+// The equipment slot of an item number's high box or of a gem list.
+std::size_t slotOf(const StatusControl& c) {
+    return std::size_t(c.shown == ShownAs::Gem ? c.index : (c.index - 1) / 2);
+}
+
 std::int64_t signedByte(std::int64_t v) { return v >= 0x80 ? v - 0x100 : v; }
+
+// The three modifier rows of every parameter.
+constexpr std::array<std::array<FieldAt, ParameterCount>, 3> ModifierRows{
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(0, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(1, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(2, j); })};
 
 QString modifiersText(const QByteArray& record, int j) {
     QString s;
-    for (int m = 0; m < 3; ++m)
+    for (std::size_t m = 0; m < ModifierRows.size(); ++m)
         s += (m == 0 ? QStringLiteral("+") : QStringLiteral(" +")) +
-             DecimalText(fromLittleEndian(record, modifier(m, j).offset, Width::Word));
+             DecimalText(valueIn(record, ModifierRows[m][std::size_t(j)]));
     return s;
 }
 
-// A number field's value in the record's bytes: a byte unsigned, a word and a long signed.
-std::int64_t valueIn(const QByteArray& record, const FieldAt& f) {
-    return fromLittleEndian(record, f.field.offset, f.width);
-}
-
 } // namespace
+
+int slotOnScreenRow(int row) { return (row + EquipmentSlots - WeaponSlots) % EquipmentSlots; }
 
 StatusWindow windowOf(StatusPart part) {
     switch (part) {
@@ -190,19 +199,19 @@ bool shownFor(const StatusControl& c, bool demon) {
 
 ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool demon) {
     ControlValue v;
-    const Field& f = c.at.field;
-    const std::uint8_t byte = std::uint8_t(record[qsizetype(f.offset)]);
+    // What a list or a gem shows is a byte field's.
+    const auto byte = std::uint8_t(c.shown == ShownAs::Name ? 0 : valueIn(record, c.at));
     switch (c.shown) {
     case ShownAs::IdByte:
     case ShownAs::Hex: v.text = numberText(c.at, Shown::Hex, valueIn(record, c.at)); break;
-    case ShownAs::Name: v.text = decodeCp932(record.mid(f.offset, NameTextBytes)); break;
+    case ShownAs::Name: v.text = decodeCp932(bytesIn(record, c.at, NameTextBytes)); break;
     case ShownAs::WholeNumber:
     case ShownAs::Decimal: v.text = numberText(c.at, Shown::Decimal, valueIn(record, c.at)); break;
     case ShownAs::Modifiers: v.text = modifiersText(record, c.index - ParameterCount); break;
     case ShownAs::ItemHigh:
     case ShownAs::Gem: {
         // The slot's low byte stands before its high byte.
-        const GemShown gem = decodeGem(byte, std::uint8_t(record[qsizetype(f.offset - 1)]));
+        const GemShown gem = decodeGem(byte, std::uint8_t(valueIn(record, ItemLowFields[slotOf(c)])));
         v.text = gem.high;
         v.selection = gem.selection;
         break;
@@ -289,13 +298,13 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             const StatusControl& c = controls[r];
             values[r] = controlValue(c, record, demon);
             if (c.shown == ShownAs::Name) {
-                loadedNames_[r] = record.mid(c.at.field.offset, NameTextBytes);
+                loadedNames_[r] = bytesIn(record, c.at, NameTextBytes);
                 loadedTexts_[r] = values[r].text;
             }
         }
         values_ = std::move(values);
         mahou_ = MahouEditor();
-        mahou_.load(n, record.mid(MagicEntries.offset));
+        mahou_.load(n, bytesFrom(record, MagicEntriesField));
         demon_ = demon;
         viaComp_ = viaComp;
         base_ = base;
@@ -336,102 +345,123 @@ std::optional<std::int16_t> StatusEditor::idWord() const {
 }
 
 namespace {
+
+constexpr double Bad = std::numeric_limits<double>::quiet_NaN();
 const QString IdName = QStringLiteral("固有番号");
+
+// A list's entry written back: a raw-value entry its value, "無し" of the skills 255.
+FieldEntry listEntry(const StatusControl& c, const ControlValue& v, const Bases& b) {
+    const ShownAs shown = c.shown;
+    const std::uint8_t raw = v.raw.value_or(0);
+    const int plain = int(listEntries(shown).size());
+    return listField(c.at.offset(b), v.selection, [shown, raw, plain](std::int64_t i) -> std::int64_t {
+        if (i >= plain)
+            return raw;
+        return shown == ShownAs::HumanSkill && i == SkillNone ? StoredNoSkill : i;
+    });
+}
+
 } // namespace
 
-std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QString>>* notes) const {
-    constexpr double Bad = std::numeric_limits<double>::quiet_NaN();
-    const auto& controls = statusControls();
+QString controlName(const StatusControl& c) {
+    const QString name = QString::fromLatin1(c.name);
+    return c.index < 0 ? name : QStringLiteral("%1_%2").arg(name).arg(c.index);
+}
+
+// The two id boxes make one word, written with the first of them; a demon's goes into its
+// slot's id word too. A demon's id stays above the human ids, a human's among them.
+StatusEditor::RowEntries StatusEditor::idEntries(const StatusControl& c) const {
+    RowEntries row;
+    if (c.at.field != IdLow)
+        return row;
     const auto id = idWord();
+    FieldEntry e{RecordId.offset(bases()), RecordId.width, id ? double(*id) : Bad};
+    e.range = demon_ ? QStringLiteral("悪魔は 10～7FFF（16進数）") : QStringLiteral("人間は 0～F（16進数）");
+    row.entries.push_back(e);
+    if (demon_) {
+        e.offset = SlotId.offset(bases());
+        row.entries.push_back(e);
+    }
+    return row;
+}
+
+// An alignment of the record whose id is 0 goes into its copy as well, as a signed word.
+StatusEditor::RowEntries StatusEditor::hexEntries(const StatusControl& c, const Value& v) const {
+    RowEntries row{{numberEntry(c.at, Shown::Hex, bases(), v.text)}};
+    if (c.copy == Copy::SignedIfIdZero && idWord() == 0)
+        row.entries.push_back(
+            FieldEntry{c.copyAt.offset(bases()), c.copyAt.width, ValueFromHexText(v.text), signedByte});
+    return row;
+}
+
+// The item number's high byte carries the gem of the list in the next row; a gem the list
+// could not show is written as "無し", and the user is told.
+StatusEditor::RowEntries StatusEditor::itemHighEntries(int r) const {
+    const StatusControl& c = statusControls()[std::size_t(r)];
+    const int gem = values_[std::size_t(r) + 1].selection;
+    FieldEntry e = numberEntry(c.at, Shown::Hex, bases(), values_[std::size_t(r)].text);
+    e.adjust = [gem](std::int64_t high) { return codedHigh(high, gem); };
+    RowEntries row;
+    if (const auto high = FitWidth(e.value, Width::Byte); gem < 0 && high && takesGem(*high))
+        row.note = UnreadableGemMessage.arg(StatusName::Slots[slotOf(c)]);
+    row.entries.push_back(std::move(e));
+    return row;
+}
+
+StatusEditor::RowEntries StatusEditor::rowEntries(int r) const {
+    const StatusControl& c = statusControls()[std::size_t(r)];
+    const Value& v = values_[std::size_t(r)];
     const Bases b = bases();
+    switch (c.shown) {
+    case ShownAs::IdByte: return idEntries(c);
+    case ShownAs::Name: {
+        FieldEntry e = bytesField(c.at.offset(b), nameBytes(r));
+        e.range = QStringLiteral("16バイトまでの文字");
+        return {{e}};
+    }
+    case ShownAs::Hex: return hexEntries(c, v);
+    case ShownAs::WholeNumber: return {{wholeTextField(c.at.offset(b), c.at.width, v.text)}};
+    case ShownAs::Decimal: {
+        RowEntries row{{numberEntry(c.at, Shown::Decimal, b, v.text)}};
+        if (c.copy == Copy::AfterGroup)
+            row.copies.push_back(numberEntry(c.copyAt, Shown::Decimal, b, v.text));
+        return row;
+    }
+    case ShownAs::ItemHigh: return itemHighEntries(r);
+    case ShownAs::Awakening:
+    case ShownAs::HumanSkill:
+    case ShownAs::Family: return {{listEntry(c, v, b)}};
+    case ShownAs::Modifiers:
+    case ShownAs::Gem: break; // read-only, and written with the item number
+    }
+    return {};
+}
+
+std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QString>>* notes) const {
+    const auto& controls = statusControls();
     std::vector<FieldEntry> entries, copies;
-    auto flushCopies = [&] {
-        entries.insert(entries.end(), copies.begin(), copies.end());
-        copies.clear();
-    };
     for (std::size_t r = 0; r < controls.size(); ++r) {
         const StatusControl& c = controls[r];
-        const Value& v = values_[r];
-        if (c.copy != Copy::AfterGroup)
-            flushCopies();
+        // The copies of a group follow it, once its last field is written.
+        if (c.copy != Copy::AfterGroup) {
+            entries.insert(entries.end(), copies.begin(), copies.end());
+            copies.clear();
+        }
         if (!shownFor(c, demon_))
             continue;
-        const std::size_t firstEntry = entries.size(), firstCopy = copies.size();
-        const std::int64_t at = c.at.offset(b);
-        switch (c.shown) {
-        case ShownAs::IdByte:
-            // The two boxes make one word, written with the first of them.
-            if (c.at.field.offset == RecordId.field.offset) {
-                const double word = id ? double(*id) : Bad;
-                FieldEntry e{RecordId.offset(b), RecordId.width, word};
-                // A demon's id stays above the human ids, a human's among them.
-                e.range = demon_ ? QStringLiteral("悪魔は 10～7FFF（16進数）")
-                                 : QStringLiteral("人間は 0～F（16進数）");
-                entries.push_back(e);
-                if (demon_) {
-                    e.offset = SlotId.offset(b);
-                    entries.push_back(e);
-                }
-            }
-            break;
-        case ShownAs::Name:
-            entries.push_back(bytesField(at, nameBytes(int(r))));
-            entries.back().range = QStringLiteral("16バイトまでの文字");
-            break;
-        case ShownAs::Hex:
-            entries.push_back(numberEntry(c.at, Shown::Hex, b, v.text));
-            if (c.copy == Copy::SignedIfIdZero && id == 0)
-                entries.push_back(
-                    FieldEntry{c.copyAt.offset(b), c.copyAt.width, ValueFromHexText(v.text), signedByte});
-            break;
-        case ShownAs::WholeNumber: entries.push_back(wholeTextField(at, c.at.width, v.text)); break;
-        case ShownAs::Decimal:
-            entries.push_back(numberEntry(c.at, Shown::Decimal, b, v.text));
-            if (c.copy == Copy::AfterGroup)
-                copies.push_back(numberEntry(c.copyAt, Shown::Decimal, b, v.text));
-            break;
-        case ShownAs::ItemHigh: {
-            // The gem list of the same slot stands in the next row.
-            const int gem = values_[r + 1].selection;
-            FieldEntry e = numberEntry(c.at, Shown::Hex, b, v.text);
-            e.adjust = [gem](std::int64_t high) { return codedHigh(high, gem); };
-            const auto high = FitWidth(e.value, Width::Byte);
-            if (notes && gem < 0 && high && takesGem(*high))
-                notes->emplace_back(int(entries.size()),
-                                    UnreadableGemMessage.arg(StatusName::Slots[(c.index - 1) / 2]));
-            entries.push_back(std::move(e));
-            break;
-        }
-        case ShownAs::Awakening:
-        case ShownAs::HumanSkill:
-        case ShownAs::Family: {
-            // A raw-value entry writes its value back; "無し" of the skills is 255.
-            const ShownAs shown = c.shown;
-            const std::uint8_t raw = v.raw.value_or(0);
-            const int plain = int(listEntries(shown).size());
-            entries.push_back(listField(at, v.selection, [shown, raw, plain](std::int64_t i) -> std::int64_t {
-                if (i >= plain)
-                    return raw;
-                return shown == ShownAs::HumanSkill && i == SkillNone ? StoredNoSkill : i;
-            }));
-            break;
-        }
-        case ShownAs::Modifiers:
-        case ShownAs::Gem: break;
-        }
+        RowEntries row = rowEntries(int(r));
+        if (notes && row.note)
+            notes->emplace_back(int(entries.size()), *row.note);
         // What this row wrote is named by its control (the id by both of its boxes).
         const QString name = c.shown == ShownAs::IdByte ? IdName : c.accessibleName;
-        const QString control = c.index < 0
-                                    ? QString::fromLatin1(c.name)
-                                    : QStringLiteral("%1_%2").arg(QString::fromLatin1(c.name)).arg(c.index);
-        for (std::size_t k = firstEntry; k < entries.size(); ++k)
-            entries[k] = shownAs(std::move(entries[k]), name, control);
-        for (std::size_t k = firstCopy; k < copies.size(); ++k)
-            copies[k] = shownAs(std::move(copies[k]), name, control);
+        for (FieldEntry& e : row.entries)
+            entries.push_back(shownAs(std::move(e), name, controlName(c)));
+        for (FieldEntry& e : row.copies)
+            copies.push_back(shownAs(std::move(e), name, controlName(c)));
     }
-    flushCopies();
+    entries.insert(entries.end(), copies.begin(), copies.end());
     entries.push_back(
-        shownAs(FieldEntry{MagicCountField.offset(b), MagicCountField.width, double(mahou_.count())},
+        shownAs(FieldEntry{MagicCountField.offset(bases()), MagicCountField.width, double(mahou_.count())},
                 QStringLiteral("所持魔法数"), QStringLiteral("TextMahouSuu")));
     return entries;
 }

@@ -36,6 +36,8 @@ enum class StatusPart {
     Families    // Mahou
 };
 StatusWindow windowOf(StatusPart part);
+// The equipment slot the frame "武装" shows in a row (0 to 7): 剣, 銃, 弾, 頭, 胴, 手, 足, 補.
+int slotOnScreenRow(int row);
 
 // How a control shows its field and how the apply converts it back.
 enum class ShownAs {
@@ -100,6 +102,8 @@ ControlValue controlValue(const StatusControl& c, const QByteArray& record, bool
 QString shownText(const StatusControl& c, const ControlValue& v);
 // Whether the control shows and writes its field for a demon (or for a human).
 bool shownFor(const StatusControl& c, bool demon);
+// The control's object name: "TextSi", an element of a control array "TextAisyou_3".
+QString controlName(const StatusControl& c);
 
 // Whether text fits a name field: it has a code page 932 form of at most 16 bytes.
 bool fitsNameField(const QString& text);
@@ -139,6 +143,17 @@ public:
 
 private:
     using Value = ControlValue;
+    // What one row writes: its entries, the ones that follow its group (the copies), and
+    // what the user is told once its first entry is written.
+    struct RowEntries {
+        std::vector<FieldEntry> entries;
+        std::vector<FieldEntry> copies = {};
+        std::optional<QString> note = std::nullopt;
+    };
+    RowEntries rowEntries(int row) const;
+    RowEntries idEntries(const StatusControl& c) const;
+    RowEntries hexEntries(const StatusControl& c, const Value& v) const;
+    RowEntries itemHighEntries(int row) const;
     std::optional<QByteArray> nameBytes(int row) const;
     Bases bases() const { return {nullptr, base_, slotBase_}; }
     std::optional<std::int16_t> idWord() const;

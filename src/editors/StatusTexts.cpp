@@ -19,15 +19,14 @@ const std::array<QString, CharacterRecord::ParameterCount> Parameters{
     QStringLiteral("直感"),   QStringLiteral("精神力"), QStringLiteral("魔力"),  QStringLiteral("知力"),
     QStringLiteral("加護"),   QStringLiteral("強さ"),   QStringLiteral("体力"),  QStringLiteral("敏捷性"),
     QStringLiteral("器用さ"), QStringLiteral("魅力"),   QStringLiteral("命運？")};
-const std::array<QString, 4> CombatGroups{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
-                                          QStringLiteral("COM")};
-const std::array<QString, 6> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"),
-                                        QStringLiteral("命中"), QStringLiteral("攻撃"),
-                                        QStringLiteral("回避"), QStringLiteral("防御")};
-static_assert(CombatGroups.size() * CombatRows.size() == CharacterRecord::CombatCount);
 QString numbered(const QString& name, int k) { return name + QChar(u'１' + k); }
 } // namespace
 
+const std::array<QString, CombatGroupCount> CombatGroups{QStringLiteral("剣"), QStringLiteral("銃"),
+                                                         QStringLiteral("魔法"), QStringLiteral("COM")};
+const std::array<QString, CombatRowCount> CombatRows{QStringLiteral("技能"), QStringLiteral("経験？"),
+                                                     QStringLiteral("命中"), QStringLiteral("攻撃"),
+                                                     QStringLiteral("回避"), QStringLiteral("防御")};
 const QString IdLow = QStringLiteral("固有番号（下位バイト）");
 const QString IdHigh = QStringLiteral("固有番号（上位バイト）");
 const QString FamilyName = QStringLiteral("氏");

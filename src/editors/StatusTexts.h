@@ -39,7 +39,12 @@ extern const QString Bullets; // "弾数"
 extern const std::array<QString, CharacterRecord::AffinityCount> Affinities;
 // Equipment slots in file order: 頭, 胴, 手, 足, 補, 剣, 銃, 弾.
 extern const std::array<QString, CharacterRecord::EquipmentSlots> Slots;
-QString skill(int k);       // "技能１" to "技能３"
+// The combat grid: its four columns and six rows, "剣の技能" the first field.
+inline constexpr int CombatGroupCount = 4, CombatRowCount = 6;
+static_assert(CombatGroupCount * CombatRowCount == CharacterRecord::CombatCount);
+extern const std::array<QString, CombatGroupCount> CombatGroups; // "剣", "銃", "魔法", "COM"
+extern const std::array<QString, CombatRowCount> CombatRows;     // "技能" to "防御"
+QString skill(int k);                                            // "技能１" to "技能３"
 QString family(int k);      // "習得可能な魔法系統１" to "習得可能な魔法系統３"
 QString parameter(int j);   // the eleven parameters: "直感" to "命運？"
 QString modifiers(int j);   // "直感の補正"

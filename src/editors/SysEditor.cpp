@@ -1,7 +1,6 @@
 #include "SysEditor.h"
 
 #include "FileLayer.h"
-#include "Messages.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
@@ -114,6 +113,8 @@ const std::array<SysFlagBit, 23> FlagBits{{
 
 // The steps of an apply, by the names the user knows them by.
 const QString StepSoftware = QStringLiteral("インストールソフトの改変");
+// The write itself, named as the button that starts it is.
+const QString StepWrite = QStringLiteral("改変の反映");
 
 } // namespace
 
@@ -220,7 +221,7 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
             step = SysActionTexts[2].caption;
             fillAutoMapIn(image, layout, mapData);
         }
-        step = Text::Apply;
+        step = StepWrite;
         try {
             image.commit(TempSaveName);
         } catch (const SaveError& e) {

@@ -12,6 +12,7 @@ struct Field {
     std::int32_t offset;
     std::int32_t size;
     constexpr std::int32_t end() const { return offset + size; }
+    constexpr bool operator==(const Field&) const = default;
 };
 
 // True when every field starts at or after the end of the one before it and the last

@@ -66,6 +66,7 @@ inline constexpr Field Spare{3, 1};
 inline constexpr std::int32_t at(int g) { return SaveHeader::GemBlock.offset + Stride * g; }
 // Gem g's count, from the start of the file.
 inline constexpr Field number(int g) { return Field{at(g) + Number.offset, Number.size}; }
+inline constexpr Field spare(int g) { return Field{at(g) + Spare.offset, Spare.size}; }
 static_assert(fieldsInOrder(std::array{Kept, Number, Spare}, Stride));
 static_assert(Count * Stride == SaveHeader::GemBlock.size);
 } // namespace GemEntry

@@ -12,7 +12,10 @@ QFont fixedPitchJapaneseFont(int pointSize) {
     if (families.contains(preferred))
         chosen = preferred;
     else {
-        for (const QString& f : {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic"),
+        // Debian's, then Windows' own (MS Gothic, in its English and Japanese names), then
+        // other free ones.
+        for (const QString& f : {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("MS Gothic"),
+                                 QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
                                  QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")})
             if (families.contains(f)) {
                 chosen = f;
@@ -33,12 +36,18 @@ QFont fixedPitchJapaneseFont(int pointSize) {
 }
 
 void useJapaneseUiFont() {
-    const QString family = QStringLiteral("Noto Sans CJK JP");
-    if (!QFontDatabase::hasFamily(family))
+    // Debian's Noto, or the Japanese faces Windows has for its own windows (Yu Gothic UI
+    // from Windows 8.1 on, Meiryo UI before): Windows' default face has no kana and would
+    // leave Japanese text to a fallback of other metrics.
+    for (const QString& family :
+         {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI")}) {
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        QFont font = QApplication::font();
+        font.setFamilies({family});
+        QApplication::setFont(font);
         return;
-    QFont font = QApplication::font();
-    font.setFamilies({family});
-    QApplication::setFont(font);
+    }
 }
 
 } // namespace yk::ui

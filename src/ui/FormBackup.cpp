@@ -5,57 +5,151 @@
 #include "Navigation.h"
 #include "Session.h"
 
+#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace yk::ui {
 
 namespace {
-// A one-column list in the fixed-pitch font, as wide as sixty full-width letters and
-// rows high; longer lines scroll.
-QListWidget* lineList(const QString& controlName, const QString& accessibleName, int rows) {
-    auto* list = named(new QListWidget, controlName, accessibleName);
-    list->setFont(fixedPitchJapaneseFont(9));
-    // Every line as long as it is (no item is cut to the first one's width).
-    list->setTextElideMode(Qt::ElideNone);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const QFontMetrics metrics(list->font());
-    list->setFixedSize(metrics.horizontalAdvance(QString(60, QChar(0x3000))),
-                       metrics.lineSpacing() * rows + list->horizontalScrollBar()->sizeHint().height() +
-                           2 * list->frameWidth());
-    return list;
+
+// The backup list's columns of numbers (MAG, Makka): right-aligned, so that digits line up.
+constexpr int NumberColumns[] = {2, 3};
+
+// How many half-width cells a text takes in the fixed-pitch font: ASCII and half-width
+// katakana one, everything else two.
+int cells(const QString& text) {
+    int n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+    return n;
 }
+
+// The size of a view for `columns` full-width letters and `rows` lines.
+QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extraHeight = 0) {
+    const QFontMetrics metrics(view->font());
+    return {metrics.horizontalAdvance(QString(columns, QChar(0x3000))),
+            metrics.lineSpacing() * rows + view->horizontalScrollBar()->sizeHint().height() +
+                2 * view->frameWidth() + extraHeight};
+}
+
 } // namespace
+
+// ListDiff's lines, each made from the editor's differences when the view paints it. All
+// rows are as high as one line and as wide as the longest, so that the view lays out only
+// what it shows: a list of twenty thousand lines opens as fast as one of ten.
+class DifferenceModel : public QAbstractListModel {
+public:
+    DifferenceModel(const BackupEditor& editor, QObject* parent)
+        : QAbstractListModel(parent), editor_(editor) {}
+
+    // Reads the editor anew (the chosen backup changed).
+    void refresh(const QFont& font) {
+        beginResetModel();
+        const QFontMetrics metrics(font);
+        rowSize_ = QSize(metrics.horizontalAdvance(QString(widestCells() + 2, u'0')), metrics.height() + 2);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : editor_.differenceCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return editor_.differenceText(index.row());
+        if (role == Qt::SizeHintRole)
+            return rowSize_;
+        return {};
+    }
+
+private:
+    // The cells of the widest line. A letter takes one or two cells, so only a line of
+    // more than half as many letters as the widest found so far can be wider: few lines
+    // are measured letter by letter.
+    int widestCells() const {
+        const auto& all = editor_.differences();
+        const auto letters = [](const SaveDifference& d) {
+            return d.field.size() + 2 +
+                   (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
+        };
+        const auto measured = [](const SaveDifference& d) {
+            return cells(d.field) + 2 +
+                   (d.note.isEmpty() ? cells(d.before) + 3 + cells(d.after) : cells(d.note));
+        };
+        int widest = 0;
+        if (all.empty()) {
+            for (int row = 0; row < editor_.differenceCount(); ++row)
+                widest = std::max(widest, cells(editor_.differenceText(row)));
+            return widest;
+        }
+        const auto longest =
+            std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
+                return letters(a) < letters(b);
+            });
+        widest = measured(*longest);
+        for (const SaveDifference& d : all)
+            if (2 * letters(d) > widest)
+                widest = std::max(widest, int(measured(d)));
+        return widest;
+    }
+
+    const BackupEditor& editor_;
+    QSize rowSize_;
+};
 
 FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<void()> restored)
     : editor_(savePath, &session().backup, &session().notices), from_(from), restored_(std::move(restored)) {
-    setupForm(this, "FormBackup", BackupCaption);
+    setupForm(this, "FormBackup", editor_.title());
     // Read before any control is made, as the slot list reads its saves.
     editor_.load();
 
-    backups_ = lineList(QStringLiteral("ListBackup"), QStringLiteral("バックアップ"), 10);
-    differences_ = lineList(QStringLiteral("ListDiff"), QStringLiteral("今のセーブファイルとの違い"), 12);
+    backups_ = named(new QTreeWidget, QStringLiteral("ListBackup"), QStringLiteral("バックアップ"));
+    backups_->setFont(fixedPitchJapaneseFont(9));
+    backups_->setColumnCount(int(BackupColumnNames.size()));
+    backups_->setHeaderLabels(BackupColumnNames);
+    for (int c : NumberColumns)
+        backups_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    backups_->setRootIsDecorated(false);
+    backups_->setUniformRowHeights(true);
+    backups_->setAllColumnsShowFocus(true);
     backups_->setSelectionMode(QAbstractItemView::SingleSelection);
+    backups_->setTextElideMode(Qt::ElideNone);
+    backups_->header()->setSectionsMovable(false);
+    backups_->header()->setStretchLastSection(true);
+    backups_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    backups_->setFixedSize(viewSize(backups_, 60, 10, backups_->header()->sizeHint().height()));
+
+    differences_ =
+        named(new QListView, QStringLiteral("ListDiff"), QStringLiteral("今のセーブファイルとの違い"));
+    differences_->setFont(fixedPitchJapaneseFont(9));
+    differences_->setUniformItemSizes(true);
+    differences_->setTextElideMode(Qt::ElideNone);
+    differences_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     differences_->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* restore = commandButton(QStringLiteral("CommandRestore"), QStringLiteral("復元"));
+    differences_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    differences_->setFixedSize(viewSize(differences_, 60, 12));
+    lines_ = new DifferenceModel(editor_, differences_);
+    differences_->setModel(lines_);
+
+    restoreButton_ = commandButton(QStringLiteral("CommandRestore"), QStringLiteral("復元"));
     auto* close = commandButton(QStringLiteral("CommandClose"), QStringLiteral("閉じる"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(restore);
+    buttons->addWidget(restoreButton_);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        captionLabel("Label1", QStringLiteral("バックアップ（新しい順）：作った日時　そのあとの操作　"
-                                              "そのときのセーブファイルの内容")));
+    layout->addWidget(captionLabel("Label1", editor_.heading()));
     layout->addWidget(backups_);
     layout->addWidget(captionLabel(
         "Label2", QStringLiteral("選んだバックアップと今のセーブファイルの違い（今 → バックアップ）")));
@@ -63,18 +157,22 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
     layout->addLayout(buttons);
 
     // A click, or a move of the selection with the keys, compares the backup chosen.
-    connect(backups_, &QListWidget::currentRowChanged, this, [this](int row) {
-        editor_.select(row);
-        if (QListWidgetItem* item = backups_->item(editor_.selected()))
-            item->setText(editor_.backupLines().value(editor_.selected()));
+    connect(backups_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1);
+        // Choosing may find the backup damaged: its row says so from then on.
+        if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected())) {
+            const QStringList columns = editor_.backupColumns(editor_.selected());
+            for (int c = 0; c < columns.size(); ++c)
+                chosen->setText(c, columns[c]);
+        }
         showDifferences();
     });
-    onClick(restore, this, AfterFailure::Stay, [this] { this->restore(); });
+    onClick(restoreButton_, this, AfterFailure::Stay, [this] { this->restore(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Enter, or a double-click on a backup, restores it (after the question); Escape
     // closes.
-    pressOnDoubleClick(backups_, restore);
-    setDefaultButton(this, restore);
+    pressOnDoubleClick(backups_, restoreButton_);
+    setDefaultButton(this, restoreButton_);
     setEscapeButton(this, close);
 
     showBackups();
@@ -93,18 +191,33 @@ void FormBackup::showBackups() {
     {
         const QSignalBlocker block(backups_);
         backups_->clear();
-        backups_->addItems(editor_.backupLines());
-        backups_->setCurrentRow(editor_.selected());
+        QList<QTreeWidgetItem*> rows;
+        for (int row = 0; row < editor_.backupCount(); ++row) {
+            auto* item = new QTreeWidgetItem(editor_.backupColumns(row));
+            for (int c : NumberColumns)
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            rows << item;
+        }
+        backups_->addTopLevelItems(rows);
+        for (int c = 0; c + 1 < backups_->columnCount(); ++c)
+            backups_->resizeColumnToContents(c);
+        if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected()))
+            backups_->setCurrentItem(chosen);
+        else
+            backups_->setCurrentItem(nullptr);
     }
     showDifferences();
 }
 
 void FormBackup::showDifferences() {
-    differences_->clear();
-    differences_->addItems(editor_.differenceLines());
+    lines_->refresh(differences_->font());
+    differences_->scrollToTop();
+    restoreButton_->setEnabled(editor_.canRestore());
 }
 
 void FormBackup::restore() {
+    // The question is the one the chosen backup was compared for: nothing is read or
+    // compared again before it is asked.
     const BackupEditor::Step step = editor_.restoreStep();
     if (!step.ask) {
         showMessage(this, step.text, Text::AppTitle);
@@ -116,7 +229,8 @@ void FormBackup::restore() {
     readAgain_ = true;
     const ApplyResult result = editor_.restore();
     tellNotices(this);
-    finishApply(this, result);
+    // Whatever the outcome, the dialog stays and reads the save anew.
+    finishApply(this, result, Next::Stay);
     editor_.load();
     showBackups();
 }

@@ -8,10 +8,13 @@
 #include <QWidget>
 #include <functional>
 
-class QListWidget;
+class QListView;
 class QPushButton;
+class QTreeWidget;
 
 namespace yk::ui {
+
+class DifferenceModel;
 
 class FormBackup : public QWidget {
 public:
@@ -30,9 +33,11 @@ private:
     BackupEditor editor_;
     QPointer<QWidget> from_;
     std::function<void()> restored_;
-    bool readAgain_ = false;   // a restore was tried: the opener reads the save anew
-    QListWidget* backups_;     // ListBackup
-    QListWidget* differences_; // ListDiff
+    bool readAgain_ = false;     // a restore was tried: the opener reads the save anew
+    QTreeWidget* backups_;       // ListBackup: one row per backup, in columns
+    QListView* differences_;     // ListDiff: lays out only the lines it shows
+    DifferenceModel* lines_;     // ListDiff's lines, made as they are shown
+    QPushButton* restoreButton_; // CommandRestore
 };
 
 } // namespace yk::ui

@@ -107,7 +107,9 @@ void FormDDSFile::act() {
             return;
         out = exportSpell(session().save(), transfer_, folder, name, out.message);
     }
-    finishApply(this, out);
+    // An export changes nothing in the save: the dialog closes back to the manager.
+    const bool exported = exporting && out.status == ApplyResult::Status::Done;
+    finishApply(this, out, exported ? Next::Back : usualNext(out));
 }
 
 } // namespace yk::ui

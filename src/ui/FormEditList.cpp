@@ -7,7 +7,9 @@
 #include "FormMap.h"
 #include "FormSYS.h"
 #include "Navigation.h"
+#include "SaveChangedLine.h"
 #include "Session.h"
+#include "UndoButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -54,7 +56,7 @@ const std::array<MenuButton, 11>& menuButtons() {
     return buttons;
 }
 
-FormEditList::FormEditList(const EditListTexts& texts) {
+FormEditList::FormEditList(const EditListTexts& texts, const UndoState& undo) {
     setupForm(this, "FormEditList", QStringLiteral("改変する項目の指定"));
 
     auto* label2 = new QLabel(QStringLiteral("MAG"));
@@ -115,6 +117,30 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     }
     for (int c = 0; c < 4; ++c)
         buttonGrid->setColumnStretch(c, 1);
+
+    // Undo and redo in a row of their own under the others, which keep their places; the
+    // line under them tells what the last action wrote, until the next one.
+    const UndoButtons undoRedo = undoButtons(
+        this, undo,
+        [this](UndoKind kind) {
+            QWidget* menu = this;
+            const QString path = session().SavePath;
+            const auto backups = [menu, path] { showBackup(menu, path, [menu] { showEditList(menu); }); };
+            if (runUndo(this, session().save(), kind, backups))
+                showEditList(this); // walks the save anew
+        },
+        [message](const QString& why) { message->setText(why); });
+    const int undoRow = int((buttons.size() + 3) / 4);
+    for (QPushButton* b : {undoRedo.undo, undoRedo.redo}) {
+        b->setMinimumWidth(buttonSize.width());
+        b->setFixedHeight(buttonSize.height());
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    buttonGrid->addWidget(undoRedo.undo, undoRow, 0);
+    buttonGrid->addWidget(undoRedo.redo, undoRow, 1);
+    QLabel* notice = noticeLine();
+    notice->setText(undo.notice);
+    buttonGrid->addWidget(notice, undoRow + 1, 0, 1, 4);
     grid->addLayout(buttonGrid, 2, 0, 1, 4);
     grid->addWidget(message, 3, 0, 1, 4);
     buttons[0]->setFocus();
@@ -122,10 +148,14 @@ FormEditList::FormEditList(const EditListTexts& texts) {
     HoverTexts help;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         help.emplace_back(buttons[i], rows[i].help);
+    help.emplace_back(undoRedo.undo, undo.undo.help);
+    help.emplace_back(undoRedo.redo, undo.redo.help);
     for (int i = 0; i < 5; ++i)
         help.emplace_back(fields[i], MenuFields[i].help);
     installHoverHelp(message, help);
     finishForm(this);
+    // "読み直す" makes the menu anew: its load walks the save the game wrote.
+    watchLoadedSave(this, [this] { showEditList(this); });
 }
 
 } // namespace yk::ui

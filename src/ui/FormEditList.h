@@ -1,6 +1,7 @@
 #pragma once
 // The edit menu: a summary of the save and the buttons that open the editors.
 #include "EditList.h"
+#include "Undo.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,9 +23,11 @@ struct MenuButton {
 // editors' units, whose texts are ready only once the program runs.
 const std::array<MenuButton, 11>& menuButtons();
 
+// undo: what "元に戻す" and "やり直す" offer, and the line that tells what the last action
+// wrote.
 class FormEditList : public QWidget {
 public:
-    explicit FormEditList(const EditListTexts& texts);
+    FormEditList(const EditListTexts& texts, const UndoState& undo);
 };
 
 } // namespace yk::ui

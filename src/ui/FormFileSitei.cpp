@@ -1,20 +1,27 @@
 #include "FormFileSitei.h"
 
 #include "Backups.h"
+#include "FileWatch.h"
+#include "FormFolSele.h"
 #include "FormKit.h"
 #include "Navigation.h"
 #include "Session.h"
+#include "Settings.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
+#include "VirtualStore.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace yk::ui {
 
@@ -48,13 +55,23 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    names_->setFixedWidth(metrics.horizontalAdvance(nameHead));
-    levels->setFixedWidth(metrics.horizontalAdvance(levelHead));
+    // The level column holds "使用中" whole, inside the margins a list draws its text in; the
+    // room it needs beyond its heading comes from the names, so that the place column
+    // stays under its heading.
+    const int textMargins =
+        2 * (names_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, names_) + 1) + frame;
+    const int levelWidth =
+        std::max(metrics.horizontalAdvance(levelHead), metrics.horizontalAdvance(InUseSlot) + textMargins);
+    names_->setFixedWidth(metrics.horizontalAdvance(nameHead) -
+                          (levelWidth - metrics.horizontalAdvance(levelHead)));
+    levels->setFixedWidth(levelWidth);
     places->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("セーブ地点セーブ地点")) + frame);
 
     auto* message = named(new QPlainTextEdit, QStringLiteral("TextMsg"), QStringLiteral("メッセージ"));
     message->setReadOnly(true);
-    message->setPlainText(QStringLiteral("＞データをロードします\n　ロードするファイルを選択してください\n"));
+    // Its third line says when the saves are the VirtualStore's that the game reads.
+    message->setPlainText(QStringLiteral("＞データをロードします\n　ロードするファイルを選択してください\n") +
+                          (inVirtualStore(saveFolder.folder()) ? VirtualStoreLine : QString()));
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     message->setFixedHeight(message->fontMetrics().lineSpacing() * 3 + 12);
 
@@ -63,6 +80,10 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     auto* reload = commandButton(QStringLiteral("CommandReload"), QStringLiteral("フォルダ選択に戻る"));
     backup_ = commandButton(QStringLiteral("CommandBackup"), BackupButtonText);
     backup_->setEnabled(false);
+    undo_ = undoButtons(
+        this, UndoState{}, [this](UndoKind kind) { undo(kind); },
+        [this](const QString& why) { notice_->setText(why); });
+    notice_ = noticeLine();
 
     for (const SlotEntry& slot : entries) {
         names_->addItem(slot.name);
@@ -83,6 +104,8 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load_);
     buttons->addStretch();
+    buttons->addWidget(undo_.undo);
+    buttons->addWidget(undo_.redo);
     buttons->addWidget(backup_);
     buttons->addWidget(reload);
     auto* layout = new QVBoxLayout(this);
@@ -90,6 +113,7 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     layout->addLayout(columns);
     layout->addWidget(message);
     layout->addLayout(buttons);
+    layout->addWidget(notice_);
 
     // A click, or a move of the selection with the keys, offers the load button.
     connect(names_, &QListWidget::itemClicked, this, &FormFileSitei::entryClicked);
@@ -104,6 +128,23 @@ FormFileSitei::FormFileSitei(QWidget* folSele, const FolderNames& saveFolder) : 
     setEscapeButton(this, reload);
     finishForm(this);
     load_->hide(); // hidden until an entry is chosen; laid out before so the window keeps its size
+
+    // A slot file that the game writes, makes or removes while the list is shown shows
+    // anew in its row; the selection stays on its slot.
+    watch_ = new FileWatch(this);
+    watch_->changed = [this] { guarded(this, AfterFailure::Stay, [this] { showSlots(); }); };
+    watchSlots(saveFolder);
+
+    // The folder goes to the top of the recent folders of the folder choice.
+    settings().rememberFolder(saveFolder.folder());
+    tellSettingsProblem(this);
+}
+
+void FormFileSitei::watchSlots(const FolderNames& folder) {
+    QStringList files;
+    for (int i = 0; i < SlotCount; ++i)
+        files << folder.path(slotFileName(i));
+    watch_->watch(files, {QDir::cleanPath(folder.folder())});
 }
 
 int FormFileSitei::selectedRow() const {
@@ -123,15 +164,54 @@ void FormFileSitei::entryClicked() {
         load_->setVisible(true);
     load_->setEnabled(k >= 0 && slotLoadable(names_->item(k)->text()));
     backup_->setEnabled(k >= 0);
+    // What undo and redo offer for the chosen slot; the notice line tells of one slot only.
+    UndoState state;
+    if (k >= 0)
+        failureOf([&] { state = undoState(slotSave(k), std::nullopt); });
+    showUndoState(undo_, state, true);
+    if (k != noticeRow_)
+        notice_->clear();
+}
+
+QString FormFileSitei::slotPath(int k) const { return pathNoCase(session().SaveFolder, slotFileName(k)); }
+
+SaveRef FormFileSitei::slotSave(int k) const {
+    // Held to no stamp: undo writes only while the save is what the program last wrote, and
+    // the commit only while it still holds what was read.
+    return SaveRef{slotPath(k), nullptr, &session().notices, &session().backup};
 }
 
 void FormFileSitei::backups() {
-    if (const int k = selectedRow(); k >= 0)
-        showBackup(this, pathNoCase(session().SaveFolder, slotFileName(k)), [this] { showSlots(); });
+    const int k = selectedRow();
+    if (k < 0)
+        return;
+    std::int64_t told = 0;
+    failureOf([&] { told = undoState(slotSave(k), std::nullopt).newest; });
+    showBackup(this, slotPath(k), [this, k, told] { afterWrite(k, told); });
+}
+
+void FormFileSitei::undo(UndoKind kind) {
+    const int k = selectedRow();
+    if (k < 0)
+        return;
+    std::int64_t told = 0;
+    failureOf([&] { told = undoState(slotSave(k), std::nullopt).newest; });
+    if (runUndo(this, slotSave(k), kind, [this] { backups(); }))
+        afterWrite(k, told);
+}
+
+void FormFileSitei::afterWrite(int k, std::int64_t told) {
+    showSlots();
+    UndoState state;
+    failureOf([&] { state = undoState(slotSave(k), told); });
+    noticeRow_ = k;
+    notice_->setText(state.notice);
 }
 
 void FormFileSitei::showSlots() {
-    const auto entries = readSlots(FolderNames::current(session().SaveFolder));
+    const FolderNames folder = FolderNames::current(session().SaveFolder);
+    const auto entries = readSlots(folder);
+    watchSlots(folder);
     auto* levels = findChild<QListWidget*>(QStringLiteral("ListLevel"));
     auto* places = findChild<QListWidget*>(QStringLiteral("ListPlace"));
     for (int i = 0; i < SlotCount; ++i) {

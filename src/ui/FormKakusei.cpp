@@ -13,12 +13,13 @@ namespace yk::ui {
 FormKakusei::FormKakusei(QWidget* owner)
     : StatusDialog(owner, "FormKakusei", QStringLiteral("覚醒情報の改変")) {
     awakening_ = new QGridLayout;
-    awakening_->addWidget(captionLabel({}, QStringLiteral("覚醒度")), 0, 0);
     auto* frame = new QGroupBox(QStringLiteral("取得技能"));
     frame->setObjectName(QStringLiteral("Frame1"));
     skills_ = new QGridLayout(frame);
-    for (int k = 0; k < 3; ++k)
-        skills_->addWidget(captionLabel({}, QStringLiteral("技能") + QChar(u'１' + k)), k, 0);
+    // Each field's name beside its list.
+    for (const StatusControl& c : statusControls())
+        if (QGridLayout* g = grid(c.part))
+            g->addWidget(captionLabel({}, c.accessibleName), c.row, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(awakening_);
     layout->addWidget(frame);

@@ -1,6 +1,7 @@
 #include "FormKit.h"
 
 #include "HelperObject.h"
+#include "SaveChangedLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,6 +150,8 @@ QSize fixedSizeOf(QWidget* window) {
 
 void setWindowRoom(QSize room) { windowRoom() = room; }
 
+QSize windowRoomFor(const QWidget* window) { return roomFor(window); }
+
 void finishForm(QWidget* form) {
     noTabStopOnLockedText(form);
     form->setFixedSize(fixedSizeOf(form));
@@ -244,6 +247,8 @@ void setupSubDialog(QWidget* dialog, QWidget* owner, const char* formName, const
 
 void showSubDialog(QWidget* dialog) {
     noTabStopOnLockedText(dialog);
+    // A change of the save by another program shows in the dialog as in its editor.
+    watchLoadedSaveInDialog(dialog);
     dialog->setFixedSize(fixedSizeOf(dialog));
     if (QWidget* owner = dialog->parentWidget()) {
         // Centred by the window areas inside the frames: the same place on the first

@@ -31,6 +31,8 @@ void finishForm(QWidget* form);
 // bar and borders. Tests, which cannot shrink the screen, set a room of their own; an
 // empty size goes back to the screen's.
 void setWindowRoom(QSize room);
+// That room for window (invalid when there is no screen to ask).
+QSize windowRoomFor(const QWidget* window);
 // The width the title bar's caption of window takes, in the window's font.
 int captionWidth(const QWidget* window);
 

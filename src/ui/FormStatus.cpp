@@ -56,29 +56,15 @@ const Button Buttons[] = {
 };
 enum ButtonIndex { Magic, Ability, Aisyou, Kakusei, Chart, Hanei, Quit, Exit, ButtonCount };
 
-const QStringList LeftLabels{QStringLiteral("氏"),
-                             QStringLiteral("名"),
-                             QStringLiteral("固有番号/種別"),
-                             QStringLiteral("ＬＥＶＥＬ"),
-                             QStringLiteral("ＨＰ(Now/MAX)"),
-                             QStringLiteral("ＭＰ(Now/MAX)"),
-                             QStringLiteral("ＣＰ"),
-                             QStringLiteral("ＥＸＰ")};
-const QStringList ArmamentRows{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("弾"),
-                               QStringLiteral("頭"), QStringLiteral("胴"), QStringLiteral("手"),
-                               QStringLiteral("足"), QStringLiteral("補")};
-const QStringList CombatColumns{QStringLiteral("剣"), QStringLiteral("銃"), QStringLiteral("魔法"),
-                                QStringLiteral("COM")};
-const QStringList CombatRowNames{QStringLiteral("技能"), QStringLiteral("経験？"), QStringLiteral("命中"),
-                                 QStringLiteral("攻撃"), QStringLiteral("回避"),   QStringLiteral("防御")};
+// The left block's row labels; the names of the fields where a row shows one.
+QStringList leftLabels() {
+    return {StatusName::FamilyName, StatusName::GivenName,           QStringLiteral("固有番号/種別"),
+            StatusName::Level,      QStringLiteral("ＨＰ(Now/MAX)"), QStringLiteral("ＭＰ(Now/MAX)"),
+            StatusName::CP,         StatusName::Experience};
+}
 
 constexpr int RowSpacing = 3;
 constexpr int ColumnGap = 12;
-
-QString controlName(const StatusControl& c) {
-    const QString base = QString::fromLatin1(c.name);
-    return c.index < 0 ? base : arrayName(base, c.index);
-}
 
 } // namespace
 
@@ -95,8 +81,9 @@ FormStatus::FormStatus() {
 
     // The left block: its row labels and the kind box; the parameter block beside it.
     left_ = new QGridLayout;
-    for (int r = 0; r < LeftLabels.size(); ++r)
-        left_->addWidget(captionLabel({}, LeftLabels[r]), r, 0);
+    const QStringList labels = leftLabels();
+    for (int r = 0; r < labels.size(); ++r)
+        left_->addWidget(captionLabel({}, labels[r]), r, 0);
     kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
     kind_->setFixedWidth(8 * digitWidth);
     left_->addWidget(kind_, 2, 3);
@@ -109,11 +96,11 @@ FormStatus::FormStatus() {
     armament_->addWidget(captionLabel({}, QStringLiteral("名称")), 0, 1);
     armament_->addWidget(captionLabel({}, QStringLiteral("固有番号")), 0, 2, 1, 2);
     armament_->addWidget(captionLabel({}, QStringLiteral("添付宝石")), 0, 4);
-    for (int r = 0; r < ArmamentRows.size(); ++r) {
-        armament_->addWidget(captionLabel({}, ArmamentRows[r]), 1 + r, 0);
-        auto* name =
-            named(new QLineEdit(StatusText::Unsupported), QStringLiteral("Text") + QString::number(r + 1),
-                  ArmamentRows[r] + QStringLiteral("の名称"));
+    for (int r = 0; r < CharacterRecord::EquipmentSlots; ++r) {
+        const QString& slot = StatusName::Slots[std::size_t(slotOnScreenRow(r))];
+        armament_->addWidget(captionLabel({}, slot), 1 + r, 0);
+        auto* name = named(new QLineEdit(StatusText::Unsupported),
+                           QStringLiteral("Text") + QString::number(r + 1), slot + QStringLiteral("の名称"));
         name->setEnabled(false);
         readableWhenDisabled(name);
         armament_->addWidget(name, 1 + r, 1);
@@ -121,11 +108,12 @@ FormStatus::FormStatus() {
 
     // The combat grid, and the bullet count below the gun column.
     combat_ = new QGridLayout;
-    for (int c = 0; c < CombatColumns.size(); ++c)
-        combat_->addWidget(captionLabel({}, CombatColumns[c]), 0, 1 + c, Qt::AlignHCenter);
-    for (int r = 0; r < CombatRowNames.size(); ++r)
-        combat_->addWidget(captionLabel({}, CombatRowNames[r]), 1 + r, 0);
-    combat_->addWidget(captionLabel({}, QStringLiteral("弾数")), 7, 1, Qt::AlignRight);
+    for (int c = 0; c < StatusName::CombatGroupCount; ++c)
+        combat_->addWidget(captionLabel({}, StatusName::CombatGroups[std::size_t(c)]), 0, 1 + c,
+                           Qt::AlignHCenter);
+    for (int r = 0; r < StatusName::CombatRowCount; ++r)
+        combat_->addWidget(captionLabel({}, StatusName::CombatRows[std::size_t(r)]), 1 + r, 0);
+    combat_->addWidget(captionLabel({}, StatusName::Bullets), 7, 1, Qt::AlignRight);
     combat_->setColumnStretch(5, 1); // the boxes stand beside their row names
     // Rows closer than the style's spacing: the window fits a laptop's screen.
     for (QGridLayout* grid : {left_, parameters_, armament_, combat_})

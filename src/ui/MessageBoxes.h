@@ -6,6 +6,17 @@
 
 class QWidget;
 
+// The texts more than one form shows: the program's title, the titles of its messages,
+// the bad-value message and the captions of the apply and discard buttons.
+namespace yk::Text {
+inline const QString AppTitle = QStringLiteral("ヨミカド セーブエディタ");
+inline const QString ErrorTitle = QStringLiteral("えら～");
+// What a value that does not fit its field shows.
+inline const QString BadValue = QStringLiteral("一部正しくない値が代入されています（処理をスキップします）");
+inline const QString Apply = QStringLiteral("改変の反映");
+inline const QString Discard = QStringLiteral("破棄");
+} // namespace yk::Text
+
 namespace yk::ui {
 
 // Modal message with one OK button. Every message of the program goes through here.

@@ -7,6 +7,7 @@
 #include "FormFolSele.h"
 #include "FormKit.h"
 #include "Messages.h"
+#include "SaveChangedLine.h"
 #include "Session.h"
 #include "SlotFiles.h"
 
@@ -96,8 +97,11 @@ void onClick(QAbstractButton* button, QWidget* form, AfterFailure after, std::fu
 bool showEditList(QWidget* from) {
     // What the action that ends here left for the user (a file it kept) comes first.
     tellNotices(from);
+    // What the action that led here wrote (none on a slot's opening) is told in the menu.
+    Session& s = session();
+    const auto told = s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt;
     EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(session().save()); }))
+    if (const auto why = failureOf([&] { load = loadEditList(s.save(), told); }))
         load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();
@@ -107,7 +111,9 @@ bool showEditList(QWidget* from) {
             showFileSitei(from);
         return false;
     }
-    handOver(new FormEditList(load.texts), from);
+    s.toldPath = s.SavePath;
+    s.toldSeq = load.undo.newest;
+    handOver(new FormEditList(load.texts, load.undo), from);
     return true;
 }
 
@@ -119,6 +125,7 @@ void openEditor(EditorForm* form, QWidget* from, AfterFailure after) {
     }
     if (!error) {
         askBeforeLeavingChanges(form);
+        watchLoadedSave(form);
         handOver(form, from);
         return;
     }
@@ -144,7 +151,15 @@ void stayOnBadField(QWidget* editor, const ApplyResult& result) {
 }
 } // namespace
 
-void finishApply(QWidget* form, const ApplyResult& result) {
+Next usualNext(const ApplyResult& result) {
+    const bool again =
+        result.status == ApplyResult::Status::Refused || result.status == ApplyResult::Status::Ask;
+    return again ? Next::Stay : Next::EditList;
+}
+
+void finishApply(QWidget* form, const ApplyResult& result) { finishApply(form, result, usualNext(result)); }
+
+void finishApply(QWidget* form, const ApplyResult& result, Next next) {
     QWidget* editor = editorOf(form);
     const ApplyThen then = applyThen(editor);
     if (!result.message.isEmpty())
@@ -160,12 +175,12 @@ void finishApply(QWidget* form, const ApplyResult& result) {
         }
     } else if (result.error)
         showSaveError(form, *result.error);
-    if (result.next == ApplyResult::Next::Stay)
+    if (next == Next::Stay)
         return;
     // A dialog is done either way: it closes, and leaves its own state behind.
     if (editor != form)
         form->close();
-    if (result.next != ApplyResult::Next::EditList)
+    if (next != Next::EditList)
         return;
     // Applied on the way out by the close box: the program ends with its one window.
     if (then == ApplyThen::EndProgram && result.status == ApplyResult::Status::Done)

@@ -38,12 +38,23 @@ enum class AfterFailure { EditList, Stay };
 // always leads to the edit menu, which reads it anew.
 void openEditor(EditorForm* form, QWidget* from, AfterFailure after);
 
+// Where the user goes once told how an action ended.
+enum class Next {
+    EditList, // the edit menu in place of the editor, walking the save anew (a dialog goes
+              // with the editor it serves)
+    Stay,     // the form stays as it is
+    Back      // a dialog closes: back to the editor it serves
+};
+// The usual way on: the form stays after a refusal or a question, for another try; the
+// edit menu, which walks the save anew, follows everything else.
+Next usualNext(const ApplyResult& result);
+
 // The end of every action whose result an editor returns (an apply, an export, an
 // import...): its message (under the error title when it tells of an error) and its
-// notes, the bad-value or failure message, then where the result says: the edit menu in
-// place of the editor, which walks the save anew (a dialog closes, and its editor goes);
-// the form as it is; or, from a dialog, back to the editor it serves.
+// notes, the bad-value or failure message, then where next says (the usual way on unless
+// the form says otherwise).
 void finishApply(QWidget* form, const ApplyResult& result);
+void finishApply(QWidget* form, const ApplyResult& result, Next next);
 // Discard: back to the edit menu, nothing written.
 inline void returnToEditList(QWidget* editor) { showEditList(editor); }
 

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -25,9 +24,13 @@ constexpr int Trouble = 2;
 
 const char* const Program = "yomikado-save-diff";
 
+// The one line a misuse gets, after its reason.
+const QString ShortUsage = QStringLiteral("使い方 / usage: yomikado-save-diff [--] A B"
+                                          "（詳しくは / see: yomikado-save-diff --help）\n");
+
 const QString Usage =
-    QStringLiteral("使い方: yomikado-save-diff A B\n"
-                   "Usage:  yomikado-save-diff A B\n"
+    QStringLiteral("使い方: yomikado-save-diff [--] A B\n"
+                   "Usage:  yomikado-save-diff [--] A B\n"
                    "\n"
                    "ヨミカドのセーブファイル A と B をフィールドごとに比べ、違うフィールドを一行ずつ\n"
                    "「フィールド: A の値 → B の値」の形で UTF-8 で出力します。値は編集画面と同じ形で\n"
@@ -44,7 +47,10 @@ const QString Usage =
                    "     （理由を標準エラー出力に書きます） / a file cannot be read, is cut short or is\n"
                    "     no save (the reason goes to standard error)\n"
                    "\n"
-                   "  -h, --help  この説明を表示します / prints this help\n");
+                   "  -h, --help  この説明を表示します / prints this help\n"
+                   "  --version   版を表示します / prints the version\n"
+                   "  --          これより後はすべてファイル名です（「-」で始まる名前にも）/\n"
+                   "              every argument after it is a file name, even one starting with \"-\"\n");
 
 void print(std::FILE* to, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -86,7 +92,43 @@ std::optional<QByteArray> readSave(const QString& path, QString& why) {
     return bytes;
 }
 
-bool isOption(const QString& arg) { return arg.size() > 1 && arg.startsWith(u'-'); }
+// What the command line asks for: the help, the version, or two files to compare; or a
+// misuse, with its reason.
+struct Request {
+    enum class Kind { Compare, Help, Version, Misuse } kind = Kind::Compare;
+    QStringList files;
+    QString misuse;
+};
+
+// Options stand anywhere before "--"; everything after it is a file name. A lone "-" is a
+// file name too.
+Request parse(const QStringList& args) {
+    Request r;
+    bool options = true;
+    for (const QString& arg : args) {
+        if (options && arg == QStringLiteral("--")) {
+            options = false;
+        } else if (options && (arg == QStringLiteral("--help") || arg == QStringLiteral("-h"))) {
+            r.kind = Request::Kind::Help;
+            return r;
+        } else if (options && arg == QStringLiteral("--version")) {
+            r.kind = Request::Kind::Version;
+            return r;
+        } else if (options && arg.size() > 1 && arg.startsWith(u'-')) {
+            r.kind = Request::Kind::Misuse;
+            r.misuse = QStringLiteral("「%1」というオプションはありません / unknown option").arg(arg);
+            return r;
+        } else {
+            r.files << arg;
+        }
+    }
+    if (r.files.size() != 2) {
+        r.kind = Request::Kind::Misuse;
+        r.misuse = QStringLiteral("ファイルを二つ指定してください（%1 個あります）/ two files are needed")
+                       .arg(r.files.size());
+    }
+    return r;
+}
 
 } // namespace
 
@@ -95,23 +137,28 @@ int main(int argc, char** argv) {
     // elsewhere bytes, which the file layer keeps as they are).
     const QCoreApplication app(argc, argv);
     const QStringList args = yk::programArguments(argc, argv);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        print(stdout, Usage);
+    const Request request = parse(args);
+    switch (request.kind) {
+    case Request::Kind::Help: print(stdout, Usage); return Equal;
+    case Request::Kind::Version:
+        print(stdout, QString::fromLatin1(Program) + u' ' + QString::fromLatin1(YK_VERSION) + u'\n');
         return Equal;
-    }
-    if (args.size() != 2 || std::any_of(args.begin(), args.end(), isOption)) {
-        print(stderr, Usage);
+    case Request::Kind::Misuse:
+        print(stderr,
+              QString::fromLatin1(Program) + QStringLiteral(": ") + request.misuse + u'\n' + ShortUsage);
         return Trouble;
+    case Request::Kind::Compare: break;
     }
+    const QStringList& files = request.files;
     std::array<QByteArray, 2> saves;
     for (int i = 0; i < 2; ++i) {
         QString why;
-        const auto bytes = readSave(args[i], why);
+        const auto bytes = readSave(files[i], why);
         if (!bytes)
             return trouble(why);
         saves[i] = *bytes;
     }
-    const yk::SaveComparison c = yk::compareSaves(saves[0], saves[1], shown(args[0]), shown(args[1]));
+    const yk::SaveComparison c = yk::compareSaves(saves[0], saves[1], shown(files[0]), shown(files[1]));
     if (c.error)
         return trouble(c.error->message());
     for (const QString& line : yk::differenceLines(c.differences))

@@ -18,10 +18,15 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #ifndef YK_VERSION
 #define YK_VERSION "0"
@@ -190,24 +195,49 @@ int runExport(const Options& o, const QString& savePath, const std::optional<QSt
     return Done;
 }
 
+// Up to most + 1 bytes of a file, or of standard input for "-": a pipe gives its bytes
+// piece by piece, until its end. Standard input is read as bytes on Windows too (no
+// Ctrl+Z that ends it early, no line ends changed). The reason when it cannot be read.
+std::optional<QByteArray> readInput(const QString& path, qint64 most, QString& reason) {
+    if (path == QStringLiteral("-")) {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        QByteArray text;
+        char piece[65536];
+        while (text.size() <= most) {
+            const std::size_t n = std::fread(piece, 1, sizeof piece, stdin);
+            text.append(piece, qsizetype(n));
+            if (n < sizeof piece)
+                break;
+        }
+        if (std::ferror(stdin)) {
+            reason = yk::reasonText(errno);
+            return std::nullopt;
+        }
+        return text;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray text = file.read(most + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    return text;
+}
+
 int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save) {
-    QFile file(jsonPath);
-    const bool opened = jsonPath == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                        : file.open(QIODevice::ReadOnly);
-    if (!opened)
-        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
     // An export is a few hundred kilobytes; anything far larger is no export.
     constexpr qint64 MostJson = 64 * 1024 * 1024;
-    // A pipe gives its bytes piece by piece, until its end.
-    QByteArray text;
-    while (text.size() <= MostJson) {
-        const QByteArray piece = file.read(MostJson + 1 - text.size());
-        if (piece.isEmpty())
-            break;
-        text += piece;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, file.errorString()));
+    QString reason;
+    const std::optional<QByteArray> input = readInput(jsonPath, MostJson, reason);
+    if (!input)
+        return fail(Trouble, QStringLiteral("「%1」を読めません（%2）。").arg(jsonPath, reason));
+    const QByteArray& text = *input;
     if (text.size() > MostJson)
         return fail(Trouble,
                     QStringLiteral("「%1」は大きすぎるため、セーブの書き出しではありません。").arg(jsonPath));

@@ -10,11 +10,16 @@
 #include "SaveFileMap.h"
 #include "SlotSave.h"
 
+#include "FileLayer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace yk;
 using namespace yk::fixture;
@@ -83,6 +88,19 @@ TEST(Restore, PutsTheBackupBackAndKeepsTheSaveItReplaced) {
     EXPECT_EQ(r.slot.bytes(), applied);
 }
 
+// The question counts every line the list shows: two flag bits of one byte are two.
+TEST(Restore, TheQuestionCountsEveryBitThatDiffers) {
+    RestoreSlot r(SaveBuilder().mag(2000).headerByte(FlagByte::Soft132.offset, 0xFF));
+    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(2000).headerByte(FlagByte::Soft132.offset, 0xFC).build(),
+                                 QStringLiteral("いろいろと改変")));
+    const BackupEditor e = r.editor();
+    EXPECT_EQ(e.differenceLines(),
+              (QStringList{QStringLiteral("インストールソフト DDS: なし → あり"),
+                           QStringLiteral("インストールソフト DCS Ver1.0: なし → あり")}));
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("違う項目は 2 個")))
+        << e.restoreStep().text.toStdString();
+}
+
 // A backup of another layout (another magic count) replaces the save whole; the edit
 // menu's next walk finds the restored layout.
 TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {
@@ -132,6 +150,42 @@ TEST(Restore, ASaveTheGameChangedMeanwhileIsRefusedAndKept) {
     EXPECT_EQ(r.backups().read(r.backups().list()[0]), game.build()); // the game's save, kept first
 }
 
+// Whatever reads the dialog anew (a refused restore, a restore, a backup made meanwhile),
+// the backup the user chose stays chosen, wherever its row went.
+TEST(Restore, TheChosenBackupStaysChosenByWhatItIsNotByItsRow) {
+    RestoreSlot r;
+    r.applyMag("111");
+    r.applyMag("222");
+    BackupEditor e = r.editor();
+    ASSERT_EQ(e.backupLines().size(), 2);
+    e.select(1); // the older: the save as it was first
+    const std::int64_t chosen = r.backups().list()[1].seq;
+    const auto chosenSeq = [&] { return r.backups().list()[std::size_t(e.selected())].seq; };
+
+    writeFile(r.slot.path, SaveBuilder().mag(31).build()); // the game saves meanwhile
+    ASSERT_TRUE(e.restore().error);
+    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(47).build(), QStringLiteral("x"))); // a new row on top
+    e.load();
+    ASSERT_EQ(e.backupLines().size(), 3);
+    ASSERT_EQ(e.selected(), 2);
+    EXPECT_EQ(chosenSeq(), chosen);
+    ASSERT_TRUE(e.restoreStep().ask);
+
+    ASSERT_FALSE(e.restore().error);
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+    e.load();
+    ASSERT_EQ(e.selected(), 3);
+    EXPECT_EQ(chosenSeq(), chosen);
+    EXPECT_FALSE(e.restoreStep().ask); // it equals the save now
+
+    // Its file damaged, it stays chosen, and is no longer offered for a restore.
+    QFile::remove(r.backups().folder() + u'/' + r.backups().list()[3].file);
+    e.load();
+    ASSERT_EQ(e.selected(), 3);
+    EXPECT_EQ(chosenSeq(), chosen);
+    EXPECT_FALSE(e.restoreStep().ask);
+}
+
 // A save the program cannot read as a save is what a backup is for: a good backup
 // replaces it. A backup that is no save is refused.
 TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
@@ -150,6 +204,7 @@ TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
 
     ASSERT_TRUE(r.backups().keep(good.left(2000), QStringLiteral("x"), true));
     e.load();
+    e.select(0);
     EXPECT_FALSE(e.restoreStep().ask);
     EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("セーブファイルとして読めない")));
     EXPECT_TRUE(e.restore().error);
@@ -192,35 +247,92 @@ INSTANTIATE_TEST_SUITE_P(Backups, RestoreDamaged,
                                                   [](const QByteArray& b) { return b.left(500); }}),
                          RowName{});
 
-TEST(Restore, ABackupLineShowsTimeMarksActionAndSummary) {
+TEST(Restore, ABackupRowShowsTimeMarksActionAndTheSummaryInColumns) {
     BackupEntry e;
     e.time = QDateTime(QDate(2026, 5, 3), QTime(5, 6, 7), Qt::UTC);
     e.action = QStringLiteral("所持Ｍａｇの改変");
-    e.summary = QStringLiteral("MAG 2000");
+    e.summary = QStringLiteral("MAG 2000　Makka -1　ギンザ　天野 ナオヤ Lv14");
     const QString time = e.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    EXPECT_EQ(backupLine(e), time + QStringLiteral("　所持Ｍａｇの改変　MAG 2000"));
+    EXPECT_EQ(BackupColumnNames, (QStringList{QStringLiteral("作った日時"), QStringLiteral("そのあとの操作"),
+                                              QStringLiteral("MAG"), QStringLiteral("マッカ"),
+                                              QStringLiteral("セーブ地点"), QStringLiteral("先頭の人間")}));
+    EXPECT_EQ(backupColumns(e), (QStringList{time, QStringLiteral("所持Ｍａｇの改変"), QStringLiteral("2000"),
+                                             QStringLiteral("-1"), QStringLiteral("ギンザ"),
+                                             QStringLiteral("天野 ナオヤ Lv14")}));
+    // A damaged save gave only part of its summary: shown as it is.
+    e.summary = QStringLiteral("MAG 2000");
     e.damaged = e.leftover = true;
+    EXPECT_EQ(backupColumns(e),
+              (QStringList{
+                  time, QStringLiteral("【壊れています】【一時ファイル名で見つかったもの】所持Ｍａｇの改変"),
+                  QString(), QString(), QStringLiteral("MAG 2000"), QString()}));
     EXPECT_EQ(backupLine(e),
               time + QStringLiteral(
                          "　【壊れています】【一時ファイル名で見つかったもの】所持Ｍａｇの改変　MAG 2000"));
+    // An action refused after its backup was made wrote nothing.
+    e.damaged = e.leftover = false;
+    e.state = WriteState::NotWritten;
+    EXPECT_EQ(backupColumns(e)[1], QStringLiteral("所持Ｍａｇの改変（書き込まれなかった）"));
 }
 
-// A slot without backups says so; one whose save is missing lists its backups but
-// restores nothing.
-TEST(Restore, NoBackupsOrNoSaveRestoresNothing) {
+// A slot without backups says so and restores nothing.
+TEST(Restore, NoBackupsRestoresNothing) {
     RestoreSlot r;
     BackupEditor e = r.editor();
     EXPECT_TRUE(e.backupLines().isEmpty());
     EXPECT_EQ(e.differenceLines(), QStringList{NoBackupsLine});
     EXPECT_FALSE(e.restoreStep().ask);
-
-    ASSERT_TRUE(r.backups().keep(SaveBuilder().mag(5).build(), QStringLiteral("x")));
-    QFile::remove(r.slot.path);
-    e.load();
-    EXPECT_EQ(e.backupLines().size(), 1);
-    EXPECT_FALSE(e.restoreStep().ask);
     EXPECT_TRUE(e.restore().error);
-    EXPECT_FALSE(QFile::exists(r.slot.path));
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+}
+
+// A slot whose save was deleted lists its backups; the restore makes the save anew from
+// the chosen one, with the permissions a new file of the user gets there, and never over
+// a save that appeared meanwhile (under any spelling of its name).
+TEST(Restore, AMissingSaveIsMadeAnewFromTheChosenBackup) {
+    RestoreSlot r;
+    const QByteArray kept = SaveBuilder().mag(5).build();
+    ASSERT_TRUE(r.backups().keep(kept, QStringLiteral("所持Ｍａｇの改変")));
+    ASSERT_TRUE(QFile::remove(r.slot.path));
+    BackupEditor e = r.editor();
+    ASSERT_EQ(e.backupLines().size(), 1);
+    EXPECT_TRUE(e.differenceLines().join(u'\n').contains(QStringLiteral("ありません")))
+        << e.differenceLines().join(u'\n').toStdString();
+    ASSERT_TRUE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("「save0001.dds」はありません")))
+        << e.restoreStep().text.toStdString();
+
+    const ApplyResult made = e.restore();
+    ASSERT_FALSE(made.error) << made.error->message().toStdString();
+    EXPECT_EQ(made.message, CreatedMessage);
+    EXPECT_EQ(r.slot.bytes(), kept);
+    EXPECT_EQ(r.slot.entries(), QStringList{slotFileName(1)}); // nothing else left in the folder
+#ifndef Q_OS_WIN
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    FileInfo info;
+    ASSERT_EQ(fileOps().infoOfPath(r.slot.path, info), 0);
+    EXPECT_EQ(info.permissions, 0666u & ~mask);
+#endif
+    e.load();
+    EXPECT_FALSE(e.restoreStep().ask); // it equals the save now
+
+    // The game saves while the question is shown: its save stays.
+    for (const QString& spelling : {slotFileName(1), slotFileName(1).toUpper()}) {
+        SCOPED_TRACE(spelling.toStdString());
+        QFile::remove(r.slot.path);
+        QFile::remove(r.slot.file(slotFileName(1).toUpper()));
+        e.load();
+        ASSERT_TRUE(e.restoreStep().ask);
+        const QByteArray game = SaveBuilder().mag(77).build();
+        writeFile(r.slot.file(spelling), game);
+        const std::optional<SaveError> refused = e.restore().error;
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->message().contains(QStringLiteral("何も書き込んでいません")))
+            << refused->message().toStdString();
+        EXPECT_EQ(readFile(r.slot.file(spelling)), game);
+        EXPECT_EQ(r.slot.entries(), QStringList{spelling});
+    }
 }
 
 } // namespace

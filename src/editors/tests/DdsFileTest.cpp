@@ -70,7 +70,6 @@ TEST_P(SpellExportOf, WritesTheRecordAndNothingElse) {
     const ExportCase& c = GetParam();
     const ApplyResult out = exportAgreeing(save, exportOf(save, c.slot));
     EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
-    EXPECT_EQ(out.next, ApplyResult::Next::Back); // to the manager
     EXPECT_EQ(readFile(save.file(Spell)), save.original.mid(c.from(save), c.length));
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(save.entries(), (QStringList{slotFileName(1), Spell}));
@@ -193,11 +192,9 @@ TEST_P(SpellImportOf, TheValidityTestAndTheRefusals) {
     const ApplyResult out = importInto(save, 5);
     if (c.taken) {
         EXPECT_EQ(out.status, Status::Done) << out.message.toStdString();
-        EXPECT_EQ(out.next, ApplyResult::Next::EditList);
         EXPECT_NE(save.bytes(), save.original);
     } else {
         EXPECT_EQ(out.status, Status::Refused);
-        EXPECT_EQ(out.next, ApplyResult::Next::Stay);
         EXPECT_EQ(out.message, QStringLiteral("このファイルは書き出された召還呪文ではありません"));
         EXPECT_EQ(save.bytes(), save.original);
     }

@@ -10,6 +10,7 @@
 #include "DdsFile.h"
 #include "FailingFileOps.h"
 #include "Item.h"
+#include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "Map.h"
 #include "ModuleSengenETC.h"
@@ -19,7 +20,9 @@
 #include "SlotSave.h"
 #include "Status.h"
 #include "SysEditor.h"
+#include "Undo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -175,6 +178,46 @@ const WritePath WritePaths[] = {
      }},
 };
 
+// A path that another path's write comes before: that write, done without faults.
+void runPath(const char* name, const SlotSave& s) {
+    for (const WritePath& p : WritePaths)
+        if (std::string_view(p.name) == name) {
+            EXPECT_FALSE(p.prepare(s)()) << name;
+            return;
+        }
+    ADD_FAILURE() << "no write path " << name;
+}
+std::function<Outcome()> undoing(const SlotSave& s, UndoKind kind) {
+    return [&s, kind] { return ofApply(undoWrite(s.ref(), kind).result); };
+}
+
+// Undo and redo write like any other change: in place when the length stays, by the
+// rebuild when it differs.
+const WritePath UndoPaths[] = {
+    {"undo of the MAG apply",
+     [](const SlotSave& s) {
+         runPath("MAG", s);
+         return undoing(s, UndoKind::Undo);
+     }},
+    {"undo of a changed magic count",
+     [](const SlotSave& s) {
+         runPath("status with a changed magic count", s);
+         return undoing(s, UndoKind::Undo);
+     }},
+    {"redo of the MAG apply",
+     [](const SlotSave& s) {
+         runPath("MAG", s);
+         EXPECT_FALSE(undoing(s, UndoKind::Undo)());
+         return undoing(s, UndoKind::Redo);
+     }},
+    {"redo of a changed magic count",
+     [](const SlotSave& s) {
+         runPath("status with a changed magic count", s);
+         EXPECT_FALSE(undoing(s, UndoKind::Undo)());
+         return undoing(s, UndoKind::Redo);
+     }},
+};
+
 // The save set up for a path, walked as the edit menu does, with the auto-map file, and
 // backed up as the program backs it up.
 struct PathSave {
@@ -189,11 +232,12 @@ struct PathSave {
 };
 
 // The one backup a clean run makes (beside the `had` the path started with) holds the save
-// it replaced and is complete (its name given) before the save is first touched.
-void expectOneBackupFirst(const PathSave& save, const std::vector<LoggedCall>& log, std::size_t had) {
+// it replaced (`before`) and is complete (its name given) before the save is first touched.
+void expectOneBackupFirst(const PathSave& save, const std::vector<LoggedCall>& log, std::size_t had,
+                          const QByteArray& before) {
     const std::vector<BackupEntry> list = save.backups();
     ASSERT_EQ(list.size(), had + 1);
-    EXPECT_EQ(BackupStore(save.store.path(), save.slot.path).read(list[0]), save.slot.original);
+    EXPECT_EQ(BackupStore(save.store.path(), save.slot.path).read(list[0]), before);
     std::ptrdiff_t named = -1, touched = -1;
     for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(log.size()); ++i) {
         const LoggedCall& l = log[i];
@@ -239,6 +283,12 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
     const std::string moves = calls.join(QStringLiteral("; ")).toStdString();
     ASSERT_EQ(writes.size() + replaces.size(), 1u)
         << writes.size() << " writes, " << replaces.size() << " replaces:" << moves;
+    // The floor of a crash-safe write with its backup: the backup, its folder once and the
+    // save (and the save's folder after a replace); the store's index and records add none.
+    std::ptrdiff_t syncs = 0;
+    for (const LoggedCall& l : log)
+        syncs += l.call == FileCall::Sync || l.call == FileCall::SyncFolder;
+    EXPECT_EQ(syncs, writes.empty() ? 4 : 3) << moves;
     if (!writes.empty()) {
         EXPECT_GT(indexOf(log, FileCall::Sync, save, writes[0]), writes[0]);
         return;
@@ -256,14 +306,21 @@ void expectOneDurableCommit(const std::vector<LoggedCall>& log, const QString& s
 TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
     const int err = ENOSPC;
     const QString cause = QStringLiteral("ディスクの空きが足りません");
-    for (const WritePath& path : WritePaths) {
+    std::vector<const WritePath*> paths;
+    for (const WritePath& p : WritePaths)
+        paths.push_back(&p);
+    for (const WritePath& p : UndoPaths)
+        paths.push_back(&p);
+    for (const WritePath* each : paths) {
+        const WritePath& path = *each;
         for (const bool exchange : {true, false}) {
             SCOPED_TRACE(std::string(path.name) + (exchange ? "" : ", without the swap"));
             // The complete new save, and the calls that make it.
-            QByteArray complete;
+            QByteArray complete, before;
             {
                 PathSave clean;
                 const auto apply = path.prepare(clean.slot);
+                before = clean.slot.bytes(); // as the path finds it
                 const std::size_t had = clean.backups().size();
                 FailingFileOps recorder({.nth = 1 << 30, .noExchange = !exchange});
                 Outcome o;
@@ -274,9 +331,9 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 ASSERT_FALSE(o) << o->toStdString();
                 complete = clean.slot.bytes();
                 expectOneDurableCommit(recorder.log(), slotFileName(1));
-                expectOneBackupFirst(clean, recorder.log(), had);
+                expectOneBackupFirst(clean, recorder.log(), had, before);
             }
-            ASSERT_NE(complete, PathSave().slot.original);
+            ASSERT_NE(complete, before);
 
             for (int k = 1;; ++k) {
                 SCOPED_TRACE(k);
@@ -306,7 +363,7 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                     if (now == complete) {
                         EXPECT_TRUE(o->contains(QStringLiteral("すべて書き込み済み"))) << o->toStdString();
                     } else {
-                        EXPECT_EQ(firstDifference(now, run.slot.original), -1);
+                        EXPECT_EQ(firstDifference(now, before), -1);
                         // A failure of the save itself says that the save is unchanged.
                         if (o->contains(slotFileName(1))) {
                             EXPECT_TRUE(o->contains(QStringLiteral("元のまま")) ||
@@ -330,6 +387,88 @@ TEST(FaultMatrix, EveryFailedFileCallLeavesTheOldOrTheNewSaveAndSaysWhy) {
                 }
             }
         }
+    }
+}
+
+// The restore of a save that was deleted makes a new file, the one write path that has no
+// old save: with any one of its file calls failing, there is either no save and nothing
+// else in the folder, with a message that names the cause, or the whole save.
+TEST(FaultMatrix, ARestoreOfADeletedSaveLeavesNoSaveOrTheWholeOne) {
+    const QString cause = QStringLiteral("ディスクの空きが足りません");
+    const QByteArray kept = matrixSave().mag(5).build();
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        PathSave run;
+        ASSERT_TRUE(BackupStore(session().backup.root, run.slot.path).keep(kept, QStringLiteral("x")));
+        const QStringList before = run.slot.entries();
+        ASSERT_TRUE(QFile::remove(run.slot.path));
+        BackupEditor editor(run.slot.path, &session().backup, &session().notices);
+        editor.load();
+        ASSERT_TRUE(editor.restoreStep().ask);
+        FailingFileOps ops({.call = FileCall::Any, .nth = k, .err = ENOSPC});
+        Outcome o;
+        {
+            ScopedFileOps scoped(ops);
+            o = ofApply(editor.restore());
+        }
+        if (ops.failures() == 0) {
+            EXPECT_FALSE(o);
+            EXPECT_EQ(run.slot.bytes(), kept);
+            EXPECT_GT(k, 1);
+            break;
+        }
+        SCOPED_TRACE(callName(ops.lastFailed()));
+        if (o) {
+            EXPECT_TRUE(o->contains(cause)) << o->toStdString();
+            EXPECT_TRUE(o->contains(slotFileName(1))) << o->toStdString();
+            QStringList gone = before;
+            gone.removeAll(slotFileName(1));
+            EXPECT_EQ(run.slot.entries(), gone);
+        } else {
+            EXPECT_EQ(run.slot.bytes(), kept); // a failure it rightly shrugged off (the folder's sync)
+        }
+        if (k > 100) {
+            ADD_FAILURE() << "the path never completes";
+            break;
+        }
+    }
+}
+
+// Every write path can be undone and redone: undo leaves byte for byte the save it found,
+// redo the save it wrote, twice over, and nothing is left in the folder. After each, the
+// line the edit menu shows tells of it.
+TEST(UndoRoundTrip, EveryWritePathIsUndoneAndRedoneByteForByte) {
+    for (const WritePath& path : WritePaths) {
+        SCOPED_TRACE(path.name);
+        PathSave save;
+        session().backup.action = QStringLiteral("改変");
+        const auto apply = path.prepare(save.slot);
+        const QByteArray before = save.slot.bytes();
+        std::int64_t told = undoState(save.slot.ref(), std::nullopt).newest;
+        const auto tells = [&](const QString& what) {
+            const UndoState state = undoState(save.slot.ref(), told);
+            told = state.newest;
+            return state.notice.contains(what);
+        };
+        ASSERT_FALSE(apply());
+        LayoutWalk(save.slot.ref()); // the edit menu, which every action returns to
+        EXPECT_TRUE(tells(QStringLiteral("を書き込みました")));
+        const QByteArray after = save.slot.bytes();
+        ASSERT_NE(after, before);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            for (const auto& [kind, expected] :
+                 {std::pair{UndoKind::Undo, before}, std::pair{UndoKind::Redo, after}}) {
+                const UndoOutcome o = undoWrite(save.slot.ref(), kind);
+                EXPECT_TRUE(tells(kind == UndoKind::Undo ? QStringLiteral("を元に戻しました")
+                                                         : QStringLiteral("をやり直しました")));
+                EXPECT_EQ(o.result.status, ApplyResult::Status::Done)
+                    << o.result.message.toStdString()
+                    << (o.result.error ? o.result.error->message().toStdString() : "");
+                EXPECT_EQ(save.slot.bytes(), expected);
+            }
+        }
+        EXPECT_FALSE(save.slot.tempLeft());
     }
 }
 

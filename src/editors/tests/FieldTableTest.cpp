@@ -51,5 +51,32 @@ TEST(FieldTable, ABaseThatWasNotGivenIsAFault) {
     EXPECT_EQ(FieldAt(Base::Save, SaveHeader::Level).offset(), 32);
 }
 
+// A block read whole (a record, a spell file) holds its fields where the field map says,
+// counted from the block's first byte: a byte is unsigned, a word and a long signed, a
+// text is cut where the block ends, and a write touches the field's bytes only.
+TEST(FieldTable, AFieldInABlocksBytes) {
+    QByteArray record(CharacterRecord::FixedSize, '\x11');
+    constexpr FieldAt Level(Base::Record, CharacterRecord::Level);
+    constexpr FieldAt HpNow(Base::Record, CharacterRecord::HpNow);
+    constexpr FieldAt Experience(Base::Record, CharacterRecord::Experience);
+    constexpr FieldAt Name = FieldAt::text(Base::Record, CharacterRecord::FamilyName);
+    record[107] = '\xFF';
+    record.replace(128, 2, QByteArray::fromHex("FEFF"));
+    record.replace(110, 4, QByteArray::fromHex("00000080"));
+    EXPECT_EQ(valueIn(record, Level), 255);
+    EXPECT_EQ(valueIn(record, HpNow), -2);
+    EXPECT_EQ(valueIn(record, Experience), std::int64_t(INT32_MIN));
+    EXPECT_EQ(bytesIn(record, Name, 3), QByteArray(3, '\x11'));
+    EXPECT_EQ(bytesIn(record.left(4), Name, CharacterRecord::NameTextBytes), QByteArray(2, '\x11'));
+    EXPECT_EQ(bytesFrom(record + "ab", FieldAt::text(Base::Record, CharacterRecord::MagicEntries)), "ab");
+
+    QByteArray changed = record;
+    putIn(changed, HpNow, 0x1234);
+    QByteArray expected = record;
+    expected.replace(128, 2, QByteArray::fromHex("3412"));
+    EXPECT_EQ(changed, expected);
+    EXPECT_EQ(HpNow.end({nullptr, 3000}), 3000 + 130);
+}
+
 } // namespace
 } // namespace yk

@@ -116,7 +116,7 @@ const DiffCase Cases[] = {
              });
      },
      {QStringLiteral("人間 1（天野 ナオヤ）ＬＥＶＥＬ: 14 → 99"),
-      QStringLiteral("人間 1（天野 ナオヤ）氷結: A → 1F"),
+      QStringLiteral("人間 1（天野 ナオヤ）防相性 氷結: A → 1F"),
       QStringLiteral("人間 1（天野 ナオヤ）ＥＸＰ: 40 → 7840"),
       QStringLiteral("人間 3（カミシロ）覚醒度: (値 0x07) → 覚醒者"),
       QStringLiteral("人間 3（カミシロ）技能１: 無し → 格闘技能")}},
@@ -205,8 +205,62 @@ const DiffCase Cases[] = {
                  b.compHuman(2, 2);
              });
      },
-     {QStringLiteral("COMP 2（コダマ）ＬＥＶＥＬ: 5 → 6"),
-      QStringLiteral("ＣＯＭＰの並び: 1 空欄、3 アマノ → 1 ピクシー、3 ナルミ")}},
+     {QStringLiteral("ＣＯＭＰの並び: 1 空欄、3 アマノ → 1 ピクシー、3 ナルミ"),
+      QStringLiteral("COMP 2（コダマ）ＬＥＶＥＬ: 5 → 6")}},
+    {"TwoDemonsSwappedAreOneLineOfOrderAndTheirOwnChanges",
+     [] {
+         const auto comp = [](bool swapped, std::uint8_t kodamaLevel) {
+             return [=](SaveBuilder& b) {
+                 b.compDemon(swapped ? 4 : 1, 0x120, 2).names(QStringLiteral("コダマ")).level(kodamaLevel);
+                 b.compDemon(swapped ? 1 : 4, 0x130, 1).names(QStringLiteral("ピクシー")).level(7);
+             };
+         };
+         SaveBuilder a = base(Fill::Zero), b = base(Fill::Zero);
+         comp(false, 5)(a);
+         comp(true, 6)(b);
+         return Saves{a.build(), b.build()};
+     },
+     {QStringLiteral("ＣＯＭＰの並び: 2 コダマ、5 ピクシー → 2 ピクシー、5 コダマ"),
+      QStringLiteral("COMP 2→5（コダマ）ＬＥＶＥＬ: 5 → 6")}},
+    {"TwoDemonsOfOneIdArePairedByName",
+     [] {
+         const auto comp = [](bool swapped) {
+             return [=](SaveBuilder& b) {
+                 b.compDemon(swapped ? 3 : 0, 0x120).names(QStringLiteral("コダマ"));
+                 b.compDemon(swapped ? 0 : 3, 0x120).names(QStringLiteral("スダマ"));
+             };
+         };
+         SaveBuilder a = base(Fill::Zero), b = base(Fill::Zero);
+         comp(false)(a);
+         comp(true)(b);
+         return Saves{a.build(), b.build()};
+     },
+     {QStringLiteral("ＣＯＭＰの並び: 1 コダマ、4 スダマ → 1 スダマ、4 コダマ")}},
+    {"ARenamedDemonIsOneLine",
+     [] {
+         return saves([](SaveBuilder& b) { b.compDemon(2, 0x120).names(QStringLiteral("コダマ")); },
+                      [](SaveBuilder& b) { b.compDemon(2, 0x120).names(QStringLiteral("スダマ")); });
+     },
+     {QStringLiteral("COMP 3（コダマ）氏: コダマ → スダマ")}},
+    {"ARenamedHumanInTheCompIsOneLine",
+     [] {
+         return saves(
+             [](SaveBuilder& b) {
+                 b.compHuman(0, 0);
+                 b.human(0).names(QStringLiteral("アマノ"));
+             },
+             [](SaveBuilder& b) {
+                 b.compHuman(0, 0);
+                 b.human(0).names(QStringLiteral("アマネ"));
+             });
+     },
+     {QStringLiteral("人間 1（アマノ）氏: アマノ → アマネ")}},
+    {"ADemonWhoseIdChangedIsTheOrderWithBothIds",
+     [] {
+         return saves([](SaveBuilder& b) { b.compDemon(2, 0x120).names(QStringLiteral("コダマ")); },
+                      [](SaveBuilder& b) { b.compDemon(2, 0x121).names(QStringLiteral("コダマ")); });
+     },
+     {QStringLiteral("ＣＯＭＰの並び: 3 コダマ（120） → 3 コダマ（121）")}},
     {"ADemonsOwnFields",
      [] {
          return saves(
@@ -235,14 +289,28 @@ const DiffCase Cases[] = {
              [](SaveBuilder& b) { b.headerByte(FlagByte::Soft134.offset, 0x7F); });
      },
      {QStringLiteral("インストールソフト DDS: あり → なし"),
-      QStringLiteral("DASのバージョン: Ver1.0 → Ver2.0"), QStringLiteral("由宇香昏倒: あり → なし")}},
+      QStringLiteral("インストールソフト DAS Ver1.0: あり → なし"),
+      QStringLiteral("インストールソフト DAS Ver2.0: なし → あり"),
+      QStringLiteral("由宇香昏倒: あり → なし")}},
+    {"TwoBitsOfOneFlagByteAreTwoLines",
+     [] {
+         // Both saves show "マブダチくん" for DCS, which hides the bit of "Ver1.0" on the form.
+         return saves(
+             [](SaveBuilder& b) { b.headerByte(FlagByte::Soft133.offset, 0x7F); },
+             [](SaveBuilder& b) {
+                 b.headerByte(FlagByte::Soft132.offset, 0xFC).headerByte(FlagByte::Soft133.offset, 0x7F);
+             });
+     },
+     {QStringLiteral("インストールソフト DDS: なし → あり"),
+      QStringLiteral("インストールソフト DCS Ver1.0: なし → あり")}},
     {"FlagBitsNoControlShows",
      [] {
          return saves(
              [](SaveBuilder& b) { b.headerByte(100, 0x00).headerByte(FlagByte::Soft133.offset, 0xF7); },
              [](SaveBuilder& b) { b.headerByte(100, 0x01); });
      },
-     {QStringLiteral("その他のフラグ（0x42–0xC3）: 2 バイトが違う")}},
+     {QStringLiteral("その他のフラグ 0x64: 00000000 → 00000001"),
+      QStringLiteral("その他のフラグ 0x85: 11110111 → 11111111")}},
     {"TwoVersionBitsThatLookTheSame",
      [] {
          // Both DCS bits on shows "マブダチくん", as does the one bit alone.
@@ -252,7 +320,7 @@ const DiffCase Cases[] = {
              },
              [](SaveBuilder& b) { b.headerByte(FlagByte::Soft133.offset, 0x7F); });
      },
-     {QStringLiteral("その他のフラグ（0x42–0xC3）: 1 バイトが違う")}},
+     {QStringLiteral("インストールソフト DCS Ver1.0: あり → なし")}},
     {"SecondCycleRegions",
      [] {
          return saves([](SaveBuilder& b) { b.headerByte(200, 1).headerByte(1000, 1).headerByte(300, 1); },
@@ -356,10 +424,42 @@ TEST(SaveDiffOrder, FollowsTheFormsFromTheMenuToTheOtherBytes) {
     EXPECT_EQ(fields,
               (QStringList{QStringLiteral("所持MAG"), QStringLiteral("月齢"),
                            QStringLiteral("所持アイテム 10"), QStringLiteral("人間 13（ヤマダ）ＬＥＶＥＬ"),
-                           QStringLiteral("COMP 4（ヌエ）ＬＥＶＥＬ"), QStringLiteral("ＣＯＭＰの並び"),
+                           QStringLiteral("ＣＯＭＰの並び"), QStringLiteral("COMP 4（ヌエ）ＬＥＶＥＬ"),
                            QStringLiteral("メンバーの再召喚 1"), QStringLiteral("由宇香昏倒"),
                            QStringLiteral("2週目の開始で初期化される領域（0xC4–0x443）"),
                            QStringLiteral("オートマップ"), QStringLiteral("その他のバイト 0x11")}));
+}
+
+// Every field of a record has a name of its own: a record that differs in every byte of its
+// fixed part (its magic count aside) gives no two lines of one name, and the parameter 魔力
+// and the affinity 魔力 are told apart.
+TEST(SaveDiffNames, EveryFieldOfARecordHasANameOfItsOwn) {
+    for (const bool demon : {false, true}) {
+        SCOPED_TRACE(demon ? "a demon" : "a human");
+        SaveBuilder a = base(Fill::Zero), b = base(Fill::Zero);
+        // One poke of the whole fixed part, its id (a human's, or a demon's in both) kept.
+        const auto fixedPart = [demon](char fill) {
+            QByteArray r(CharacterRecord::FixedSize, fill);
+            r.replace(0, 2, le16(demon ? 0x2020 : 2));
+            r[CharacterRecord::MagicCount.offset] = 0;
+            return r;
+        };
+        if (demon) {
+            a.compDemon(0, 0x2020).bytes(0, fixedPart('\0'));
+            b.compDemon(0, 0x2020).bytes(0, fixedPart('\x5A'));
+        } else {
+            b.human(1).bytes(0, fixedPart('\x5A'));
+        }
+        QStringList fields;
+        for (const SaveDifference& d : compared({a.build(), b.build()}))
+            fields << d.field;
+        ASSERT_FALSE(fields.isEmpty());
+        EXPECT_EQ(fields.removeDuplicates(), 0) << fields.join(u'\n').toStdString();
+        const QString who = demon ? QStringLiteral("COMP 1 ") : QStringLiteral("人間 2（ナルミ）");
+        EXPECT_TRUE(fields.contains(who + QStringLiteral("魔力"))) << fields.join(u"\n").toStdString();
+        EXPECT_TRUE(fields.contains(who + QStringLiteral("防相性 魔力"))) << fields.join(u"\n").toStdString();
+        EXPECT_TRUE(fields.contains(who + QStringLiteral("防相性 剣")));
+    }
 }
 
 TEST(SaveDiffLine, SaysTheFieldAndBothValuesOrHowARegionDiffers) {

@@ -7,9 +7,14 @@
 #include "SlotFiles.h"
 #include "UiTestKit.h"
 
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -26,12 +31,27 @@ struct OwnStore {
     QString before;
 };
 
+// The rows of one of the dialog's lists, a row's columns (those that show anything)
+// joined by an ideographic space.
 QStringList linesOf(QWidget* dialog, const char* list) {
     QStringList lines;
-    if (auto* l = control<QListWidget>(dialog, QString::fromLatin1(list)))
-        for (int i = 0; i < l->count(); ++i)
-            lines << l->item(i)->text();
+    if (auto* view = control<QAbstractItemView>(dialog, QString::fromLatin1(list))) {
+        const QAbstractItemModel* m = view->model();
+        for (int row = 0; row < m->rowCount(); ++row) {
+            QStringList columns;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (const QString text = m->index(row, c).data().toString(); !text.isEmpty())
+                    columns << text;
+            lines << columns.join(QChar(0x3000));
+        }
+    }
     return lines;
+}
+
+// The row the backup list has chosen; -1 for none.
+int chosenRow(QWidget* dialog) {
+    auto* view = control<QAbstractItemView>(dialog, QStringLiteral("ListBackup"));
+    return view && view->currentIndex().isValid() ? view->currentIndex().row() : -1;
 }
 
 // The slot list of a folder holding slot 3 only, with a backup of slot 3 that holds
@@ -105,7 +125,7 @@ TEST_F(SlotListBackups, NoWritesNothingAndTheDialogNamesItsControls) {
     QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
     ASSERT_NE(dialog, nullptr);
     expectNamedControls(dialog);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("バックアップからの復元"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("バックアップからの復元（save0003.dds）"));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()); // fixed size
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_LE(dialog->frameGeometry().width(), 1093);
@@ -171,13 +191,139 @@ TEST(EditMenuBackups, CloseGivesTheMenuBack) {
     QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(linesOf(dialog, "ListDiff"), QStringList{NoBackupsLine});
-    click(dialog, QStringLiteral("CommandRestore"));
-    EXPECT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_FALSE(control<QPushButton>(dialog, QStringLiteral("CommandRestore"))->isEnabled());
+    press(dialog, Qt::Key_Return);
+    EXPECT_TRUE(save.messages.shown.empty());
     EXPECT_TRUE(save.messages.asked.empty());
     press(dialog, Qt::Key_Escape);
     EXPECT_EQ(form(QStringLiteral("FormEditList")), menu);
     EXPECT_TRUE(eventually([&] { return menu->isActiveWindow(); }));
     EXPECT_EQ(save.bytes(), save.original);
+}
+
+// The window names the slot, lists each backup in aligned columns (Makka named as the edit
+// menu names it), and offers 復元 only for a backup that can be restored.
+TEST_F(SlotListBackups, TheWindowNamesTheSlotAndOffersOnlyWhatCanBeRestored) {
+    ASSERT_TRUE(store.of(path).keep(now.build(), QStringLiteral("所持マッカの改変"))); // equal to the save
+    clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
+    click(list, QStringLiteral("CommandBackup"));
+    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(
+        control<QLabel>(dialog, QStringLiteral("Label1"))->text().contains(QStringLiteral("save0003.dds")));
+    auto* backups = control<QTreeView>(dialog, QStringLiteral("ListBackup"));
+    ASSERT_NE(backups, nullptr);
+    EXPECT_TRUE(backups->uniformRowHeights());
+    QStringList heads;
+    for (int c = 0; c < backups->model()->columnCount(); ++c)
+        heads << backups->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(heads, BackupColumnNames);
+    EXPECT_TRUE(heads.contains(QStringLiteral("マッカ")));
+    ASSERT_EQ(backups->model()->rowCount(), 2);
+    // Each summary part in its own column: the MAG of both rows, right-aligned, end at one x.
+    const int mag = int(BackupColumnNames.indexOf(QStringLiteral("MAG")));
+    EXPECT_EQ(backups->model()->index(0, mag).data().toString(), QStringLiteral("5678"));
+    EXPECT_EQ(backups->model()->index(1, mag).data().toString(), QStringLiteral("10"));
+    EXPECT_EQ(backups->visualRect(backups->model()->index(0, mag)).right(),
+              backups->visualRect(backups->model()->index(1, mag)).right());
+    EXPECT_EQ(Qt::Alignment(backups->model()->index(1, mag).data(Qt::TextAlignmentRole).toInt()) &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    for (const QString& row : linesOf(dialog, "ListBackup"))
+        EXPECT_FALSE(row.contains(QStringLiteral("Makka"))) << row.toStdString();
+
+    auto* restore = control<QPushButton>(dialog, QStringLiteral("CommandRestore"));
+    EXPECT_EQ(chosenRow(dialog), 0);
+    EXPECT_FALSE(restore->isEnabled()); // the newest equals the save
+    backups->setFocus();
+    press(dialog, Qt::Key_Down);
+    EXPECT_EQ(chosenRow(dialog), 1);
+    EXPECT_TRUE(restore->isEnabled());
+    // A damaged backup is no choice either.
+    const std::vector<BackupEntry> entries = store.of(path).list();
+    writeFile(store.of(path).folder() + u'/' + entries[1].file, QByteArray("damaged"));
+    press(dialog, Qt::Key_Up);
+    press(dialog, Qt::Key_Down);
+    EXPECT_FALSE(restore->isEnabled());
+    EXPECT_TRUE(linesOf(dialog, "ListBackup")[1].contains(QStringLiteral("【壊れています】")));
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+// The differences lie in a view that lays out only the lines it shows.
+TEST_F(SlotListBackups, TheDifferencesAreRowsOfOneSize) {
+    clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
+    click(list, QStringLiteral("CommandBackup"));
+    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    ASSERT_NE(dialog, nullptr);
+    auto* lines = control<QListView>(dialog, QStringLiteral("ListDiff"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->uniformItemSizes());
+    const QStringList shown = linesOf(dialog, "ListDiff");
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_TRUE(shown.contains(QStringLiteral("所持MAG: 5678 → 10"))) << shown.join(u'\n').toStdString();
+    // The longest line is not cut to the first one's width.
+    int longest = 0;
+    for (int row = 0; row < shown.size(); ++row)
+        longest = std::max(longest, lines->fontMetrics().horizontalAdvance(shown[row]));
+    EXPECT_GE(lines->visualRect(lines->model()->index(0, 0)).width(), longest);
+}
+
+// After a restore the game refused (it saved meanwhile), the backup the user chose stays
+// chosen, not the newest; pressing 復元 again asks about that same one.
+TEST_F(SlotListBackups, ARefusedRestoreKeepsTheChosenBackup) {
+    SaveBuilder older;
+    older.player(QStringLiteral("ミナミ"), 3, QStringLiteral("シナガワ"));
+    ASSERT_TRUE(store.of(path).keep(older.build(), QStringLiteral("所持マッカの改変")));
+    clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
+    click(list, QStringLiteral("CommandBackup"));
+    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    ASSERT_NE(dialog, nullptr);
+    auto* backups = control<QTreeView>(dialog, QStringLiteral("ListBackup"));
+    backups->setFocus();
+    press(dialog, Qt::Key_Down); // the older one: アキラ
+    ASSERT_EQ(chosenRow(dialog), 1);
+
+    SaveBuilder game;
+    game.player(QStringLiteral("ナオヤ"), 43, QStringLiteral("チュウオウ"));
+    game.writeTo(path); // the game saves meanwhile
+    click(dialog, QStringLiteral("CommandRestore"));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(readFile(path), game.build());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(chosenRow(dialog), 1);
+    EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("ナオヤ → アキラ")))
+        << linesOf(dialog, "ListDiff").join(u'\n').toStdString();
+
+    click(dialog, QStringLiteral("CommandRestore"));
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(readFile(path), backup.build());
+}
+
+// A slot whose save was deleted lists its backups, and a restore makes the save anew
+// from the chosen one, with the mode a new file of the user gets.
+TEST_F(SlotListBackups, ADeletedSaveIsMadeAnewFromItsBackup) {
+    ASSERT_TRUE(QFile::remove(path)); // while the slot list shows it
+    clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
+    click(list, QStringLiteral("CommandBackup"));
+    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(linesOf(dialog, "ListBackup").size(), 1);
+    EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("ありません")));
+    ASSERT_TRUE(control<QPushButton>(dialog, QStringLiteral("CommandRestore"))->isEnabled());
+    click(dialog, QStringLiteral("CommandRestore"));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].contains(QStringLiteral("はありません")))
+        << messages.asked[0].toStdString();
+    EXPECT_EQ(readFile(path), backup.build());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, CreatedMessage);
+    // Read again, it equals the save there is now.
+    EXPECT_FALSE(control<QPushButton>(dialog, QStringLiteral("CommandRestore"))->isEnabled());
+    press(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] {
+        return control<QListWidget>(list, QStringLiteral("ListLoadList"))->item(3)->text() ==
+               QStringLiteral("アキラ");
+    }));
 }
 
 } // namespace

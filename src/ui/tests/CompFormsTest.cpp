@@ -234,6 +234,39 @@ TEST(FormDDS, ExportThenImportThroughTheFileDialogAndBackToTheMenu) {
     EXPECT_EQ(session().spellFolder, QDir(save.folder).absolutePath());
 }
 
+// A refused import leaves the dialog open for another file, the save as it was; an export
+// closes it back to the manager, whose save it left alone.
+TEST(FormDDSFile, ARefusedImportStaysAndAnExportGoesBackToTheManager) {
+    GuiSave save(compSave());
+    session().spellFolder.clear();
+    writeFile(save.file(QStringLiteral("bad.bin")), QByteArray(10, '\0'));
+    QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");
+    ASSERT_NE(dds, nullptr);
+    auto* list = control<QListWidget>(dds, "List1");
+    clickRow(list, 5);
+    click(dds, "Command4");
+    QWidget* dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    control<QLineEdit>(dialog, "Text1")->setText(QStringLiteral("bad.bin"));
+    click(dialog, "Command3");
+    ASSERT_EQ(save.messages.shown.size(), 1u);
+    EXPECT_EQ(save.messages.shown[0].first,
+              QStringLiteral("このファイルは書き出された召還呪文ではありません"));
+    EXPECT_EQ(form("FormDDSFile"), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(save.bytes(), save.original);
+    click(dialog, "Command2");
+
+    clickRow(list, 0);
+    click(dds, "Command3");
+    dialog = form("FormDDSFile");
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Command1");
+    EXPECT_EQ(form("FormDDSFile"), nullptr);
+    EXPECT_EQ(visibleForms(), QStringList{"FormDDS"});
+    EXPECT_EQ(save.bytes(), save.original);
+}
+
 TEST(FormDDS, AHumanSpellAndTheReSummonListAreWrittenInPlace) {
     GuiSave save(compSave().resummon({0, -1, -1, -1, -1, -1}));
     QWidget* dds = save.openFromMenu("CommandDDS", "FormDDS");

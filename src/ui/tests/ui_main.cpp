@@ -5,6 +5,7 @@
 #include "FormKit.h"
 #include "Navigation.h"
 #include "QtTexts.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 // Every test starts with the pointer in the screen's corner, where no window opens (they
@@ -29,6 +31,21 @@ class ParkThePointer : public ::testing::EmptyTestEventListener {
         static_cast<void>(QTest::qWaitFor([&] { return QCursor::pos() == corner; }, 5000));
         QApplication::processEvents();
     }
+};
+
+// Every test keeps its settings in a folder of its own, which goes with the test: no test
+// reads what another remembered, and none writes the user's settings.
+class FreshSettings : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        folder_ = std::make_unique<QTemporaryDir>();
+        yk::useSettingsFile(
+            folder_->filePath(QStringLiteral("yomikado-save-editor/yomikado-save-editor.ini")));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        yk::useSettingsFile({});
+        folder_.reset();
+    }
+    std::unique_ptr<QTemporaryDir> folder_;
 };
 } // namespace
 
@@ -50,5 +67,6 @@ int main(int argc, char** argv) {
     yk::ui::useBackups(backups.path());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ParkThePointer);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     return RUN_ALL_TESTS();
 }

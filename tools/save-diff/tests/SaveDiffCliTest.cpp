@@ -33,8 +33,11 @@ struct Ran {
     QString out, err;
 };
 
-Ran run(const QStringList& arguments) {
+// Run in folder (the test's own), where a case may name its files relative to it.
+Ran run(const QStringList& arguments, const QString& folder = QString()) {
     QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
     p.start(QStringLiteral(YK_SAVE_DIFF_EXE), arguments);
     EXPECT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -122,7 +125,7 @@ const CliCase Cases[] = {
     {"HelpPrintsTheUse",
      [](const QString&) { return QStringList{QStringLiteral("--help")}; },
      0,
-     QStringLiteral("使い方: yomikado-save-diff A B\nUsage:  yomikado-save-diff A B\n"),
+     QStringLiteral("使い方: yomikado-save-diff [--] A B\nUsage:  yomikado-save-diff [--] A B\n"),
      true,
      {}},
     {"OneFileIsNoUse",
@@ -130,7 +133,7 @@ const CliCase Cases[] = {
      2,
      {},
      false,
-     {QStringLiteral("使い方: yomikado-save-diff A B")}},
+     {QStringLiteral("usage: yomikado-save-diff [--] A B")}},
     {"AnUnknownOptionIsNoUse",
      [](const QString& folder) {
          return QStringList{QStringLiteral("-q"), folder + QStringLiteral("a.dds"),
@@ -139,7 +142,42 @@ const CliCase Cases[] = {
      2,
      {},
      false,
-     {QStringLiteral("使い方: yomikado-save-diff A B")}},
+     {QStringLiteral("usage: yomikado-save-diff [--] A B")}},
+    {"VersionPrintsTheVersion",
+     [](const QString&) { return QStringList{QStringLiteral("--version")}; },
+     0,
+     QStringLiteral("yomikado-save-diff ") + QString::fromLatin1(YK_VERSION) + u'\n',
+     false,
+     {}},
+    {"DoubleDashEndsTheOptions",
+     [](const QString& folder) {
+         named().mag(1).writeTo(folder + QStringLiteral("-a.dds"));
+         named().mag(2).writeTo(folder + QStringLiteral("--version"));
+         // Relative names, as a shell passes them, so that each starts with "-".
+         return QStringList{QStringLiteral("--"), QStringLiteral("-a.dds"), QStringLiteral("--version")};
+     },
+     1,
+     QStringLiteral("所持MAG: 1 → 2\n"),
+     false,
+     {}},
+    {"AnOptionAfterTheFilesIsStillAnOption",
+     [](const QString& folder) {
+         return QStringList{folder + QStringLiteral("a.dds"), folder + QStringLiteral("b.dds"),
+                            QStringLiteral("--quiet")};
+     },
+     2,
+     {},
+     false,
+     {QStringLiteral("--quiet"), QStringLiteral("usage: yomikado-save-diff [--] A B")}},
+    {"ThreeFilesAreNoUse",
+     [](const QString& folder) {
+         return QStringList{QStringLiteral("--"), folder + QStringLiteral("a.dds"),
+                            folder + QStringLiteral("b.dds"), QStringLiteral("-h")};
+     },
+     2,
+     {},
+     false,
+     {QStringLiteral("3 個"), QStringLiteral("usage: yomikado-save-diff [--] A B")}},
 };
 
 class SaveDiffCli : public testing::TestWithParam<CliCase> {};
@@ -148,7 +186,7 @@ TEST_P(SaveDiffCli, PrintsAndExitsAsCmpDoes) {
     const CliCase& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Ran r = run(c.arguments(dir.path() + u'/'));
+    const Ran r = run(c.arguments(dir.path() + u'/'), dir.path());
     EXPECT_EQ(r.exitCode, c.exitCode);
     if (c.outStart) {
         EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
@@ -200,6 +238,21 @@ TEST(SaveDiffCliNames, OpensFilesWhoseNamesAreNotUtf8) {
     ::rmdir(folder.constData());
 }
 #endif
+
+// A misuse gets its reason and one line of use on standard error, not the whole help.
+TEST(SaveDiffCliMisuse, GetsOneUsageLineNotTheHelp) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("-x")},
+          QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}) {
+        const Ran r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, QString());
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << r.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("yomikado-save-diff: "))) << r.err.toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("--help"))) << r.err.toStdString();
+    }
+}
 
 } // namespace
 } // namespace yk
