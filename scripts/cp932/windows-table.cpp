@@ -42,7 +42,8 @@ long decoded(const char* bytes, int n) {
 long encoded(wchar_t unit) {
     char out[4];
     BOOL usedDefault = FALSE;
-    const int k = WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, &unit, 1, out, 4, nullptr, &usedDefault);
+    const int k =
+        WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, &unit, 1, out, 4, nullptr, &usedDefault);
     if (k <= 0 || usedDefault)
         return None;
     return k == 1 ? long(BYTE(out[0])) : (long(BYTE(out[0])) << 8) | BYTE(out[1]);
