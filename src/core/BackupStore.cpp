@@ -94,7 +94,8 @@ QString installFolderKey(const QString& savePath) {
     const QString folder = QFileInfo(savePath).absolutePath();
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     const QString path = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
-    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
+    // The path's bytes as the system names it: two folders whose names are not UTF-8 stay apart.
+    const QByteArray hash = QCryptographicHash::hash(systemName(path), QCryptographicHash::Sha256).toHex();
     return fileSafe(QFileInfo(path).fileName()) + u'-' + QString::fromLatin1(hash.left(8));
 }
 
