@@ -82,6 +82,19 @@ QString fileSafe(QString name) {
     for (QChar& c : name)
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
             c = u'_';
+    // A byte of a name that is not UTF-8 comes as a lone surrogate, which no folder name
+    // can hold: it is spelt as its hexadecimal code, so two such names stay apart.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool paired = (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ||
+                            (c.isLowSurrogate() && i > 0 && name[i - 1].isHighSurrogate());
+        if (c.isSurrogate() && !paired) {
+            const QString code =
+                u'%' + QString::number(c.unicode() & 0xFF, 16).toUpper().rightJustified(2, u'0');
+            name.replace(i, 1, code);
+            i += code.size() - 1;
+        }
+    }
     name = name.trimmed();
     while (name.endsWith(u'.'))
         name.chop(1);

@@ -4,6 +4,7 @@
 // change is refused (nothing written), 2 on an error (message on standard error).
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
+#include "FileLayer.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
 #include "SaveFields.h"
@@ -265,31 +266,16 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
     return Done;
 }
 
-// Names are handed to the file system in UTF-8, so a name of other bytes (a folder
-// unpacked in code page 932, say) would be read as another name and reported missing. It
-// is named for what it is instead. (On Windows the system hands every name over whole.)
-std::optional<QString> nameNotUtf8(int argc, char** argv) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-#else
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < argc && i < args.size(); ++i)
-        if (QFile::encodeName(args[i]) != QByteArray(argv[i]))
-            return args[i];
-#endif
-    return std::nullopt;
-}
+// The save's name reaches the system through the file layer byte for byte, whatever its
+// bytes; a JSON file is read and written through Qt, which hands names over in UTF-8, so
+// a JSON name of other bytes (a folder unpacked in code page 932, say) would be another
+// name. It is named for what it is instead. (On Windows every name passes whole.)
+bool notUtf8(const QString& path) { return QFile::encodeName(path) != yk::systemName(path); }
 
 int run(int argc, char** argv) {
-    if (const auto name = nameNotUtf8(argc, argv))
-        return fail(Trouble,
-                    QStringLiteral("「%1」は UTF-8 の名前ではないため読めません（読めない文字を � で示して"
-                                   "います）。ファイルやフォルダの名前を UTF-8 に変えてください。")
-                        .arg(*name));
     Options o;
     bool options = true;
-    for (const QString& a : QCoreApplication::arguments().mid(1)) {
+    for (const QString& a : yk::programArguments(argc, argv)) {
         if (options && a == QStringLiteral("--")) {
             options = false;
         } else if (options && (a == QStringLiteral("--help") || a == QStringLiteral("-h"))) {
@@ -325,6 +311,14 @@ int run(int argc, char** argv) {
         return usage();
     if (command == QStringLiteral("keys"))
         return runKeys();
+    const bool hasJson =
+        (command == QStringLiteral("export") && n == 2) || command == QStringLiteral("import");
+    if (hasJson && o.args[1] != QStringLiteral("-") && notUtf8(o.args[1]))
+        return fail(
+            Trouble,
+            QStringLiteral("「%1」は UTF-8 の名前ではないため、JSON ファイルとして使えません（読めない文字を "
+                           "� で示しています）。UTF-8 の名前を付けてください。")
+                .arg(QString::fromUtf8(yk::systemName(o.args[1]))));
     try {
         Target target(o.args.first(), command, o.noBackup);
         const yk::ToolSave save = yk::readToolSave(target.ref);

@@ -1,6 +1,7 @@
 // yomikado-save-tool as a shell runs it: what it prints on each stream, how it exits, what
 // it leaves in the save and in the backup store (a data folder of the test's own).
 #include "BackupStore.h"
+#include "FileLayer.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
 
@@ -560,7 +561,10 @@ TEST(SaveToolCliLinks, ARebuildThroughALinkKeepsTheLinkAndTheMode) {
 
 // A name that is no UTF-8 (a folder unpacked in code page 932) is said to be so, not
 // reported missing while it is there; nothing is written.
-TEST(SaveToolCliNames, ANameThatIsNotUtf8IsNamedAsSuch) {
+// A save whose name is not UTF-8 (a folder unpacked in code page 932, say) is read and
+// written as any other; a JSON file of such a name, which goes through Qt, is named for
+// what it is and nothing is written.
+TEST(SaveToolCliNames, ASaveNameThatIsNotUtf8WorksAndAJsonOneIsNamedAsSuch) {
     Folder f;
     const QByteArray raw = QFile::encodeName(f.dir.path()) + "/save\x83\x5a.dds";
     const QByteArray bytes = readFile(f.save);
@@ -568,18 +572,38 @@ TEST(SaveToolCliNames, ANameThatIsNotUtf8IsNamedAsSuch) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
     ::close(fd);
-    // A shell hands the name over as its bytes.
+    // A shell hands the names over as their bytes.
     writeFile(f.file(QStringLiteral("name")), raw);
-    QProcess p;
-    p.setProcessEnvironment(f.environment());
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" set \"$(cat \"$1\")\" mag=7"),
-             QStringLiteral(YK_SAVE_TOOL_EXE), f.file(QStringLiteral("name"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
-    EXPECT_EQ(f.backups(), 0);
+    writeFile(f.file(QStringLiteral("json")), raw + ".json");
+    const auto run = [&](const QString& script) {
+        QProcess p;
+        p.setProcessEnvironment(f.environment());
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(YK_SAVE_TOOL_EXE),
+                                            f.file(QStringLiteral("name")), f.file(QStringLiteral("json"))});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const auto readRaw = [&] {
+        QFile file;
+        const int rfd = ::open(raw.constData(), O_RDONLY);
+        EXPECT_GE(rfd, 0);
+        EXPECT_TRUE(file.open(rfd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        return file.readAll();
+    };
+
+    const auto [set, setErr] = run(QStringLiteral("exec \"$0\" set \"$(cat \"$1\")\" mag=7"));
+    EXPECT_EQ(set, 0) << setErr.toStdString();
+    EXPECT_NE(readRaw(), bytes);
+    const BackupStore store(f.data + QStringLiteral("/yomikado-save-editor/backups"), nameFromSystem(raw));
+    EXPECT_EQ(store.list().size(), 1u);
+
+    const QByteArray written = readRaw();
+    const auto [exp, expErr] = run(QStringLiteral("exec \"$0\" export \"$(cat \"$1\")\" \"$(cat \"$2\")\""));
+    EXPECT_EQ(exp, 2);
+    EXPECT_TRUE(expErr.contains(QStringLiteral("UTF-8"))) << expErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(raw + ".json")));
+    EXPECT_EQ(readRaw(), written);
+    EXPECT_EQ(store.list().size(), 1u);
     ::unlink(raw.constData());
 }
 #endif
