@@ -143,7 +143,8 @@ stage=$build/$name
 package() {
   rm -rf "$stage" "$dist/$name.zip"
   mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses" "$dist"
-  cp "$build/app/yomikado-save-editor.exe" "$build/tools/save-tool/yomikado-save-tool.exe" "$stage/"
+  cp "$build/app/yomikado-save-editor.exe" "$build/tools/save-tool/yomikado-save-tool.exe" \
+    "$build/tools/save-diff/yomikado-save-diff.exe" "$stage/"
   cp tools/save-tool/yomikado-save.schema.json "$stage/"
   cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
   cp "$gcc_dlls"/{libstdc++-6,libgcc_s_seh-1}.dll "$pthread_dlls/libwinpthread-1.dll" "$stage/"
@@ -173,17 +174,18 @@ start_up() {
   unzip -q "$dist/$name.zip" -d "$dir"
   # What the player reads and what the program loads besides Qt's DLLs.
   for f in README.txt translations/qtbase_ja.qm licenses/yomikado-save-editor.txt demo/Mapdata.ams \
-    yomikado-save-tool.exe yomikado-save.schema.json; do
+    yomikado-save-tool.exe yomikado-save.schema.json yomikado-save-diff.exe; do
     [ -s "$dir/$name/$f" ] || { echo "the zip lacks $f"; rm -rf "$dir"; return 1; }
   done
   # Wine's desktop process ends when the display goes.
   (cd "$dir/$name" && YK_WINE_BARE=1 YK_WINEPREFIX=$desktop_prefix \
     xvfb-run -a -s '-screen 0 1280x1024x24' timeout 300 "$build/wine-run" ./yomikado-save-editor.exe \
     --quit-after-show) || rc=$?
-  # The command-line tool runs on the DLLs beside it.
-  if [ $rc -eq 0 ]; then
-    (cd "$dir/$name" && YK_WINE_BARE=1 "$build/wine-run" ./yomikado-save-tool.exe --help >/dev/null) || rc=$?
-  fi
+  # The command-line tools run on the DLLs beside them.
+  for tool in yomikado-save-tool yomikado-save-diff; do
+    [ $rc -eq 0 ] || break
+    (cd "$dir/$name" && YK_WINE_BARE=1 "$build/wine-run" ./$tool.exe --help >/dev/null) || rc=$?
+  done
   rm -rf "$dir"
   return $rc
 }

@@ -5,6 +5,7 @@
 #include "SaveLayout.h"
 #include "Session.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace yk {
@@ -15,6 +16,9 @@ class SaveAccess;
 // position lies past the end of the file (a truncated or foreign file); `layout` is then
 // left as it was.
 MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout);
+// The same over a save held in memory: a position past its end is a save cut short, a
+// SaveError (Format) that names the save by `name`.
+MenuSummary walkSaveBytes(const QByteArray& bytes, SaveLayout& layout, const QString& name);
 
 // Opens the save, walks it into the session's layout, records the file's stamp as the
 // one the save is held to (where save has a place for it) and closes it again.

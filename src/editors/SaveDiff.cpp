@@ -6,7 +6,7 @@
 #include "Cp932.h"
 #include "Dds.h"
 #include "Item.h"
-#include "LayoutWalkSteps.h"
+#include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "Mahou.h"
 #include "Map.h"
@@ -72,26 +72,6 @@ QString hexBytes(const QByteArray& bytes, std::int64_t at, std::int64_t n) {
     return text;
 }
 
-// A read past the end of a save held in memory: the save is cut short.
-struct CutShort {};
-
-// Reads a save held in memory for the walk.
-class BytesReader {
-public:
-    explicit BytesReader(const QByteArray& bytes) : bytes_(bytes) {}
-    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(read(at, Width::Byte)); }
-    std::int16_t readWord(std::int64_t at) const { return std::int16_t(read(at, Width::Word)); }
-    std::int32_t readLong(std::int64_t at) const { return std::int32_t(read(at, Width::Long)); }
-
-private:
-    std::int64_t read(std::int64_t at, Width width) const {
-        if (at < 0 || at + std::int64_t(width) > bytes_.size())
-            throw CutShort{};
-        return fromLittleEndian(bytes_, at, width);
-    }
-    const QByteArray& bytes_;
-};
-
 // A save in memory and where its parts lie.
 struct Save {
     const QByteArray& bytes;
@@ -133,9 +113,8 @@ Save walkSave(const QByteArray& bytes, const QString& name) {
                           .arg(LargestSaveSize));
     Save s{bytes, {}};
     try {
-        BytesReader reader(bytes);
-        walkLayout(reader, s.layout);
-    } catch (const CutShort&) {
+        walkSaveBytes(bytes, s.layout, name);
+    } catch (const SaveError&) { // cut short
         throw refused(QStringLiteral("途中で切れているか、このゲームのセーブファイルではありません"
                                      "（%1 バイトしかなく、記録の並びの途中で終わっています）。")
                           .arg(bytes.size()));

@@ -6,7 +6,6 @@
 #include "FileErrorTexts.h"
 #include "Item.h"
 #include "LayoutWalk.h"
-#include "LayoutWalkSteps.h"
 #include "MagMakkaMoon.h"
 #include "Mahou.h"
 #include "Map.h"
@@ -33,29 +32,9 @@ namespace {
 
 using namespace CharacterRecord;
 
-// Reads a save held in memory for the walk; a read past its end is a save cut short.
-class BytesReader {
-public:
-    BytesReader(const QByteArray& bytes, const QString& name) : bytes_(bytes), name_(name) {}
-    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(read(at, Width::Byte)); }
-    std::int16_t readWord(std::int64_t at) const { return std::int16_t(read(at, Width::Word)); }
-    std::int32_t readLong(std::int64_t at) const { return std::int32_t(read(at, Width::Long)); }
-
-private:
-    std::int64_t read(std::int64_t at, Width width) const {
-        if (at < 0 || at + std::int64_t(width) > bytes_.size())
-            throw SaveError(SaveError::Kind::Format,
-                            QStringLiteral("セーブファイル「%1」が途中で終わっています。").arg(name_));
-        return fromLittleEndian(bytes_, at, width);
-    }
-    const QByteArray& bytes_;
-    QString name_;
-};
-
 SaveLayout walkBytes(const QByteArray& bytes, const QString& name = QStringLiteral("JSON")) {
     SaveLayout layout;
-    BytesReader reader(bytes, name);
-    walkLayout(reader, layout);
+    walkSaveBytes(bytes, layout, name);
     return layout;
 }
 
@@ -711,6 +690,12 @@ std::optional<Refusal> setFields(QByteArray& bytes,
             changes.push_back({index, {0, name}});
             continue;
         }
+        // A list's value as show prints it, "(値 0x09)" for a byte of no entry, is what it is.
+        if (f->kind == FieldKind::List && value.trimmed() == fieldText(*f, work))
+            continue;
+        // A demon's slot changes with its id; set to what it holds, it changes nothing.
+        if (f->kind == FieldKind::SlotId && f->demon && parseText(*f, value) == shownValue(*f, work))
+            continue;
         if (f->kind == FieldKind::SlotId && f->demon)
             return Refusal{QStringLiteral("「%1」には仲魔がいます。仲魔の固有番号は comp[%2].id で変えます。")
                                .arg(key, key.mid(5, key.indexOf(u']') - 5))};

@@ -5,7 +5,7 @@
 // changes nothing; the save's own export gives the save back byte for byte.
 #include "FuzzKit.h"
 #include "ImportBase.h"
-#include "LayoutWalkSteps.h"
+#include "LayoutWalk.h"
 #include "SaveDiff.h"
 #include "SaveFields.h"
 
@@ -17,23 +17,9 @@ using namespace yk::fuzz;
 
 namespace {
 
-struct Reader {
-    const QByteArray& b;
-    std::uint8_t readByte(std::int64_t at) const {
-        return std::uint8_t(fromLittleEndian(b, at, Width::Byte));
-    }
-    std::int16_t readWord(std::int64_t at) const {
-        return std::int16_t(fromLittleEndian(b, at, Width::Word));
-    }
-    std::int32_t readLong(std::int64_t at) const {
-        return std::int32_t(fromLittleEndian(b, at, Width::Long));
-    }
-};
-
 SaveLayout walked(const QByteArray& bytes) {
     SaveLayout layout;
-    Reader r{bytes};
-    walkLayout(r, layout);
+    walkSaveBytes(bytes, layout, QStringLiteral("fuzz"));
     return layout;
 }
 

@@ -4,7 +4,7 @@
 // Usage: yk-fuzz-seeds <folder>
 #include "FaultByte.h"
 #include "ImportBase.h"
-#include "LayoutWalkSteps.h"
+#include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "SaveFields.h"
 
@@ -283,20 +283,9 @@ Seeds cp932Inputs() {
 // JSON texts for the import: the base save's own export, edited in a field, in a name's
 // text and in a run, with a layout it cannot make, and damaged ones.
 Seeds imports() {
-    struct Reader {
-        const QByteArray& b;
-        std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(b[qsizetype(at)]); }
-        std::int16_t readWord(std::int64_t at) const {
-            return std::int16_t(yk::fromLittleEndian(b, at, yk::Width::Word));
-        }
-        std::int32_t readLong(std::int64_t at) const {
-            return std::int32_t(yk::fromLittleEndian(b, at, yk::Width::Long));
-        }
-    };
     const QByteArray save = yk::fuzz::importBase();
     yk::SaveLayout layout;
-    Reader reader{save};
-    yk::walkLayout(reader, layout);
+    yk::walkSaveBytes(save, layout, QStringLiteral("seed"));
     const QByteArray text = yk::exportText(save, layout);
     const auto replaced = [&](const char* from, const char* to) {
         return QByteArray(text).replace(from, to);

@@ -113,6 +113,14 @@ struct Target {
     }
 };
 
+// What standard output was given is part of a command's result: a listing or an export
+// that did not reach it in full (a full disk, a failed device) is no success.
+int withOutputChecked(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    return fail(Trouble, QStringLiteral("標準出力に書き出せませんでした。出力は途中までです。"));
+}
+
 int runShow(const Options& o, const yk::ToolSave& save) {
     const auto fields = yk::saveFields(save.bytes, save.layout);
     if (o.json) {
@@ -257,11 +265,28 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
     return Done;
 }
 
-} // namespace
+// Names are handed to the file system in UTF-8, so a name of other bytes (a folder
+// unpacked in code page 932, say) would be read as another name and reported missing. It
+// is named for what it is instead. (On Windows the system hands every name over whole.)
+std::optional<QString> nameNotUtf8(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#else
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < argc && i < args.size(); ++i)
+        if (QFile::encodeName(args[i]) != QByteArray(argv[i]))
+            return args[i];
+#endif
+    return std::nullopt;
+}
 
-int main(int argc, char** argv) {
-    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
-    const QCoreApplication app(argc, argv);
+int run(int argc, char** argv) {
+    if (const auto name = nameNotUtf8(argc, argv))
+        return fail(Trouble,
+                    QStringLiteral("「%1」は UTF-8 の名前ではないため読めません（読めない文字を � で示して"
+                                   "います）。ファイルやフォルダの名前を UTF-8 に変えてください。")
+                        .arg(*name));
     Options o;
     bool options = true;
     for (const QString& a : QCoreApplication::arguments().mid(1)) {
@@ -322,4 +347,12 @@ int main(int argc, char** argv) {
     } catch (...) {
         return fail(Trouble, yk::failureText(std::current_exception()));
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
+    const QCoreApplication app(argc, argv);
+    return withOutputChecked(run(argc, argv));
 }

@@ -6,7 +6,7 @@
 #include "Cp932.h"
 #include "Dds.h"
 #include "Item.h"
-#include "LayoutWalkSteps.h"
+#include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "Map.h"
 #include "NamedRows.h"
@@ -30,22 +30,9 @@ namespace {
 using fixture::RowName;
 using fixture::SaveBuilder;
 
-struct Walker {
-    const QByteArray& b;
-    std::uint8_t readByte(std::int64_t at) const {
-        return std::uint8_t(fromLittleEndian(b, at, Width::Byte));
-    }
-    std::int16_t readWord(std::int64_t at) const {
-        return std::int16_t(fromLittleEndian(b, at, Width::Word));
-    }
-    std::int32_t readLong(std::int64_t at) const {
-        return std::int32_t(fromLittleEndian(b, at, Width::Long));
-    }
-};
 SaveLayout walk(const QByteArray& bytes) {
     SaveLayout layout;
-    Walker w{bytes};
-    walkLayout(w, layout);
+    walkSaveBytes(bytes, layout, QStringLiteral("test"));
     return layout;
 }
 
@@ -492,8 +479,20 @@ TEST(SetFields, AnUnchangedValueChangesNoByte) {
     const QByteArray before = rich().build();
     QByteArray bytes = before;
     ASSERT_FALSE(setFields(bytes, {{QStringLiteral("humans[0].level"), QStringLiteral("14")},
-                                   {QStringLiteral("moon"), QStringLiteral("6")}}));
+                                   {QStringLiteral("moon"), QStringLiteral("6")},
+                                   // A demon's slot as show prints it: what it is, no change of it.
+                                   {QStringLiteral("comp[0].slot"), QStringLiteral("120")}}));
     EXPECT_EQ(bytes, before);
+    // A list's byte of no entry, set back as show prints it.
+    QByteArray odd = rich().build();
+    const std::int64_t awakening = walk(odd).HumanBase[0] + CharacterRecord::Awakening.offset;
+    odd[qsizetype(awakening)] = 9;
+    const QByteArray oddBefore = odd;
+    const auto fields = saveFields(odd, walk(odd));
+    const auto f = findField(fields, odd, walk(odd), QStringLiteral("humans[0].awakening"));
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(setFields(odd, {{f->key, fieldText(*f, odd)}}));
+    EXPECT_EQ(odd, oddBefore);
 }
 
 QJsonObject edited(const QByteArray& bytes, const std::function<void(QJsonObject& fields)>& edit) {

@@ -16,6 +16,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace yk {
 namespace {
 
@@ -46,12 +51,15 @@ public:
         EXPECT_TRUE(dir.isValid());
         named().writeTo(save);
     }
-    Ran run(const QStringList& arguments) const {
-        QProcess p;
-
+    // The program's environment: its data folder is the test's own.
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    Ran run(const QStringList& arguments) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
         // What a case left as "stdin.json" goes through a pipe into the program's standard
         // input, more than a pipe holds at once.
@@ -549,7 +557,52 @@ TEST(SaveToolCliLinks, ARebuildThroughALinkKeepsTheLinkAndTheMode) {
     EXPECT_EQ(f.run({QStringLiteral("get"), link, QStringLiteral("humans[0].magic.count")}).out,
               QByteArray("5\n"));
 }
+
+// A name that is no UTF-8 (a folder unpacked in code page 932) is said to be so, not
+// reported missing while it is there; nothing is written.
+TEST(SaveToolCliNames, ANameThatIsNotUtf8IsNamedAsSuch) {
+    Folder f;
+    const QByteArray raw = QFile::encodeName(f.dir.path()) + "/save\x83\x5a.dds";
+    const QByteArray bytes = readFile(f.save);
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    // A shell hands the name over as its bytes.
+    writeFile(f.file(QStringLiteral("name")), raw);
+    QProcess p;
+    p.setProcessEnvironment(f.environment());
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" set \"$(cat \"$1\")\" mag=7"),
+             QStringLiteral(YK_SAVE_TOOL_EXE), f.file(QStringLiteral("name"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
+    EXPECT_EQ(f.backups(), 0);
+    ::unlink(raw.constData());
+}
 #endif
+
+// A listing or an export that does not reach standard output in full is an error, not a
+// success a script would go on from.
+TEST(SaveToolCliOutput, OutputThatCannotBeWrittenIsAnError) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no device that is always full";
+    Folder f;
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("export"), f.save}, QStringList{QStringLiteral("show"), f.save},
+          QStringList{QStringLiteral("keys")}}) {
+        QProcess p;
+        p.setProcessEnvironment(f.environment());
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(YK_SAVE_TOOL_EXE), arguments);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 2) << arguments.first().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("標準出力")))
+            << arguments.first().toStdString();
+    }
+}
 
 } // namespace
 } // namespace yk
