@@ -1,6 +1,7 @@
 # make run   — set up, build, write the demo install folder and start the editor there
 # make test  — set up, build and run every test (GUI tests on the offscreen platform)
 # make test-asan   — every test but the fuzz replay, built with AddressSanitizer and UBSan
+# make test-shuffled — the GUI tests in one process, shuffled anew SHUFFLED_REPEATS times, in that build
 # make fuzz-replay — the fuzz targets over their seed corpus, in that same build
 # make fuzz        — libFuzzer (clang) on each target for FUZZ_SECONDS; corpus in fuzz-corpus/
 # make test-x11     — the GUI tests once more on a virtual X server (Xvfb)
@@ -16,6 +17,8 @@ DEMO   := $(CURDIR)/demo
 # Parallel jobs of the build and the tests (the machine's cores unless said).
 JOBS   ?= $(shell nproc 2>/dev/null || echo 4)
 FUZZ_SECONDS ?= 60
+# A latent crash that one shuffled order in a hundred meets is met about once in five CI runs.
+SHUFFLED_REPEATS ?= 20
 FUZZ_TARGETS := walk editors rebuild characters convert cp932 spell
 FUZZ_CORPUS  := $(CURDIR)/fuzz-corpus
 LOGS   := build/logs
@@ -58,6 +61,12 @@ asan: deps
 # As quiet as make test; a failed test's output holds its sanitizer report.
 test-asan: asan
 	@$(TESTS) $(LOGS)/test-asan.log --preset asan -LE fuzz -j$(JOBS)
+
+# One process, one order after another (each one's seed stands in the output): what an
+# earlier test leaves behind (a window, a timer, a reading thread) meets every later one.
+.PHONY: test-shuffled
+test-shuffled: asan
+	@GTEST_REPEAT=$(SHUFFLED_REPEATS) $(TESTS) $(LOGS)/test-shuffled.log --preset asan -R '^ui_tests\.AllInOneProcessShuffled$$'
 
 fuzz-replay: asan
 	@$(TESTS) $(LOGS)/fuzz-replay.log --preset asan -L fuzz -j$(JOBS)

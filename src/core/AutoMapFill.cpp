@@ -85,7 +85,7 @@ void fillAutoMapIn(const SaveRef& ref, const SaveLayout& layout, const QByteArra
 
 void AutoMapFill() {
     Session& s = session();
-    fillAutoMapIn(s.save(), s.layout, readMapData(QDir::currentPath()));
+    fillAutoMapIn(s.save(), s.layout, readMapData(workingFolder()));
 }
 
 } // namespace yk

@@ -141,13 +141,6 @@ std::optional<BackupEntry> fromLine(const QByteArray& line) {
     return e;
 }
 
-QByteArray stateLine(std::int64_t seq, WriteState state) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("seq"), qint64(seq)},
-                                     {QStringLiteral("state"), QLatin1String(stateName(state))}})
-               .toJson(QJsonDocument::Compact) +
-           '\n';
-}
-
 QByteArray goneLine(std::int64_t seq) {
     return QJsonDocument(QJsonObject{{QStringLiteral("seq"), qint64(seq)}, {QStringLiteral("gone"), true}})
                .toJson(QJsonDocument::Compact) +
@@ -169,15 +162,9 @@ std::optional<IndexLine> parseIndexLine(const QByteArray& line) {
     l.entry.seq = integerOf(*o, "seq");
     if (l.entry.seq <= 0)
         return std::nullopt;
-    if (o->value(QStringLiteral("gone")).toBool()) {
-        l.kind = IndexLine::Kind::Gone;
-        return l;
-    }
-    const auto state = stateOf(o->value(QStringLiteral("state")).toString().trimmed());
-    if (!state)
+    if (!o->value(QStringLiteral("gone")).toBool())
         return std::nullopt;
-    l.kind = IndexLine::Kind::State;
-    l.entry.state = *state;
+    l.kind = IndexLine::Kind::Gone;
     return l;
 }
 

@@ -3,9 +3,9 @@
 // ("000012.rec", one JSON object), from which the slot's index can always be made anew,
 // and in the names of the files (the sequence number, the time, the leftover mark). The
 // index ("index.jsonl") is a log of these records, one line per change: a new record, a
-// record's write state, a record pruned. A record's line starts with its write state, in
-// a field of fixed width, so that marking the outcome of a write overwrites those bytes
-// alone and creates no file.
+// record pruned. A record's line starts with its write state, in a field of fixed width,
+// so that marking the outcome of a write overwrites those bytes of the record's file alone
+// and creates no file; the index may lag behind the records there.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -64,14 +64,13 @@ QByteArray stateField(WriteState state);
 // The record in a line, checked: the file it names is one of the store's own names.
 std::optional<BackupEntry> fromLine(const QByteArray& line);
 
-// The other lines of the index: a record's write state, and a record pruned.
-QByteArray stateLine(std::int64_t seq, WriteState state);
+// The other line of the index: a record pruned.
 QByteArray goneLine(std::int64_t seq);
 
 // What one line of the index says.
 struct IndexLine {
-    enum class Kind { Record, State, Gone } kind = Kind::Record;
-    BackupEntry entry; // the whole record, or its seq (and state)
+    enum class Kind { Record, Gone } kind = Kind::Record;
+    BackupEntry entry; // the whole record, or its seq
 };
 std::optional<IndexLine> parseIndexLine(const QByteArray& line);
 

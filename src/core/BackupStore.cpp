@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -93,7 +94,8 @@ QString installFolderKey(const QString& savePath) {
     const QString folder = QFileInfo(savePath).absolutePath();
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     const QString path = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
-    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
+    // The path's bytes as the system names it: two folders whose names are not UTF-8 stay apart.
+    const QByteArray hash = QCryptographicHash::hash(systemName(path), QCryptographicHash::Sha256).toHex();
     return fileSafe(QFileInfo(path).fileName()) + u'-' + QString::fromLatin1(hash.left(8));
 }
 
@@ -256,6 +258,21 @@ void markRecord(const QString& path, WriteState state) {
         head.startsWith("{\"state\":"))
         writeFully(fd, field.constData(), field.size(), record::StateFieldAt);
     ops.close(fd);
+}
+
+// The state the record at path says; Pending when it says none.
+WriteState recordState(const QString& path) {
+    FileOps& ops = fileOps();
+    const int fd = ops.openSave(path, OpenMode::Read);
+    if (fd < 0)
+        return WriteState::Pending;
+    QByteArray head(record::StateFieldAt + record::stateField(WriteState::Pending).size(), '\0');
+    const bool got = readFully(fd, head.data(), head.size(), 0) == head.size();
+    ops.close(fd);
+    for (const WriteState s : {WriteState::Written, WriteState::NotWritten})
+        if (got && head.startsWith("{\"state\":") && head.mid(record::StateFieldAt) == record::stateField(s))
+            return s;
+    return WriteState::Pending;
 }
 
 // The store's knowledge of one slot, kept for the session: the records, and how much of
@@ -510,10 +527,6 @@ private:
     void apply(const record::IndexLine& l) {
         switch (l.kind) {
         case record::IndexLine::Kind::Record: ix_.records[l.entry.seq] = l.entry; break;
-        case record::IndexLine::Kind::State:
-            if (const auto it = ix_.records.find(l.entry.seq); it != ix_.records.end())
-                it->second.state = l.entry.state;
-            break;
         case record::IndexLine::Kind::Gone: ix_.records.erase(l.entry.seq); break;
         }
     }
@@ -638,10 +651,10 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
     e.undoes = note.undoes;
     e.redoes = note.redoes;
     e.state = note.leftover ? WriteState::NotWritten : WriteState::Pending;
-    if (!note.result.isEmpty()) {
-        e.result = note.result == bytes ? e.sha256 : sha256Of(note.result);
-        lastResult = {note.result, e.result};
-    }
+    // The result's hash is made on another thread while the backup is written and synced.
+    std::future<QByteArray> result;
+    if (!note.result.isEmpty())
+        result = std::async(std::launch::async, [r = note.result] { return sha256Of(r); });
 
     Slot slot(folder_);
     // Equal content shares the newest backup's file, when that file is there and holds it;
@@ -676,6 +689,10 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
         if (!shared.isEmpty() && newestFile() != shared) {
             shared.clear(); // another editor's backup came in between
             writePart();
+        }
+        if (result.valid()) {
+            e.result = result.get();
+            lastResult = {note.result, e.result};
         }
         // The next seq, claimed by creating its record: a record already there means the
         // index missed it, and it is made anew from the records. A full store gives the
@@ -744,18 +761,16 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
 void markBackup(const BackupTicket& ticket, WriteState state) noexcept {
     if (!ticket || state == WriteState::Pending)
         return;
+    // The record alone says it, without the lock: nobody else writes a record's state. The
+    // index learns it when it is next written whole; until then a reading asks the record
+    // of every entry that the index calls pending.
     try {
         const std::lock_guard guard(storeMutex());
-        Slot slot(ticket.folder);
-        if (!slot.tryLock())
-            return;
-        slot.refresh();
-        markRecord(slot.path(record::recordFileName(ticket.seq)), state);
-        SlotIndex& ix = slot.index();
-        if (const auto it = ix.records.find(ticket.seq); it != ix.records.end()) {
-            it->second.state = state;
-            slot.append(record::stateLine(ticket.seq, state), 1);
-        }
+        markRecord(ticket.folder + u'/' + record::recordFileName(ticket.seq), state);
+        auto& indexes = slotIndexes();
+        if (const auto ix = indexes.find(ticket.folder); ix != indexes.end())
+            if (const auto it = ix->second.records.find(ticket.seq); it != ix->second.records.end())
+                it->second.state = state;
     } catch (...) {
         // the record stays Pending
     }
@@ -779,8 +794,11 @@ std::vector<BackupEntry> BackupStore::list() const {
     if (!slot.listsEveryRecord())
         slot.rebuild();
     std::vector<BackupEntry> entries;
-    for (const auto& [seq, e] : slot.index().records)
+    for (auto& [seq, e] : slot.index().records) {
+        if (e.state == WriteState::Pending)
+            e.state = recordState(slot.path(record::recordFileName(seq)));
         entries.push_back(e);
+    }
     std::reverse(entries.begin(), entries.end());
     for (BackupEntry& e : entries) {
         const QFileInfo f(slot.path(e.file));

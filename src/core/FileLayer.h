@@ -9,6 +9,7 @@
 // a POSIX error number or one of the layer's own numbers below; a layer for another
 // system translates its own codes into these.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace yk {
@@ -94,6 +95,9 @@ public:
     // Whether replaceAside is the layer's way to put a new file in a file's place: true
     // where the system can replace a file keeping the old one aside, but cannot swap two.
     virtual bool setsSaveAside() const = 0;
+    // Whether rename may put a file over one that is open: true on POSIX systems (the open
+    // file lives on without its name), false on Windows (the rename is refused).
+    virtual bool renamesOverOpenFiles() const = 0;
     virtual int remove(const QString& path) = 0;
     // Makes the latest changes of the names in folder durable.
     virtual int syncFolder(const QString& folder) = 0;
@@ -108,6 +112,29 @@ std::int64_t readFully(int fd, char* buf, std::int64_t n, std::int64_t at);
 // Writes all n bytes at offset `at`: n on success; otherwise the count written before the
 // failure, with errno set (EIO when the system gave no reason).
 std::int64_t writeFully(int fd, const char* buf, std::int64_t n, std::int64_t at);
+
+// Names as the system spells them. Where a name is bytes (POSIX), its bytes are read as
+// UTF-8, and each byte that is no part of valid UTF-8 becomes the code unit U+DC00 + byte
+// (a lone low surrogate, which no valid text holds): every name, a folder unpacked from an
+// archive in another code page's bytes too, comes into a QString and goes back to the
+// system byte for byte. Windows names are UTF-16 already and pass as they are.
+QString nameFromSystem(const QByteArray& bytes);
+QByteArray systemName(const QString& name);
+// The arguments a program was started with (argv[1] on), as paths for the file layer: on
+// POSIX through nameFromSystem, on Windows as the system passed them in UTF-16 (the
+// QCoreApplication must exist).
+QStringList programArguments(int argc, const char* const* argv);
+// The names of a folder's entries, unsorted, hidden ones included: its files, links and
+// special files, and with `folders` also its folders (never "." and ".."); empty when the
+// folder cannot be read.
+QStringList namesIn(const QString& folder, bool folders = false);
+// A path read through Qt's own file classes (the folder lists), which show each name that
+// is not UTF-8 with U+FFFD in place of its bytes, as the system names it: each such part is
+// the one entry of its folder that Qt shows so. A path Qt showed unchanged is returned as
+// it is.
+QString pathOnDisk(const QString& shown);
+// The process's working folder as the system names it.
+QString workingFolder();
 
 // The real file system's layer of the system the program was built for.
 FileOps& systemFileOps();

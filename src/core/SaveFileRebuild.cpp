@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SaveAccess.h"
 #include "SaveError.h"
+#include "SaveFileMap.h"
 #include "SaveReplace.h"
 #include "SlotFiles.h"
 #include "VirtualStore.h"
@@ -27,8 +28,22 @@ QString leftoverKeptNotice(const QString& name, const QString& kept, const QStri
              stored ? QStringLiteral("バックアップにも入れました（印：残っていたファイル）。") : QString());
 }
 
-bool sameFile(const FileInfo& a, const FileInfo& b) {
-    return a.device == b.device && a.id == b.id && a.size == b.size && a.mtimeNs == b.mtimeNs;
+// Whether a file may still be the save as the rebuild found it: the same size and time of
+// its last change. Its id is not asked: some file systems give a file another one when it
+// is renamed, and the bytes decide in the end.
+bool sameFile(const FileInfo& a, const FileInfo& b) { return a.size == b.size && a.mtimeNs == b.mtimeNs; }
+
+QString gameSaveKeptNotice(const QString& save, const QString& kept, bool sure, bool stored) {
+    return QStringLiteral(
+               "%1セーブファイル「%2」に書き込まれていたセーブを、消さずに「%3」という名前で残しました。%4"
+               "セーブファイル「%2」には、編集した内容が書き込まれています。")
+        .arg(sure ? QStringLiteral(
+                        "セーブファイル「%1」を置き換える直前に、ゲームがセーブファイルに書き込みました。")
+                        .arg(save)
+                  : QStringLiteral("置き換える直前のセーブファイル「%1」を確かめられなかったため、念のため、")
+                        .arg(save),
+             save, kept,
+             stored ? QStringLiteral("バックアップにも入れました（印：残っていたファイル）。") : QString());
 }
 } // namespace
 
@@ -58,7 +73,7 @@ SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
     // Whatever has a name the rebuild is about to use is moved out of the way, never opened
     // (a link planted there cannot redirect the write) and never removed.
     keepLeftover(tempPath_);
-    if (fileOps().setsSaveAside())
+    if (setsSaveAside())
         keepLeftover(asidePath_);
     fd_ = fileOps().createExclusive(tempPath_);
     if (fd_ < 0)
@@ -151,13 +166,96 @@ int SaveFileRebuild::isBasis(const QString& path) const {
     const int fd = fileOps().openSave(path, OpenMode::Read);
     if (fd < 0)
         return errno;
+    const int why = isBasisOpen(fd);
+    fileOps().close(fd);
+    return why;
+}
+
+int SaveFileRebuild::isBasisOpen(int fd) const {
+    FileInfo now;
+    if (fileOps().info(fd, now) != 0)
+        return errno;
+    if (!sameFile(now, save_))
+        return FileError::ChangedMeanwhile;
+    if (!basis_)
+        return 0;
     QByteArray bytes(basis_->size() + 1, '\0');
     const std::int64_t got = readFully(fd, bytes.data(), bytes.size(), 0);
-    const int err = errno;
-    fileOps().close(fd);
     if (got < 0)
-        return err;
+        return errno;
     return got == basis_->size() && bytes.left(got) == *basis_ ? 0 : FileError::ChangedMeanwhile;
+}
+
+// The save the new file replaced, held open across the rename, turned out not to be the
+// one the edit was made from (why: ChangedMeanwhile), or could not be looked at again: the
+// game wrote into it in the moment between the last check and the rename. Its bytes are
+// kept in a file of their own beside the save, and in the backups, and the user is told.
+void SaveFileRebuild::keepReplaced(int fd, int why) {
+    const QString save = displayName(ref_.path);
+    const auto tell = [&](const QString& text) {
+        if (ref_.notices)
+            ref_.notices->append(text);
+    };
+    const auto lost = [&](int err) {
+        tell(QStringLiteral(
+                 "セーブファイル「%1」は置き換えましたが、置き換える直前にゲームが書き込んだ可能性のある"
+                 "セーブを残せませんでした（%2）。")
+                 .arg(save, reasonText(err)));
+    };
+    FileInfo info;
+    if (fileOps().info(fd, info) != 0)
+        return lost(errno);
+    if (info.size > LargestSaveSize)
+        return lost(EFBIG);
+    QByteArray bytes(info.size, '\0');
+    if (const std::int64_t got = readFully(fd, bytes.data(), bytes.size(), 0); got < 0)
+        return lost(errno);
+    else
+        bytes.truncate(got);
+    const QString folder = QFileInfo(targetPath_).path();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept;
+    int out = -1;
+    for (int n = 1; n < 100 && out < 0; ++n) {
+        kept = withSeparator(folder) + keptLeftoverName(QFileInfo(targetPath_).fileName(), time, n);
+        out = fileOps().createExclusive(kept);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    const int created = out < 0 ? errno : 0;
+    bool written = false;
+    if (out >= 0) {
+        fileOps().keepAttributes(out, save_); // as the save was; a copy the user may not read is no loss
+        written =
+            writeFully(out, bytes.constData(), bytes.size(), 0) == bytes.size() && fileOps().sync(out) == 0;
+        const int err = errno;
+        written = fileOps().close(out) == 0 && written;
+        if (!written) {
+            fileOps().remove(kept);
+            errno = err;
+        } else {
+            fileOps().syncFolder(folder);
+            keptTo_ << QFileInfo(kept).fileName(); // the folder's listing gains it
+        }
+    }
+    bool stored = false;
+    if (ref_.backup && !ref_.backup->root.isEmpty()) {
+        try {
+            stored = bool(BackupStore(ref_.backup->root, ref_.path).keep(bytes, ref_.backup->action, true));
+        } catch (const SaveError&) {
+            stored = false;
+        }
+    }
+    if (written)
+        return tell(gameSaveKeptNotice(save, displayName(kept), why == FileError::ChangedMeanwhile, stored));
+    if (stored)
+        return tell(
+            QStringLiteral(
+                "セーブファイル「%1」は置き換えましたが、置き換える直前にゲームが書き込んだ可能性のある"
+                "セーブをファイルに残せなかったため（%2）、バックアップに入れました"
+                "（印：残っていたファイル）。")
+                .arg(save, reasonText(created != 0 ? created : errno)));
+    lost(created != 0 ? created : errno);
 }
 
 void SaveFileRebuild::commit() {
@@ -189,8 +287,10 @@ void SaveFileRebuild::commit() {
         discard();
         throw staleSaveError(ref_.path);
     }
-    if (replaceSave(fileOps(), tempPath_, asidePath_, targetPath_,
-                    [this](const QString& p) { return isBasis(p); }) != 0) {
+    const ReplaceBasis basis{[this](const QString& p) { return isBasis(p); },
+                             [this](int held) { return isBasisOpen(held); },
+                             [this](int held, int why) { keepReplaced(held, why); }};
+    if (replaceSave(fileOps(), tempPath_, asidePath_, targetPath_, basis) != 0) {
         const int err = errno;
         if (err == FileError::ChangedMeanwhile) {
             discard();
@@ -225,7 +325,7 @@ void SaveFileRebuild::commit() {
     // Where the replace set the old save aside, it removed it again; when it could not,
     // the old save is still there.
     FileInfo aside;
-    const bool asideLeft = fileOps().setsSaveAside() && fileOps().infoOfPath(asidePath_, aside) == 0;
+    const bool asideLeft = setsSaveAside() && fileOps().infoOfPath(asidePath_, aside) == 0;
     if (asideLeft)
         tellOldSaveLeft(asidePath_, 0);
     // The folder's names are as before but for the leftovers kept under names of their own

@@ -9,7 +9,9 @@
 // a save with further (hard-linked) names, which a replace would part from it. A save that
 // changed at the last moment (the game saved) is never replaced: the step swaps the two
 // files, checks the one swapped out and swaps back when it is not the file the edit was
-// made from.
+// made from. Where the file system cannot swap, the save is held open across the rename and
+// checked again after it: what the game wrote in that moment is kept in a file of its own
+// ("-kept-" in its name) and in the backups, and the save's notices say where.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,10 @@ private:
     [[noreturn]] void fail(const QString& what, int err);
     [[noreturn]] void failSave(SaveStep step, int err);
     int isBasis(const QString& path) const;
+    int isBasisOpen(int fd) const;
+    void keepReplaced(int fd, int why);
+    // Whether the replace may put the old save under the aside name.
+    static bool setsSaveAside() { return fileOps().setsSaveAside() || !fileOps().renamesOverOpenFiles(); }
     void discard() noexcept;
     void keepLeftover(const QString& path);
     void tellOldSaveLeft(const QString& path, int err);

@@ -71,7 +71,7 @@ class FolderLookup {
 public:
     explicit FolderLookup(const QString& folder) : folder_(folder) {
 #ifdef Q_OS_UNIX
-        fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = ::open(systemName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
     }
     ~FolderLookup() {
@@ -89,7 +89,7 @@ public:
     std::optional<std::uint64_t> file(const QString& name) const {
 #ifdef Q_OS_UNIX
         if (fd_ >= 0) {
-            const QByteArray n = QFile::encodeName(name);
+            const QByteArray n = systemName(name);
             struct stat st {};
             if (::fstatat(fd_, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return std::nullopt;
@@ -173,7 +173,7 @@ template <typename F> void forEachFile(const QString& folder, F f) {
 #ifdef Q_OS_UNIX
     // The entries as the system reads them, their kind from the entry itself where the file
     // system gives it: a stat for each only where it does not.
-    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+    if (DIR* dir = ::opendir(systemName(folder).constData())) {
         while (const dirent* e = ::readdir(dir)) {
             const char* n = e->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -184,7 +184,7 @@ template <typename F> void forEachFile(const QString& folder, F f) {
                 isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
             }
             if (!isFolder)
-                f(QFile::decodeName(n));
+                f(nameFromSystem(QByteArray(n))); // a name that is not UTF-8 too
         }
         ::closedir(dir);
         return;

@@ -1,12 +1,12 @@
 #include "SysEditor.h"
 
+#include "FileLayer.h"
 #include "ModuleSengenETC.h"
 #include "SaveAccess.h"
 #include "SaveFileMap.h"
 #include "SaveImage.h"
 #include "Session.h"
 
-#include <QDir>
 #include <QStringList>
 #include <exception>
 
@@ -236,6 +236,6 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
     return {};
 }
 
-ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, QDir::currentPath()); }
+ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, workingFolder()); }
 
 } // namespace yk

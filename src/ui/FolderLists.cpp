@@ -1,5 +1,6 @@
 #include "FolderLists.h"
 
+#include "FileLayer.h"
 #include "FormKit.h"
 #include "Messages.h"
 #include "StartUp.h"
@@ -11,9 +12,9 @@
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
@@ -63,13 +64,17 @@ private:
 };
 
 // Only the name column: the folder list shows no other, and a screen reader should not
-// read a size, type and date beside every folder.
-class NameColumn : public QSortFilterProxyModel {
+// read a size, type and date beside every folder. Its rows are the file system model's own
+// (an identity proxy keeps no mapping of its own): a tree view keeps the indexes of its rows
+// until its next layout, and Qt's accessibility reads the rows from there. A screen reader
+// that reads them in that moment (after the file system model sorted a folder it had read)
+// must find them, never an index into a mapping that a sorting proxy has freed meanwhile.
+class NameColumn : public QIdentityProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
+    using QIdentityProxyModel::QIdentityProxyModel;
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return sourceModel() && sourceModel()->columnCount(mapToSource(parent)) > 0 ? 1 : 0;
+    }
 };
 } // namespace
 
@@ -247,13 +252,10 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
             QTimer::singleShot(0, this, &FolderLists::reveal);
     };
     connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
-    // The tree lays its rows out anew only at its next paint, and meanwhile hands a screen
-    // reader the rows it laid out before, whose indexes into the name column are gone once
-    // the model has added or sorted rows: reading one crashed the program. The rows are
-    // laid out at once (the levels on the way to the chosen folder, not the folders' files).
-    const auto layOut = [this] { dir_->doItemsLayout(); };
-    connect(names_, &QAbstractItemModel::rowsInserted, dir_, layOut);
-    connect(names_, &QAbstractItemModel::layoutChanged, dir_, layOut);
+    // The tree lays its rows out anew only at a later turn of the event loop and meanwhile
+    // hands a screen reader the rows it laid out before; the name column keeps no indexes of
+    // its own that a sort or new rows could free (NameColumn), so such a row still reads. A
+    // layout at once after each change instead kept the chosen folder from staying in view.
     connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
     connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
     dir_->viewport()->installEventFilter(this);
@@ -261,7 +263,13 @@ FolderLists::FolderLists(QWidget* form) : QObject(form), form_(form) {
     form_->installEventFilter(this);
 }
 
-QString FolderLists::folder() const { return model_->filePath(names_->mapToSource(dir_->currentIndex())); }
+QString FolderLists::folder() const {
+    // A folder Qt cannot list (its name is not UTF-8) has no row: the folder shown is the
+    // one chosen.
+    if (!dir_->currentIndex().isValid() && !revealed_.isEmpty())
+        return revealed_;
+    return model_->filePath(names_->mapToSource(dir_->currentIndex()));
+}
 
 QModelIndex FolderLists::rowOf(const QString& path) const {
     return names_->mapFromSource(model_->index(path));
@@ -310,7 +318,7 @@ void FolderLists::driveChanged(int index) {
     const QSignalBlocker block(drive_);
     drive_->setCurrentIndex(0);
     const QString first = QDir::fromNativeSeparators(drive_->itemText(0));
-    showFolder(driveUsable(first) ? first : QDir::currentPath());
+    showFolder(driveUsable(first) ? first : workingFolder());
 }
 
 } // namespace yk::ui

@@ -13,7 +13,7 @@
 
 class QComboBox;
 class QFileSystemModel;
-class QSortFilterProxyModel;
+class QIdentityProxyModel;
 class QTreeView;
 class QWidget;
 
@@ -80,7 +80,7 @@ private:
     QWidget* form_;
     QComboBox* drive_;
     QFileSystemModel* model_;
-    QSortFilterProxyModel* names_; // the model's name column, all the folder list shows
+    QIdentityProxyModel* names_; // the model's name column, all the folder list shows
     QTreeView* dir_;
     QString revealed_;      // the folder the list is to show
     bool following_ = true; // keep it in view until the user moves the list

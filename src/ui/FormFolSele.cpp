@@ -1,5 +1,6 @@
 #include "FormFolSele.h"
 
+#include "FileLayer.h"
 #include "FolderLists.h"
 #include "FormFileSitei.h"
 #include "FormKit.h"
@@ -110,7 +111,7 @@ FormFolSele::FormFolSele() {
     if (recent_)
         pressOnDoubleClick(recent_, ok);
 
-    showFolder(places().start.isEmpty() ? QDir::currentPath() : places().start);
+    showFolder(places().start.isEmpty() ? workingFolder() : places().start);
     message_->setText(QDir::toNativeSeparators(lists_->folder()));
     if (!places().startProblem.isEmpty())
         tellWhenShown(this, std::exchange(places().startProblem, QString()), Text::ErrorTitle);

@@ -2,16 +2,17 @@
 // the value in A before the arrow and the value in B after it. Exits 0 when the saves are
 // equal (printing nothing), 1 when they differ, 2 when a file cannot be read or is no
 // save, as cmp does.
+#include "FileErrorTexts.h"
+#include "FileLayer.h"
 #include "SaveDiff.h"
 #include "SaveFileMap.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -61,28 +62,33 @@ int trouble(const QString& message) {
     return Trouble;
 }
 
+// A path as the user reads it in a message: a byte of a name that is not UTF-8 shows as
+// U+FFFD.
+QString shown(const QString& path) { return QString::fromUtf8(yk::systemName(path)); }
+
 // The whole file, or nothing with the reason in `why`. A file longer than any save is read
-// only so far as to show that; the comparison then refuses it.
+// only so far as to show that; the comparison then refuses it. The file layer opens it by
+// the name the system gave, whatever its bytes.
 std::optional<QByteArray> readSave(const QString& path, QString& why) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        why = QStringLiteral("「%1」がありません。").arg(path);
+    yk::FileOps& ops = yk::fileOps();
+    const int fd = ops.openSave(path, yk::OpenMode::Read);
+    if (fd < 0) {
+        const int err = errno;
+        why = err == ENOENT ? QStringLiteral("「%1」がありません。").arg(shown(path))
+              : err == yk::FileError::NotRegular
+                  ? QStringLiteral("「%1」は通常のファイルではありません。").arg(shown(path))
+                  : QStringLiteral("「%1」を読めません（%2）。").arg(shown(path), yk::reasonText(err));
         return std::nullopt;
     }
-    if (!info.isFile()) {
-        why = QStringLiteral("「%1」は通常のファイルではありません。").arg(path);
+    QByteArray bytes(yk::LargestSaveSize + 1, '\0');
+    const std::int64_t got = yk::readFully(fd, bytes.data(), bytes.size(), 0);
+    const int err = errno;
+    ops.close(fd);
+    if (got < 0) {
+        why = QStringLiteral("「%1」を読めません（%2）。").arg(shown(path), yk::reasonText(err));
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("「%1」を読めません（%2）。").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(yk::LargestSaveSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        why = QStringLiteral("「%1」を読めません（%2）。").arg(path, file.errorString());
-        return std::nullopt;
-    }
+    bytes.truncate(got);
     return bytes;
 }
 
@@ -127,9 +133,10 @@ Request parse(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page).
+    // The arguments as the system passed them (on Windows in UTF-16, whatever the code page;
+    // elsewhere bytes, which the file layer keeps as they are).
     const QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = yk::programArguments(argc, argv);
     const Request request = parse(args);
     switch (request.kind) {
     case Request::Kind::Help: print(stdout, Usage); return Equal;
@@ -151,7 +158,7 @@ int main(int argc, char** argv) {
             return trouble(why);
         saves[i] = *bytes;
     }
-    const yk::SaveComparison c = yk::compareSaves(saves[0], saves[1], files[0], files[1]);
+    const yk::SaveComparison c = yk::compareSaves(saves[0], saves[1], shown(files[0]), shown(files[1]));
     if (c.error)
         return trouble(c.error->message());
     for (const QString& line : yk::differenceLines(c.differences))

@@ -1,11 +1,10 @@
 // The file layer on a POSIX system (Linux first: the swap of two names is renameat2).
 #include "FileLayer.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -18,7 +17,7 @@ namespace yk {
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) { return systemName(path); }
 
 void fill(const struct stat& st, FileInfo& out) {
     out.size = st.st_size;
@@ -179,6 +178,7 @@ public:
         return ::rename(f.constData(), t.constData());
     }
     bool setsSaveAside() const override { return false; }
+    bool renamesOverOpenFiles() const override { return true; }
     int remove(const QString& path) override { return ::unlink(native(path).constData()); }
     int syncFolder(const QString& folder) override {
         const QByteArray p = native(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -192,12 +192,45 @@ public:
         return r;
     }
     QString finalPath(const QString& path) override {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        return canonical.isEmpty() ? path : canonical;
+        char* resolved = ::realpath(native(path).constData(), nullptr);
+        if (!resolved)
+            return path;
+        const QString canonical = nameFromSystem(QByteArray(resolved));
+        std::free(resolved);
+        return canonical;
     }
 };
 
 } // namespace
+
+QStringList programArguments(int argc, const char* const* argv) {
+    QStringList out;
+    for (int i = 1; i < argc; ++i)
+        out << nameFromSystem(QByteArray(argv[i]));
+    return out;
+}
+
+QStringList namesIn(const QString& folder, bool folders) {
+    QStringList out;
+    const QByteArray at = native(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = ::opendir(at.constData());
+    if (!dir)
+        return out;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) { // a link counts as what it names
+            struct stat st {};
+            isFolder = ::stat((at + '/' + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folders || !isFolder)
+            out << nameFromSystem(name);
+    }
+    ::closedir(dir);
+    return out;
+}
 
 FileOps& systemFileOps() {
     static PosixFileOps ops;

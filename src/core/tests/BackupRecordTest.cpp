@@ -86,15 +86,10 @@ TEST(BackupRecord, TheStateIsOverwrittenInPlace) {
     }
 }
 
-TEST(BackupRecord, TheIndexLinesSayARecordItsStateOrThatItWent) {
+TEST(BackupRecord, TheIndexLinesSayARecordOrThatItWent) {
     const auto record = parseIndexLine(toLine(fullEntry()));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->kind, IndexLine::Kind::Record);
-    const auto state = parseIndexLine(stateLine(12, WriteState::Written));
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->kind, IndexLine::Kind::State);
-    EXPECT_EQ(state->entry.seq, 12);
-    EXPECT_EQ(state->entry.state, WriteState::Written);
     const auto gone = parseIndexLine(goneLine(12));
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->kind, IndexLine::Kind::Gone);

@@ -347,6 +347,9 @@ TEST(BackupRecords, EachWriteLeavesItsOwnRecordWithItsResultAndState) {
     };
     check(b.backups().list());
     EXPECT_EQ(b.dds().size(), 3);
+    // Another run reads the index, which the marks did not touch: the records say them.
+    forgetBackupIndexes();
+    check(b.backups().list());
     // The index is a cache: made anew from the records, it says the same.
     QFile::remove(b.index());
     check(b.backups().list());

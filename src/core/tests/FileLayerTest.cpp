@@ -307,6 +307,23 @@ TEST_P(FileLayerContract, RenameReplacesWhatHasTheName) {
     EXPECT_EQ(failedWith(ops().rename(from, to)), ENOENT);
 }
 
+// Where the layer says it can, a rename puts a file over one that is open, and the open
+// file lives on with its bytes (the rebuild holds the save so across the rename).
+TEST_P(FileLayerContract, RenameOverAnOpenFileKeepsTheOpenFileReadable) {
+    if (!ops().renamesOverOpenFiles())
+        GTEST_SKIP() << "this system renames no file over an open one";
+    const QString from = file("a.tmp", "new");
+    const QString to = file("b.dds", "old");
+    const int held = ops().openSave(to, OpenMode::Read);
+    ASSERT_GE(held, 0) << errno;
+    EXPECT_EQ(ops().rename(from, to), 0) << errno;
+    char bytes[8] = {};
+    EXPECT_EQ(ops().read(held, bytes, sizeof bytes, 0), 3);
+    EXPECT_EQ(QByteArray(bytes, 3), QByteArray("old"));
+    EXPECT_EQ(readFile(to), QByteArray("new"));
+    EXPECT_EQ(ops().close(held), 0);
+}
+
 TEST_P(FileLayerContract, RenameNoReplaceNeverReplacesAnything) {
     const QString from = file("a.tmp", "new");
     const QString to = file("b.dds", "old");

@@ -28,6 +28,12 @@ mode_t modeOf(const QString& path) {
 
 QByteArray newSave() { return SaveBuilder().makka(987654).moon(3).build(); }
 
+#ifdef _WIN32
+constexpr int RenameIntoPlace = 3;
+#else
+constexpr int RenameIntoPlace = 2;
+#endif
+
 const FileFault RebuildFaults[] = {
     {FileCall::Rename, 1, Fault::Error, EACCES}, // moving a leftover out of the way
     {FileCall::Open, 1, Fault::Error, EACCES},   // opening the save
@@ -41,7 +47,9 @@ const FileFault RebuildFaults[] = {
     {FileCall::Fstat, 1, Fault::Error, EIO, 1, Temp},
     {FileCall::Fstat, 1, Fault::Short, 0, 1, Temp}, // the disk holds less than was written
     {FileCall::Close, 1, Fault::Error, EIO, 1, Temp},
-    {FileCall::Rename, 2, Fault::Error, EACCES, 1, {}, true}, // the rename into the save's place
+    // The rename into the save's place (on Windows, which sets the save aside first, the
+    // second moves a leftover under the aside name out of the way, the third the save aside).
+    {FileCall::Rename, RenameIntoPlace, Fault::Error, EACCES, 1, {}, true},
 };
 
 class FailedRebuildStep : public ::testing::TestWithParam<FileFault> {};

@@ -9,7 +9,9 @@
 #include "FileLayer.h"
 #include "WindowsPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -307,6 +309,8 @@ public:
                    : failed();
     }
     bool setsSaveAside() const override { return true; }
+    // MoveFileExW refuses to replace a file that is open, even one shared for deletion.
+    bool renamesOverOpenFiles() const override { return false; }
     int remove(const QString& path) override { return DeleteFileW(systemPath(path).c_str()) ? 0 : failed(); }
     int syncFolder(const QString&) override { return 0; }
     QString finalPath(const QString& path) override {
@@ -316,6 +320,21 @@ public:
 };
 
 } // namespace
+
+// Windows hands a program its arguments in UTF-16; Qt keeps them so.
+QStringList programArguments(int, const char* const*) { return QCoreApplication::arguments().mid(1); }
+
+QStringList namesIn(const QString& folder, bool folders) {
+    QStringList out;
+    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
+                    QDir::Files | QDir::Hidden | QDir::System |
+                        (folders ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Filters()));
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileName();
+    }
+    return out;
+}
 
 FileOps& systemFileOps() {
     static WindowsFileOps ops;

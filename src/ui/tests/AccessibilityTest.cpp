@@ -3,10 +3,13 @@
 #include "DdsFile.h"
 #include "UiTestKit.h"
 
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QListView>
 #include <QTreeView>
+#include <algorithm>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -134,6 +137,54 @@ TEST(ScreenReader, TheFolderChoiceReadsItsFoldersByName) {
     const QStringList items = ScreenReader::items(folders, &columns);
     EXPECT_EQ(columns, 1);
     EXPECT_TRUE(items.contains(QStringLiteral("セーブ"))) << items.join(u' ').toStdString();
+    EXPECT_TRUE(ScreenReader::warnings().isEmpty()) << ScreenReader::warnings().join(u'\n').toStdString();
+}
+
+// A screen reader reads the folder list at any moment, also between a change of the model's
+// layout (the file system model sorts a folder it has read) and the tree's next layout: it
+// reads the folders as they are, never through the rows' old indexes, whose mapping the
+// name column has freed (a crash).
+TEST(ScreenReader, TheFolderListReadsItsFoldersRightAfterTheirModelChanged) {
+    GuiSave save(demonSave());
+    const QStringList made{QStringLiteral("a"), QStringLiteral("a/a1"), QStringLiteral("a/a2"),
+                           QStringLiteral("b")};
+    for (const QString& name : made)
+        QDir(save.folder).mkpath(name);
+    ScreenReader reader;
+    ui::showFolSele(nullptr);
+    QWidget* fol = ready(form("FormFolSele"));
+    ASSERT_NE(fol, nullptr);
+    auto* folders = control<QTreeView>(fol, "Dir1");
+    const QString folder = QDir(save.folder).absolutePath();
+    ASSERT_TRUE(eventually([&] { return rowOf(folders, folder).isValid(); }));
+    folders->setCurrentIndex(rowOf(folders, folder));
+    folders->expand(folders->currentIndex());
+    const QString a = save.file(QStringLiteral("a"));
+    ASSERT_TRUE(eventually([&] { return rowOf(folders, a).isValid(); }));
+    folders->expand(rowOf(folders, a));
+    ASSERT_TRUE(eventually([&] {
+        return std::all_of(made.begin(), made.end(),
+                           [&](const QString& name) { return rowOf(folders, save.file(name)).isValid(); });
+    }));
+    settle();
+    // The four rows below the test's folder, as the reader reads them.
+    const auto rows = [&] {
+        const QStringList items = ScreenReader::items(folders);
+        return items.mid(items.indexOf(QDir(folder).dirName()) + 1, 4);
+    };
+    ASSERT_EQ(rows(), (QStringList{"a", "a1", "a2", "b"}));
+
+    // The file system model re-sorts what it has read (as it does when a folder's entries
+    // arrive): the name column's proxy maps every row anew.
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(folders->model());
+    ASSERT_NE(proxy, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    ASSERT_NE(files, nullptr);
+    Q_EMIT files->layoutAboutToBeChanged();
+    Q_EMIT files->layoutChanged();
+    EXPECT_EQ(rows(), (QStringList{"a", "a1", "a2", "b"})); // before any event is handled
+    settle();
+    EXPECT_EQ(rows(), (QStringList{"a", "a1", "a2", "b"}));
     EXPECT_TRUE(ScreenReader::warnings().isEmpty()) << ScreenReader::warnings().join(u'\n').toStdString();
 }
 

@@ -104,6 +104,7 @@ public:
         return real().renameNoReplace(from, to);
     }
     bool setsSaveAside() const override { return real().setsSaveAside(); }
+    bool renamesOverOpenFiles() const override { return real().renamesOverOpenFiles(); }
     int remove(const QString& path) override {
         watch(true);
         return real().remove(path);

@@ -4,10 +4,16 @@
 #include "SaveFileMap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace yk {
 namespace {
@@ -195,6 +201,43 @@ TEST_P(SaveDiffCli, PrintsAndExitsAsCmpDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SaveDiffCli, testing::ValuesIn(Cases), RowName{});
+
+#ifndef _WIN32
+// Names whose bytes are not UTF-8 (a folder unpacked from an archive written in code page
+// 932) are opened as the system named them. The shell hands the program the bytes, which a
+// QProcess argument cannot carry.
+TEST(SaveDiffCliNames, OpensFilesWhoseNamesAreNotUtf8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\x83\x5A\x81\x5B\x83\x75"; // "セーブ"
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const auto write = [](const QByteArray& path, const QByteArray& bytes) {
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f), std::size_t(bytes.size()));
+        std::fclose(f);
+    };
+    write(folder + "/a.dds", named().mag(1).build());
+    write(folder + "/\x82\xa0.dds", named().mag(2).build()); // "あ.dds"
+    QProcess p;
+    p.setProgram(QStringLiteral("/bin/sh"));
+    // The folder's and the file's bytes, as printf writes them.
+    p.setArguments(
+        {QStringLiteral("-c"),
+         QStringLiteral("d=\"$1/$(printf '\\203Z\\201[\\203u')\"; exec \"$0\" \"$d/a.dds\" \"$d/$(printf "
+                        "'\\202\\240').dds\""),
+         QStringLiteral(YK_SAVE_DIFF_EXE), dir.path()});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("所持MAG: 1 → 2\n"));
+    EXPECT_EQ(err, QString());
+    for (const QByteArray& name : {QByteArray("/a.dds"), QByteArray("/\x82\xa0.dds")})
+        std::remove((folder + name).constData());
+    ::rmdir(folder.constData());
+}
+#endif
 
 // A misuse gets its reason and one line of use on standard error, not the whole help.
 TEST(SaveDiffCliMisuse, GetsOneUsageLineNotTheHelp) {
