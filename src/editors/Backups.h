@@ -76,6 +76,9 @@ public:
     // over a file that appeared meanwhile. Read the dialog again with load() after it.
     // Told, and the dialog stays: the error, or RestoredMessage (CreatedMessage).
     ApplyResult restore();
+    // The save's stamp as load read it, or as the restore's own write left it; nothing when
+    // the save could not be read.
+    const std::optional<FileStamp>& stamp() const { return stamp_; }
 
 private:
     int rowOf(std::int64_t seq) const; // -1: not listed

@@ -114,6 +114,8 @@ void chooseSlot(const QString& saveFolder, int slot) {
     s.SaveName = onDisk.isEmpty() ? slotFileName(slot) : onDisk;
     s.SavePath = saveFolder + s.SaveName;
     s.walked.reset();
+    // The edit menu a slot opens on tells of no earlier write (the slot list told of its own).
+    s.toldPath.clear();
 }
 
 } // namespace yk

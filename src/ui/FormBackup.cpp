@@ -228,6 +228,12 @@ void FormBackup::restore() {
     // Whatever the outcome, the opener reads the save anew afterwards.
     readAgain_ = true;
     const ApplyResult result = editor_.restore();
+    // The restore of the loaded save is the program's own write: its stamp follows it, as
+    // every commit's does, so that the watch of the window behind this one does not take
+    // it for the game's (that window walks the save anew once this one closes).
+    if (result.status == ApplyResult::Status::Done && !result.error && editor_.stamp() &&
+        editor_.path() == session().SavePath)
+        session().walked = editor_.stamp();
     tellNotices(this);
     // Whatever the outcome, the dialog stays and reads the save anew.
     finishApply(this, result, Next::Stay);

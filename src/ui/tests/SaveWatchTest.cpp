@@ -145,6 +145,39 @@ TEST(SaveWatch, TheProgramsOwnWritesNeverShowIt) {
     EXPECT_EQ(save.bytes().size(), save.original.size() + 2);
 }
 
+// The writes made from the edit menu while it stays open: an undo, and a restore from the
+// backups' window over it, which stays open after it. Neither is the game's.
+TEST(SaveWatch, AnUndoOrARestoreFromTheMenuNeverShowsIt) {
+    GuiSave save(gameSave(1234));
+    QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
+    ASSERT_NE(editor, nullptr);
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("7"));
+    click(editor, "Command1");
+    QWidget* menu = form(QStringLiteral("FormEditList"));
+    ASSERT_NE(menu, nullptr);
+
+    int before = loadedSaveWatch().reports();
+    click(menu, "CommandUndo");
+    ASSERT_EQ(save.bytes(), save.original);
+    ASSERT_TRUE(watchReported(before));
+    settle();
+    menu = form(QStringLiteral("FormEditList"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(lineShows(menu));
+
+    click(menu, "CommandBackup");
+    QWidget* dialog = form(QStringLiteral("FormBackup"));
+    ASSERT_NE(dialog, nullptr);
+    before = loadedSaveWatch().reports();
+    click(dialog, "CommandRestore"); // the newest backup: the save the undo replaced
+    ASSERT_EQ(save.bytes(), gameSave(7).build());
+    ASSERT_TRUE(watchReported(before));
+    settle();
+    EXPECT_EQ(form(QStringLiteral("FormBackup")), dialog) << "the backups' window stays";
+    EXPECT_FALSE(lineShows(menu));
+    EXPECT_EQ(save.messages.shown.size(), 1u); // the restore's own message only
+}
+
 TEST(SaveWatch, TheEditMenuShowsItAndRereadWalksTheNewLayout) {
     GuiSave save(gameSave(1234));
     QWidget* menu = save.openMenu();

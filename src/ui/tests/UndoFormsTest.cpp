@@ -256,4 +256,24 @@ TEST(UndoInTheSlotList, KeysUndoAndRedoTheSelectedSlot) {
     EXPECT_TRUE(lineText(slots, "LabelNotice").isEmpty());
 }
 
+// Opening a slot tells of no write: what the slot list wrote there was told on its own line.
+TEST(UndoInTheSlotList, OpeningTheSlotAfterAnUndoThereTellsNothing) {
+    GuiSave save(SaveBuilder().player(QStringLiteral("ナオヤ"), 42, QStringLiteral("チュウオウ")).mag(2000));
+    QWidget* menu = applyMag(save, "99999");
+    ASSERT_NE(menu, nullptr);
+    click(menu, "CommandRefile");
+    QWidget* slots = ready(form(QStringLiteral("FormFileSitei")));
+    ASSERT_NE(slots, nullptr);
+    clickRow(control<QListWidget>(slots, "ListLoadList"), 1);
+    click(slots, "CommandUndo");
+    ASSERT_EQ(save.bytes(), save.original);
+    ASSERT_TRUE(lineText(slots, "LabelNotice").startsWith(MagTitle + QStringLiteral("を元に戻しました。")));
+    click(slots, "CommandLoad");
+    menu = ready(form(QStringLiteral("FormEditList")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(lineText(menu, "TextMag"), QStringLiteral("2000"));
+    EXPECT_TRUE(lineText(menu, "LabelNotice").isEmpty()) << lineText(menu, "LabelNotice").toStdString();
+    EXPECT_TRUE(button(menu, "CommandRedo")->isEnabled());
+}
+
 } // namespace
