@@ -134,6 +134,7 @@ private:
         row->addWidget(button);
 
         // The window's controls move into a body of their own, above the line.
+        const KeepKeyboard keep(window_);
         auto* body = new QWidget;
         if (QLayout* controls = window_->layout())
             body->setLayout(controls);
@@ -144,16 +145,32 @@ private:
         outer_->addWidget(line_);
         body_ = body;
         line_->hide();
+        body->show();
     }
+
+    // Controls that move into another widget are hidden for a moment, which takes the
+    // keyboard from the one that had it: the player typing in a box goes on typing there.
+    struct KeepKeyboard {
+        explicit KeepKeyboard(QWidget* window) : had(window->focusWidget()) {}
+        ~KeepKeyboard() {
+            if (had)
+                had->setFocus();
+        }
+        KeepKeyboard(const KeepKeyboard&) = delete;
+        KeepKeyboard& operator=(const KeepKeyboard&) = delete;
+        QPointer<QWidget> had;
+    };
 
     void scrollBody() {
         if (scroll_)
             return;
+        const KeepKeyboard keep(window_);
         scroll_ = new QScrollArea;
         scroll_->setObjectName(QStringLiteral("SaveChangedScroll"));
         scroll_->setFrameShape(QFrame::NoFrame);
         delete outer_->replaceWidget(body_, scroll_); // the body's old place in the layout
         scroll_->setWidget(body_);
+        scroll_->show();
         // The controls keep the room the window gave them without the line.
         body_->resize(rest_);
     }

@@ -86,6 +86,29 @@ TEST(SaveWatch, TheGamesSaveShowsInTheEditorAndTheTypedValueStays) {
     EXPECT_EQ(save.bytes(), game);
 }
 
+// The line makes room for itself by moving the window's controls: the box the player is
+// typing in keeps the keyboard, in a window that can grow and in one whose controls then
+// scroll.
+TEST(SaveWatch, TheBoxBeingTypedInKeepsTheKeyboardWhenTheLineShows) {
+    for (const bool scrolls : {false, true}) {
+        SCOPED_TRACE(scrolls ? "the controls scroll" : "the window grows");
+        GuiSave save(gameSave(1234));
+        QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
+        ASSERT_NE(editor, nullptr);
+        if (scrolls)
+            ui::setWindowRoom(editor->size());
+        auto* box = control<QLineEdit>(editor, "Text1");
+        box->setFocus();
+        ASSERT_EQ(editor->focusWidget(), box);
+        gameRenamesOver(save.path, gameSave(42).build());
+        ASSERT_TRUE(eventually([&] { return lineShows(editor); }));
+        EXPECT_EQ(editor->findChild<QScrollArea*>(QStringLiteral("SaveChangedScroll")) != nullptr, scrolls);
+        EXPECT_EQ(editor->focusWidget(), box);
+        EXPECT_TRUE(eventually([&] { return box->isVisible(); }));
+        ui::setWindowRoom({});
+    }
+}
+
 TEST(SaveWatch, RereadShowsTheSavesValuesAndWatchesOnAfterARename) {
     GuiSave save(gameSave(1234));
     QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
