@@ -117,7 +117,7 @@ void BM_LoadSlot(benchmark::State& state) {
     const CrowdedFolder& f = crowded(int(state.range(0)));
     yk::session() = yk::Session{};
     for (auto _ : state) {
-        yk::chooseSlot(f.folder, 2);
+        yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
         const yk::EditListLoad load = yk::loadEditList(yk::session().save());
         if (load.error) {
             state.SkipWithError(qPrintable(load.error->message()));
@@ -142,7 +142,7 @@ void BM_RebuildingApply(benchmark::State& state) {
     QTemporaryDir store;
     if (state.range(1) != 0)
         yk::session().backup.root = store.path();
-    yk::chooseSlot(f.folder, 2);
+    yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
     yk::LayoutWalk(yk::session().save());
     yk::CompOrder reversed{};
     for (int i = 0; i < 32; ++i)

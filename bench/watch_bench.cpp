@@ -62,7 +62,7 @@ void idle(benchmark::State& state, const std::function<void(const WatchedFolder&
     WatchedFolder f;
     yk::session() = yk::Session{};
     yk::session().SaveFolder = f.folder;
-    yk::chooseSlot(f.folder, 1);
+    yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 1));
     open(f);
     runEventLoopFor(500); // what opening left (the first paint, the folder's listing)
     double cpu = 0;
@@ -99,7 +99,7 @@ void BM_GameSaveShownInAFolderOf10000Files(benchmark::State& state) {
     WatchedFolder f;
     yk::session() = yk::Session{};
     yk::session().SaveFolder = f.folder;
-    yk::chooseSlot(f.folder, 1);
+    yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 1));
     const QByteArray game = yk::fixture::SaveBuilder().mag(42).build();
     for (auto _ : state) {
         yk::ui::showEditList(nullptr);

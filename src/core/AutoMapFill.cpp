@@ -6,7 +6,6 @@
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveImage.h"
-#include "Session.h"
 #include "SlotFiles.h"
 
 #include <QDir>
@@ -83,9 +82,8 @@ void fillAutoMapIn(const SaveRef& ref, const SaveLayout& layout, const QByteArra
     save.commit(TempSaveName);
 }
 
-void AutoMapFill() {
-    Session& s = session();
-    fillAutoMapIn(s.save(), s.layout, readMapData(workingFolder()));
+void AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder) {
+    fillAutoMapIn(save, layout, readMapData(mapFolder));
 }
 
 } // namespace yk

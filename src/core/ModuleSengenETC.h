@@ -37,8 +37,9 @@ void resetSecondCycleIn(const SaveRef& save, const SaveLayout& layout);
 // for the layout; the image is then unchanged).
 class SaveImage;
 void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout);
-// The same on the session's save and layout.
-void SecondCycleReset();
+// The module routine: the reset of save, walked into layout (what the caller holds; the
+// save is changed on disk, nothing else).
+void SecondCycleReset(const SaveRef& save, const SaveLayout& layout);
 
 inline const QString MapDataName = QStringLiteral("Mapdata.ams");
 // The temporary file in the save's folder through which the reset and the fill rebuild
@@ -60,8 +61,8 @@ void fillAutoMapIn(const SaveRef& save, const SaveLayout& layout, const QByteArr
 // The same on an image of the save, in memory only (SaveError when the image is too short
 // or mapData is; the image is then unchanged).
 void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData);
-// The same on the session's save and layout, with "Mapdata.ams" from the working
-// directory.
-void AutoMapFill();
+// The module routine: the fill of save, walked into layout, with "Mapdata.ams" from
+// mapFolder (the program passes its working directory).
+void AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
 
 } // namespace yk

@@ -6,7 +6,6 @@
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveImage.h"
-#include "Session.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -143,6 +142,6 @@ void resetSecondCycleIn(const SaveRef& ref, const SaveLayout& layout) {
     save.commit(TempSaveName);
 }
 
-void SecondCycleReset() { resetSecondCycleIn(session().save(), session().layout); }
+void SecondCycleReset(const SaveRef& save, const SaveLayout& layout) { resetSecondCycleIn(save, layout); }
 
 } // namespace yk

@@ -7,4 +7,12 @@ Session& session() {
     return state;
 }
 
+void Session::chooseSave(const QString& folder, const QString& name) {
+    SaveFolder = folder;
+    SaveName = name;
+    SavePath = folder + name;
+    walked.reset();
+    toldPath.clear();
+}
+
 } // namespace yk

@@ -57,6 +57,10 @@ struct Session {
     QString toldPath;
     std::int64_t toldSeq = 0;
 
+    // Makes name in folder (ending in the path separator) the chosen save: not yet walked,
+    // and its edit menu tells of no earlier write (the slot list told of its own).
+    void chooseSave(const QString& folder, const QString& name);
+
     // The chosen save, held to the walk's stamp.
     SaveRef save() { return SaveRef{SavePath, &walked, &notices, &backup}; }
 };

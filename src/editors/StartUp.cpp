@@ -107,15 +107,9 @@ std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder) {
 
 bool slotLoadable(const QString& entryText) { return entryText != UnknownSlot; }
 
-void chooseSlot(const QString& saveFolder, int slot) {
-    Session& s = session();
+QString slotNameOnDisk(const QString& saveFolder, int slot) {
     const QString onDisk = findNoCase(saveFolder, slotFileName(slot));
-    s.SaveFolder = saveFolder;
-    s.SaveName = onDisk.isEmpty() ? slotFileName(slot) : onDisk;
-    s.SavePath = saveFolder + s.SaveName;
-    s.walked.reset();
-    // The edit menu a slot opens on tells of no earlier write (the slot list told of its own).
-    s.toldPath.clear();
+    return onDisk.isEmpty() ? slotFileName(slot) : onDisk;
 }
 
 } // namespace yk

@@ -41,7 +41,8 @@ std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder);
 // Whether the slot list's load button is usable for an entry (a save in use is: loading
 // it says why it cannot be read, or reads it once the game has let it go).
 bool slotLoadable(const QString& entryText);
-// Sets the session's slot: SaveName as the file is spelled on disk, SavePath.
-void chooseSlot(const QString& saveFolder, int slot);
+// The file name of slot in saveFolder as it is spelled on disk (matched without regard to
+// case), or its canonical spelling when no such file is there.
+QString slotNameOnDisk(const QString& saveFolder, int slot);
 
 } // namespace yk

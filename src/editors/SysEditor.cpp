@@ -236,6 +236,4 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
     return {};
 }
 
-ApplyResult SysEditor::apply() { return apply(session().save(), session().layout, workingFolder()); }
-
 } // namespace yk

@@ -123,8 +123,6 @@ public:
     // bytes changed, by one rebuild otherwise). A failure leaves the save wholly as it was
     // and its message says so; no failure of any kind leaves this function.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
-    // The same on the session's save and layout, "Mapdata.ams" from the working directory.
-    ApplyResult apply();
 
     SysControls controls;
     std::array<QString, 5> strings; // the form strings of the bytes 132, 133, 134, 139, 140

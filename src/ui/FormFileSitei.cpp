@@ -226,7 +226,8 @@ void FormFileSitei::load() {
     const int k = selectedRow();
     if (k < 0 || !slotLoadable(names_->item(k)->text()))
         return;
-    chooseSlot(session().SaveFolder, k);
+    Session& s = session();
+    s.chooseSave(s.SaveFolder, slotNameOnDisk(s.SaveFolder, k));
     QPointer<QWidget> folSele = folSele_;
     if (showEditList(this) && folSele)
         folSele->close();

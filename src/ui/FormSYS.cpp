@@ -1,5 +1,6 @@
 #include "FormSYS.h"
 
+#include "FileLayer.h"
 #include "FormKit.h"
 #include "Messages.h"
 #include "Session.h"
@@ -82,7 +83,7 @@ FormSYS::FormSYS() {
     const auto [apply, discard] =
         applyDiscardButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"), [this] {
             takeControls();
-            finishApply(this, editor_.apply());
+            finishApply(this, editor_.apply(session().save(), session().layout, workingFolder()));
         });
 
     auto* grid = new QGridLayout(this);

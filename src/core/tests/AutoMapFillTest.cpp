@@ -1,6 +1,7 @@
 // The auto-map fill: the save rebuilt from its head, the auto-map file and its trailer,
 // and every way it can fail leaving the save as it was.
 #include "FailingFileOps.h"
+#include "FileLayer.h"
 #include "ModuleSengenETC.h"
 #include "NamedRows.h"
 #include "SaveError.h"
@@ -79,7 +80,7 @@ TEST(AutoMapFill, OfAWholeSaveChangesOnlyTheAutoMap) {
     save.writeMapData(map, QStringLiteral("MAPDATA.AMS")); // found whatever its case
     {
         ScopedWorkingDir cwd(save.folder);
-        AutoMapFill();
+        AutoMapFill(session().save(), session().layout, workingFolder());
     }
 
     QByteArray expected = original;
@@ -160,7 +161,13 @@ TEST_P(FailedFill, LeavesTheSaveAsItWasAndNoTemporaryFile) {
     save.writeMapData(mapData(MapBytes, 0xC3));
     {
         ScopedWorkingDir cwd(save.folder);
-        EXPECT_EQ(failingDuring(c.fault, [] { EXPECT_THROW(AutoMapFill(), SaveError); }), 1);
+        EXPECT_EQ(failingDuring(c.fault,
+                                [] {
+                                    EXPECT_THROW(
+                                        AutoMapFill(session().save(), session().layout, workingFolder()),
+                                        SaveError);
+                                }),
+                  1);
     }
     EXPECT_EQ(save.bytes(), original);
     EXPECT_FALSE(save.tempLeft());

@@ -54,7 +54,7 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
     const SaveLayout before = session().layout;
     ASSERT_EQ(before.CompSlotKind[5], SlotDemon);
 
-    SecondCycleReset();
+    SecondCycleReset(session().save(), session().layout);
 
     const QByteArray expected = afterSecondCycleReset(b);
     const QByteArray actual = save.bytes();
@@ -95,7 +95,7 @@ TEST(SecondCycleReset, RefusesASaveChangedSinceTheWalk) {
     changed.append('x'); // the game saved meanwhile
     writeFile(save.path, changed);
 
-    EXPECT_THROW(SecondCycleReset(), SaveError);
+    EXPECT_THROW(SecondCycleReset(session().save(), session().layout), SaveError);
     EXPECT_EQ(save.bytes(), changed);
 }
 
@@ -107,7 +107,10 @@ TEST_P(FailedReset, LeavesTheSaveWhole) {
     const FileFault& fault = GetParam();
     SlotSave save(resetSave(), Walk::Yes);
     const QByteArray original = save.bytes();
-    EXPECT_EQ(failingDuring(fault, [] { EXPECT_THROW(SecondCycleReset(), SaveError); }), 1);
+    EXPECT_EQ(
+        failingDuring(fault,
+                      [] { EXPECT_THROW(SecondCycleReset(session().save(), session().layout), SaveError); }),
+        1);
     EXPECT_EQ(save.bytes(), original);
     EXPECT_FALSE(save.tempLeft());
 }

@@ -122,13 +122,18 @@ TEST_F(StartUpTest, SlotListShowsASaveTheGameHoldsOpenAsInUse) {
 
 TEST_F(StartUpTest, ChosenSlotIsTheFileAsSpelledOnDisk) {
     SaveBuilder().writeTo(path("save000A.DDS"));
-    chooseSlot(folder(), 10);
-    EXPECT_EQ(session().SaveName, QStringLiteral("save000A.DDS"));
-    EXPECT_EQ(session().SavePath, path("save000A.DDS"));
-    EXPECT_EQ(session().SaveFolder, folder());
+    Session s;
+    s.walked = FileStamp{};
+    s.toldPath = path("save0001.dds");
+    s.chooseSave(folder(), slotNameOnDisk(folder(), 10));
+    EXPECT_EQ(s.SaveName, QStringLiteral("save000A.DDS"));
+    EXPECT_EQ(s.SavePath, path("save000A.DDS"));
+    EXPECT_EQ(s.SaveFolder, folder());
+    EXPECT_FALSE(s.walked); // not walked yet
+    EXPECT_TRUE(s.toldPath.isEmpty());
 
-    chooseSlot(folder(), 2); // not on disk: the canonical spelling
-    EXPECT_EQ(session().SaveName, QStringLiteral("save0002.dds"));
+    EXPECT_EQ(slotNameOnDisk(folder(), 2),
+              QStringLiteral("save0002.dds")); // not on disk: the canonical spelling
 }
 
 // A save deep in folders, its path longer than the 260 characters Windows allows a plain
@@ -143,7 +148,7 @@ TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
 
     EXPECT_EQ(acceptFolder(deep)->folder(), deep);
     EXPECT_EQ(readSlots(FolderNames(deep))[3].name, QStringLiteral("ナオヤ"));
-    chooseSlot(deep, 3);
+    session().chooseSave(deep, slotNameOnDisk(deep, 3));
     const EditListLoad load = loadEditList(session().save());
     ASSERT_FALSE(load.error) << load.error->message().toStdString();
     const QByteArray rebuilt =
