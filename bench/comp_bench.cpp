@@ -6,6 +6,7 @@
 #include "LayoutWalk.h"
 #include "SaveError.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ struct LargestSlot {
         yk::session().SaveFolder = folder;
         yk::session().SaveName = yk::slotFileName(2);
         yk::session().SavePath = path;
-        yk::LayoutWalk(yk::session().save());
+        yk::walkIntoSession(yk::session().save());
     }
 };
 

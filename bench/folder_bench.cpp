@@ -16,6 +16,7 @@
 #include "SaveBuilder.h"
 #include "SaveError.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
 
@@ -123,6 +124,7 @@ void BM_LoadSlot(benchmark::State& state) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;
         }
+        yk::session().layout = load.layout; // as the menu keeps it
         auto form = std::make_unique<yk::ui::FormEditList>(load.texts, load.undo);
         form->show();
         QApplication::processEvents();
@@ -143,7 +145,7 @@ void BM_RebuildingApply(benchmark::State& state) {
     if (state.range(1) != 0)
         yk::session().backup.root = store.path();
     yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
-    yk::LayoutWalk(yk::session().save());
+    yk::walkIntoSession(yk::session().save());
     yk::CompOrder reversed{};
     for (int i = 0; i < 32; ++i)
         reversed[i] = 31 - i;
@@ -159,6 +161,7 @@ void BM_RebuildingApply(benchmark::State& state) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;
         }
+        yk::session().layout = load.layout; // as the menu keeps it
         auto form = std::make_unique<yk::ui::FormEditList>(load.texts, load.undo);
         form->show();
         QApplication::processEvents();

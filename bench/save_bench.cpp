@@ -13,6 +13,7 @@
 #include "SaveFileRebuild.h"
 #include "SaveImage.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 #include "StartUp.h"
 
@@ -51,7 +52,7 @@ void BM_LayoutWalkLargestSave(benchmark::State& state) {
     yk::session().SavePath = path;
     const auto expected = f.save.positions();
     for (auto _ : state) {
-        yk::MenuSummary summary = yk::LayoutWalk(yk::session().save());
+        yk::MenuSummary summary = yk::walkIntoSession(yk::session().save());
         benchmark::DoNotOptimize(summary);
     }
     if (yk::session().layout.CompListEnd != expected.compListEnd)

@@ -6,6 +6,7 @@
 #include "OffscreenApp.h"
 #include "SaveBuilder.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 #include "Status.h"
 
@@ -40,7 +41,7 @@ struct LargestSlot {
         s.SaveFolder = folder;
         s.SaveName = yk::slotFileName(2);
         s.SavePath = path;
-        yk::LayoutWalk(s.save());
+        yk::walkIntoSession(s.save());
     }
 };
 

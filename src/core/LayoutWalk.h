@@ -20,8 +20,15 @@ MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout);
 // SaveError (Format) that names the save by `name`.
 MenuSummary walkSaveBytes(const QByteArray& bytes, SaveLayout& layout, const QString& name);
 
-// Opens the save, walks it into the session's layout, records the file's stamp as the
-// one the save is held to (where save has a place for it) and closes it again.
-MenuSummary LayoutWalk(const SaveRef& save);
+// What the walk of a save found: the menu's values and where every record lies.
+struct WalkedSave {
+    MenuSummary summary;
+    SaveLayout layout;
+};
+
+// Opens the save, walks it, records the file's stamp as the one the save is held to (where
+// save has a place for it) and closes it again. The layout is returned, for the caller to
+// keep; a failure returns none.
+WalkedSave LayoutWalk(const SaveRef& save);
 
 } // namespace yk

@@ -17,7 +17,9 @@ EditListTexts editListTexts(const MenuSummary& s) {
 EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told) {
     EditListLoad load;
     try {
-        load.texts = editListTexts(LayoutWalk(save));
+        WalkedSave walked = LayoutWalk(save);
+        load.texts = editListTexts(walked.summary);
+        load.layout = walked.layout;
     } catch (const SaveError& e) {
         load.error = e;
         return load;

@@ -24,10 +24,11 @@ EditListTexts editListTexts(const MenuSummary& summary);
 
 struct EditListLoad {
     EditListTexts texts;
+    SaveLayout layout;              // the save as walked, for the session to keep
     UndoState undo;                 // what undo and redo offer, and the line after an action
     std::optional<SaveError> error; // the save could not be walked
 };
-// Walks the save (refreshing the session's layout), builds the texts and reads what undo
+// Walks the save (returning its layout), builds the texts and reads what undo
 // offers; told: the newest backup record told of before (undoState).
 EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told = std::nullopt);
 

@@ -111,6 +111,7 @@ bool showEditList(QWidget* from) {
             showFileSitei(from);
         return false;
     }
+    s.layout = load.layout;
     s.toldPath = s.SavePath;
     s.toldSeq = load.undo.newest;
     handOver(new FormEditList(load.texts, load.undo), from);

@@ -206,6 +206,7 @@ void rereadEditor(EditorForm* editor) {
         showEditList(editor); // tells why and goes to the slot list
         return;
     }
+    session().layout = walk.layout;
     std::optional<SaveError> error;
     if (!guarded(editor, AfterFailure::EditList, [&] { error = editor->load(); }))
         return;

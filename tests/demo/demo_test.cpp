@@ -5,6 +5,7 @@
 #include "LayoutWalk.h"
 #include "SaveBuilder.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "StartUp.h"
 #include "Status.h"
 
@@ -50,12 +51,12 @@ TEST(DemoFolder, RewritesThirteenSavesAndTheAutoMap) {
     for (const QString& name : files.filter(QStringLiteral(".dds"), Qt::CaseInsensitive)) {
         const QString path = folder + name;
         yk::session().SavePath = path;
-        ASSERT_NO_THROW(yk::LayoutWalk(yk::session().save())) << name.toStdString();
+        ASSERT_NO_THROW(yk::walkIntoSession(yk::session().save())) << name.toStdString();
         EXPECT_EQ(yk::session().layout.CompListEnd + 82 + 10408 + 1312, QFileInfo(path).size())
             << name.toStdString();
     }
     yk::session().SavePath = folder + "save0006.dds";
-    const yk::MenuSummary s = yk::LayoutWalk(yk::session().save());
+    const yk::MenuSummary s = yk::walkIntoSession(yk::session().save());
     EXPECT_EQ(s.mag, 7800);
     EXPECT_EQ(s.makka, 230000);
     EXPECT_EQ(s.mapNumber, 6);
@@ -72,7 +73,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     // Slot 1: a companion, two demons, a reference to human id 3, an empty slot, a demon
     // without magic, another demon; the rest empty.
     session.SavePath = folder + "save0001.dds";
-    yk::LayoutWalk(session.save());
+    yk::walkIntoSession(session.save());
     const std::uint8_t kinds[] = {1, 2, 2, 1, 0, 2, 2, 0};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
@@ -101,7 +102,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
 
     // Slot 4 holds demons of 0 and 255 magics.
     session.SavePath = folder + "save0004.dds";
-    yk::LayoutWalk(session.save());
+    yk::walkIntoSession(session.save());
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
@@ -120,7 +121,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
     yk::Session& session = yk::session();
     for (const char* slot : {"save0001.dds", "save0004.dds", "save000F.dds"}) {
         session.SavePath = folder + slot;
-        yk::LayoutWalk(session.save());
+        yk::walkIntoSession(session.save());
         std::vector<yk::EditTarget> targets;
         for (int k = 0; k < 13; ++k)
             targets.push_back({k, 1});
@@ -142,7 +143,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
                 if (after[b] != before[b]) {
                     ADD_FAILURE() << "byte " << b - editor.recordBase() << " of the record changed";
                     yk::fixture::writeFile(session.SavePath, before);
-                    yk::LayoutWalk(session.save());
+                    yk::walkIntoSession(session.save());
                     break;
                 }
         }

@@ -5,6 +5,7 @@
 #include "SaveBuilder.h"
 #include "SaveError.h"
 #include "Session.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ void Scratch::writeFile(const QString& name, const QByteArray& bytes) const {
 std::optional<Walked> walkScratch() {
     const SaveLayout before = session().layout;
     try {
-        const MenuSummary s = LayoutWalk(session().save());
+        const MenuSummary s = walkIntoSession(session().save());
         return Walked{session().layout, s.makka, s.mag, s.mapNumber, s.floor, s.moonPhase};
     } catch (const SaveError& e) {
         YK_FUZZ_CHECK(e.kind() == SaveError::Kind::Format);

@@ -5,6 +5,7 @@
 #include "NamedRows.h"
 #include "SaveError.h"
 #include "SaveFileMap.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include <functional>
@@ -123,7 +124,7 @@ TEST_P(WalkedLayout, FindsEveryRecordAndSlot) {
     c.build(save);
     SlotSave slot(save);
     const qsizetype files = openFileCount();
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     expectLayoutOf(save, c.comp, session().layout);
     if (c.check)
         c.check(session().layout);
@@ -143,7 +144,7 @@ TEST(LayoutWalk, TheLargestSaveWalksToItsLastByte) {
     }
     save.moon(TailBlock::LastPhase);
     SlotSave slot(save);
-    const MenuSummary summary = LayoutWalk(slot.ref());
+    const MenuSummary summary = walkIntoSession(slot.ref());
     expectLayoutOf(save, comp, session().layout);
     EXPECT_EQ(session().layout.CompListEnd + TailBlock::MoonPhase.offset, 52069);
     EXPECT_EQ(summary.moonPhase, TailBlock::LastPhase);
@@ -156,7 +157,7 @@ TEST(LayoutWalk, ReadsTheMenuSummary) {
     save.compDemon(3, 0x140, 9);
     save.makka(123456789).mag(-2).position(0x10, 0x20, 0x21, 4).moon(27);
     SlotSave slot(save);
-    const MenuSummary s = LayoutWalk(slot.ref());
+    const MenuSummary s = walkIntoSession(slot.ref());
     EXPECT_EQ(s.makka, 123456789);
     EXPECT_EQ(s.mag, -2);
     EXPECT_EQ(s.mapNumber, 0x21);
@@ -196,11 +197,11 @@ TEST_P(TruncatedSave, FailsAndKeepsTheLastLayout) {
     truncated.truncateTo(cut);
     SlotSave whole(save);
     SlotSave slot(truncated); // the session's save
-    LayoutWalk(whole.ref());
+    walkIntoSession(whole.ref());
     const SaveLayout before = session().layout;
     const qsizetype files = openFileCount();
     try {
-        LayoutWalk(slot.ref());
+        walkIntoSession(slot.ref());
         ADD_FAILURE() << "a truncated save walked";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Format);
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, TruncatedSave, ::testing::ValuesIn(Cuts), RowName
 TEST(LayoutWalk, AMissingSaveFailsAsAFileError) {
     SlotSave slot;
     try {
-        LayoutWalk(SaveRef{slot.file(slotFileName(5))});
+        walkIntoSession(SaveRef{slot.file(slotFileName(5))});
         ADD_FAILURE() << "a missing save walked";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::File);
@@ -231,7 +232,7 @@ TEST(LayoutWalk, AnswersWhereRecordsAndSlotsEnd) {
     save.compHuman(1, 4);
     save.compDemon(31, 0x130, 1);
     SlotSave slot(save);
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     const SaveLayout& l = session().layout;
     EXPECT_EQ(humanRecordEnd(l, 2), 1424 + 3 * 543);
     EXPECT_EQ(humanRecordEnd(l, 3), 1424 + 4 * 543 + 4);

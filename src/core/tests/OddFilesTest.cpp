@@ -13,6 +13,7 @@
 #include "SaveFileRebuild.h"
 #include "SaveImage.h"
 #include "SecondCycleExpected.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ struct stat statOf(const QString& path) {
 
 // Walks the save as the edit menu does, after the test made it what it is.
 void walk(SlotSave& slot) {
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     slot.layout = session().layout;
 }
 
@@ -116,7 +117,7 @@ TEST_P(NonRegularFile, UnderTheSlotsNameIsRefusedWithoutWaiting) {
             << message.toStdString();
     };
     try {
-        LayoutWalk(slot.ref());
+        walkIntoSession(slot.ref());
         ADD_FAILURE() << "the walk took a " << k.name;
     } catch (const SaveError& e) {
         expectRefused(e.message());
@@ -156,7 +157,7 @@ TEST_P(LongerThanAnySave, IsRefusedBeforeItIsRead) {
     FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
     ScopedFileOps scoped(counting);
     try {
-        LayoutWalk(slot.ref());
+        walkIntoSession(slot.ref());
         ADD_FAILURE() << "the walk took a foreign file";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Format);
@@ -467,7 +468,7 @@ TEST_P(OddFileWrite, KeepsTheGamesSaveLeftUnderTheTemporaryName) {
     }
     ASSERT_EQ(readFile(slot.file(TempSaveName)), ops.game);
     // The save under the slot's name is the program's; the user walks it anew.
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     session().notices.clear();
     EXPECT_EQ(failureOf(later, slot), QString());
 

@@ -5,6 +5,7 @@
 #include "ModuleSengenETC.h"
 #include "SaveError.h"
 #include "SecondCycleExpected.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(SecondCycleReset, RewritesExactlyItsRegions) {
     EXPECT_EQ(readLe32(actual, p.compSlotBase[5] + 2 + 110), 70000);
     EXPECT_EQ(readLe32(actual, p.compSlotBase[9] + 2 + 110), 0);
     // No record changed its length: the layout still holds.
-    LayoutWalk(save.ref());
+    walkIntoSession(save.ref());
     EXPECT_EQ(session().layout, before);
 }
 

@@ -6,6 +6,7 @@
 #include "SaveError.h"
 #include "SaveFileMap.h"
 #include "SaveFileRebuild.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ class ChangeFromOutside : public ::testing::TestWithParam<OutsideChange> {};
 TEST_P(ChangeFromOutside, StopsEveryWrite) {
     const OutsideChange& c = GetParam();
     SlotSave slot;
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     ASSERT_TRUE(session().walked);
     c.change(slot, session().walked->mtimeNs);
     const QByteArray outside = slot.bytes();
@@ -100,7 +101,7 @@ TEST_P(ChangeFromOutside, StopsEveryWrite) {
     EXPECT_EQ(slot.bytes(), outside);
 
     // The next walk takes the file as it now is.
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     EXPECT_EQ(applyFields(slot.ref(), levelField("9")).status, ApplyResult::Status::Done);
 }
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeFromOutside, ::testing::ValuesIn(Outside
 
 TEST(StaleGuard, ARebuildDoesNotReplaceASaveTheGameWroteMeanwhile) {
     SlotSave slot;
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
     SaveFileRebuild rebuild(slot.ref(), QStringLiteral("TMP.DDS"));
     rebuild.append(SaveBuilder().moon(5).build());
     const QByteArray game = slot.bytes() + "x";
@@ -127,7 +128,7 @@ TEST(StaleGuard, TheProgramsOwnWritesDoNotTripIt) {
     SlotSave slot;
     // A walked time far in the past: every write of the program gives the file a new one.
     setMtime(slot.path, 946684800 * Second);
-    LayoutWalk(slot.ref());
+    walkIntoSession(slot.ref());
 
     EXPECT_EQ(applyFields(slot.ref(), levelField("1")).status, ApplyResult::Status::Done);
     EXPECT_EQ(applyFields(slot.ref(), levelField("2")).status, ApplyResult::Status::Done);

@@ -8,6 +8,7 @@
 #include "MagMakkaMoon.h"
 #include "NamedRows.h"
 #include "SaveFileMap.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include "FileLayer.h"
@@ -116,7 +117,7 @@ TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {
     EXPECT_EQ(r.slot.bytes(), other.build());
     EXPECT_EQ(r.backups().read(r.backups().list()[0]), r.slot.original);
 
-    LayoutWalk(session().save());
+    walkIntoSession(session().save());
     EXPECT_EQ(session().layout.CompListEnd, other.positions().compListEnd);
     EXPECT_EQ(session().layout.CompSlotBase, other.positions().compSlotBase);
 }

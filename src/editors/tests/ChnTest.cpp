@@ -4,6 +4,7 @@
 #include "FailingFileOps.h"
 #include "FaultNames.h"
 #include "SaveAccess.h"
+#include "SessionWalk.h"
 #include "SlotEntry.h"
 #include "SlotSave.h"
 
@@ -188,7 +189,7 @@ TEST(ChnApply, AReversedOrderMovesEverySlotWhole) {
     EXPECT_EQ(firstDifference(save.bytes(), inOrder(save, reversed)), -1);
     EXPECT_EQ(save.bytes().size(), save.original.size());
     EXPECT_EQ(save.entries(), QStringList{slotFileName(1)});
-    LayoutWalk(save.ref());
+    walkIntoSession(save.ref());
     const SaveLayout& walked = session().layout;
     EXPECT_EQ(walked.CompSlotKind[0], SlotDemon);
     EXPECT_EQ(walked.CompMagicCount[0], 7);

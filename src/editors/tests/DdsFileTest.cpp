@@ -5,6 +5,7 @@
 #include "Dds.h"
 #include "FailingFileOps.h"
 #include "FaultNames.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 
 #include <QDir>
@@ -237,7 +238,7 @@ TEST_P(ADemonImported, ReplacesTheSlotWhole) {
     EXPECT_EQ(firstDifference(now, withSlot(save, c.slot, le16(0x160) + spell)), -1);
     EXPECT_FALSE(save.tempLeft());
     // The edit menu's walk finds the new slot and the moon where they belong.
-    const MenuSummary summary = LayoutWalk(save.ref());
+    const MenuSummary summary = walkIntoSession(save.ref());
     EXPECT_EQ(session().layout.CompSlotKind[c.slot], SlotDemon);
     EXPECT_EQ(session().layout.CompMagicCount[c.slot], c.magic);
     EXPECT_EQ(summary.moonPhase, 6);
@@ -258,7 +259,7 @@ TEST(SpellImport, AHumanReplacesItsRecordAndTheSlotRefersToIt) {
                                 save.original.mid(at.humanBase[3], at.compSlotBase[4] - at.humanBase[3]) +
                                 le16(4) + save.original.mid(slotEnd);
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
-    const MenuSummary summary = LayoutWalk(save.ref());
+    const MenuSummary summary = walkIntoSession(save.ref());
     const SaveLayout& walked = session().layout;
     EXPECT_EQ(walked.HumanMagicCount[2], 9);
     EXPECT_EQ(walked.HumanBase[3], at.humanBase[3] + 18); // every later byte moved
@@ -273,7 +274,7 @@ TEST(SpellImport, HumanRecordZeroBringsItsMakka) {
     SlotSave save(spellSave(), Walk::Yes);
     writeFile(save.file(Spell), Record(0, 2).longValue(114, 777).build(0x44));
     ASSERT_EQ(importInto(save, 5).status, Status::Done);
-    EXPECT_EQ(LayoutWalk(save.ref()).makka, 777);
+    EXPECT_EQ(walkIntoSession(save.ref()).makka, 777);
     EXPECT_EQ(session().layout.CompSlotKind[5], SlotHumanRef);
 }
 

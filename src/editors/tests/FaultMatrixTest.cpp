@@ -17,6 +17,7 @@
 #include "SaveError.h"
 #include "SaveFields.h"
 #include "SaveImage.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 #include "Status.h"
 #include "SysEditor.h"
@@ -451,7 +452,7 @@ TEST(UndoRoundTrip, EveryWritePathIsUndoneAndRedoneByteForByte) {
             return state.notice.contains(what);
         };
         ASSERT_FALSE(apply());
-        LayoutWalk(save.slot.ref()); // the edit menu, which every action returns to
+        walkIntoSession(save.slot.ref()); // the edit menu, which every action returns to
         EXPECT_TRUE(tells(QStringLiteral("を書き込みました")));
         const QByteArray after = save.slot.bytes();
         ASSERT_NE(after, before);

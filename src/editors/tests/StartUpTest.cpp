@@ -231,7 +231,7 @@ TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
     EXPECT_EQ(load.texts.makka, QStringLiteral("500"));
     EXPECT_EQ(load.texts.basyo, QStringLiteral("マップNo. 1A h"));
     EXPECT_EQ(load.texts.moon, QStringLiteral("28/28 Moon"));
-    EXPECT_EQ(session().layout.HumanBase[1], 1424 + 549);
+    EXPECT_EQ(load.layout.HumanBase[1], 1424 + 549);
 
     save.truncateTo(save.positions().compListEnd); // the moon byte is missing
     save.writeTo(path("save0001.dds"));

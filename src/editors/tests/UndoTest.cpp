@@ -6,6 +6,7 @@
 #include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "NamedRows.h"
+#include "SessionWalk.h"
 #include "SlotFiles.h"
 #include "SlotSave.h"
 
@@ -232,7 +233,7 @@ struct UndoSlot {
         session().SaveFolder = slot.folder;
         session().SaveName = slotFileName(1);
         session().SavePath = slot.path;
-        LayoutWalk(session().save());
+        walkIntoSession(session().save());
     }
     QTemporaryDir store;
     SlotSave slot;
