@@ -5,6 +5,7 @@
 // record (BackupRecord.h), and an index that is only a cache of the records. A backup is
 // written completely (temporary file, sync, name, folder sync) before the save is touched;
 // the newest 100 of a slot, by the order they were made in, are kept.
+#include "BackupPlan.h"
 #include "BackupRecord.h"
 #include "SaveError.h"
 
@@ -28,19 +29,6 @@ QString defaultBackupRoot();
 // The clock the store dates its backups by: the system's unless a test sets its own
 // (an empty function puts the system's back).
 void setBackupClock(std::function<QDateTime()> clock);
-
-// What the actions of a session do about backups.
-struct BackupPlan {
-    QString root;   // the store; empty: no backups are made
-    QString action; // what the action that writes is called (the form's title)
-    // Asked, with the reason, when a backup cannot be written: whether to write without
-    // one. Without a function nothing is written.
-    std::function<bool(const QString& reason)> writeWithout;
-    // Set by undo and redo on their own copy of the plan: the seq of the edit whose write
-    // this write undoes or does again. The store copies them into the record.
-    std::int64_t undoes = 0;
-    std::int64_t redoes = 0;
-};
 
 // What a backup is stored with besides its bytes.
 struct BackupNote {

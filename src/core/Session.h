@@ -1,7 +1,7 @@
 #pragma once
 // The state of one run: the chosen folder and slot, the layout of the open save, and
 // what the edit menu handed to the character editor.
-#include "BackupStore.h"
+#include "BackupPlan.h"
 #include "SaveLayout.h"
 
 #include <QString>
