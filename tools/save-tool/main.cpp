@@ -270,7 +270,14 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
 // bytes; a JSON file is read and written through Qt, which hands names over in UTF-8, so
 // a JSON name of other bytes (a folder unpacked in code page 932, say) would be another
 // name. It is named for what it is instead. (On Windows every name passes whole.)
-bool notUtf8(const QString& path) { return QFile::encodeName(path) != yk::systemName(path); }
+bool notUtf8(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    return QFile::encodeName(path) != yk::systemName(path);
+#endif
+}
 
 int run(int argc, char** argv) {
     Options o;
