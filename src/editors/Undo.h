@@ -7,7 +7,7 @@
 // save that undo replaced; both only while the save on disk is exactly what the program
 // last wrote, so that nothing the game (or anyone else) wrote since is ever lost.
 #include "ApplyResult.h"
-#include "BackupStore.h"
+#include "BackupRecord.h"
 #include "Session.h"
 
 #include <QByteArray>

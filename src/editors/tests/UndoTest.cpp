@@ -3,6 +3,7 @@
 // byte for byte, across runs of the program.
 #include "Undo.h"
 
+#include "BackupStore.h"
 #include "LayoutWalk.h"
 #include "MagMakkaMoon.h"
 #include "NamedRows.h"
