@@ -21,6 +21,7 @@ const QString RestoredMessage =
                    "復元する前のセーブファイルも、バックアップに残してあります。");
 const QString CreatedMessage = QStringLiteral("バックアップから、セーブファイルを作りました。");
 const QString NoBackupsLine = QStringLiteral("このスロットのバックアップは、まだありません。");
+const QString ComparingLine = QStringLiteral("違いを調べています…");
 const QStringList BackupColumnNames{QStringLiteral("作った日時"), QStringLiteral("そのあとの操作"),
                                     QStringLiteral("MAG"),        QStringLiteral("マッカ"),
                                     QStringLiteral("セーブ地点"), QStringLiteral("先頭の人間")};
@@ -74,7 +75,9 @@ QString backupLine(const BackupEntry& e) {
 BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
     : path_(std::move(savePath)), plan_(plan), notices_(notices) {}
 
-void BackupEditor::load() {
+SaveComparison PendingComparison::run() const { return compareSaves(now, backup, NowName, BackupName); }
+
+void BackupEditor::load(Compare when) {
     now_.clear();
     stamp_.reset();
     nowError_.reset();
@@ -107,7 +110,7 @@ void BackupEditor::load() {
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
-    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0));
+    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0), when);
 }
 
 int BackupEditor::rowOf(std::int64_t seq) const {
@@ -133,12 +136,26 @@ QStringList BackupEditor::backupLines() const {
     return lines;
 }
 
-void BackupEditor::select(int row) {
-    choose(row);
+void BackupEditor::select(int row, Compare when) {
+    ++ticket_;
+    choose(row, when);
     notes_ = state_ == State::Differs ? QStringList{} : notes();
 }
 
-void BackupEditor::choose(int row) {
+std::optional<PendingComparison> BackupEditor::pending() const {
+    if (!comparing())
+        return std::nullopt;
+    return PendingComparison{ticket_, now_, chosen_};
+}
+
+void BackupEditor::compared(int ticket, SaveComparison comparison) {
+    if (!comparing() || ticket != ticket_)
+        return;
+    compareNow(std::move(comparison));
+    notes_ = state_ == State::Differs ? QStringList{} : notes();
+}
+
+void BackupEditor::choose(int row, Compare when) {
     selected_ = row >= 0 && row < int(entries_.size()) ? row : -1;
     chosen_.clear();
     reason_.clear();
@@ -173,7 +190,14 @@ void BackupEditor::choose(int row) {
         state_ = State::SaveUnreadable;
         return;
     }
-    SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
+    if (when == Compare::Later) {
+        state_ = State::Comparing;
+        return;
+    }
+    compareNow(compareSaves(now_, chosen_, NowName, BackupName));
+}
+
+void BackupEditor::compareNow(SaveComparison c) {
     if (c.error) {
         // The backup was read as a save: the save now is the one that cannot be.
         state_ = State::SaveNotASave;
@@ -201,6 +225,7 @@ QStringList BackupEditor::notes() const {
         return QStringList{QStringLiteral("今のセーブファイルはセーブファイルとして読めません。"
                                           "このバックアップで置き換えることはできます。")} +
                linesOf(reason_);
+    case State::Comparing: return {ComparingLine};
     case State::Equal: return {EqualText};
     case State::Differs: break;
     }
@@ -234,6 +259,7 @@ BackupEditor::Step BackupEditor::restoreStep() const {
     case State::SaveUnreadable:
         return {false, QStringLiteral("今のセーブファイルを読めないため、復元できません。\n") +
                            nowError_->message()};
+    case State::Comparing: return {false, ComparingLine}; // compared() first
     case State::Equal: return {false, EqualText};
     case State::SaveMissing:
         return {true, QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。\n"

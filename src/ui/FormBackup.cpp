@@ -7,18 +7,22 @@
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 namespace yk::ui {
 
@@ -110,8 +114,9 @@ private:
 FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<void()> restored)
     : editor_(savePath, &session().backup, &session().notices), from_(from), restored_(std::move(restored)) {
     setupForm(this, "FormBackup", editor_.title());
-    // Read before any control is made, as the slot list reads its saves.
-    editor_.load();
+    // Read before any control is made, as the slot list reads its saves; the comparison
+    // of the chosen backup follows once the window shows.
+    editor_.load(BackupEditor::Compare::Later);
 
     backups_ = named(new QTreeWidget, QStringLiteral("ListBackup"), QStringLiteral("バックアップ"));
     backups_->setFont(fixedPitchJapaneseFont(9));
@@ -158,7 +163,7 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
 
     // A click, or a move of the selection with the keys, compares the backup chosen.
     connect(backups_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1);
+        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1, BackupEditor::Compare::Later);
         // Choosing may find the backup damaged: its row says so from then on.
         if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected())) {
             const QStringList columns = editor_.backupColumns(editor_.selected());
@@ -213,11 +218,50 @@ void FormBackup::showDifferences() {
     lines_->refresh(differences_->font());
     differences_->scrollToTop();
     restoreButton_->setEnabled(editor_.canRestore());
+    compareLater();
+}
+
+// Compares the chosen backup off the GUI thread, when the choice waits for it: the window
+// shows at once, whatever the number of lines, and ListDiff fills when they are in.
+void FormBackup::compareLater() {
+    const std::optional<PendingComparison> job = editor_.pending();
+    if (!job || job->ticket == comparisonTicket_)
+        return;
+    auto promise = std::make_shared<QPromise<SaveComparison>>();
+    comparison_ = promise->future();
+    comparisonTicket_ = job->ticket;
+    auto* watcher = new QFutureWatcher<SaveComparison>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket = job->ticket] {
+        watcher->deleteLater();
+        // Taken once (moved, not copied): by this, or by a 復元 that waited for it.
+        if (ticket == comparisonTicket_ && editor_.comparing() && watcher->future().resultCount() > 0)
+            takeComparison(ticket, watcher->future().takeResult());
+    });
+    watcher->setFuture(comparison_);
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, job = *job] {
+        promise->addResult(job.run());
+        promise->finish();
+    });
+}
+
+void FormBackup::takeComparison(int ticket, SaveComparison comparison) {
+    if (!editor_.comparing())
+        return;
+    editor_.compared(ticket, std::move(comparison));
+    if (!editor_.comparing())
+        showDifferences();
 }
 
 void FormBackup::restore() {
     // The question is the one the chosen backup was compared for: nothing is read or
-    // compared again before it is asked.
+    // compared again before it is asked. A player quicker than the comparison waits for
+    // it (a few milliseconds at most).
+    if (editor_.comparing() && comparison_.isValid()) {
+        comparison_.waitForFinished();
+        if (comparison_.resultCount() > 0)
+            takeComparison(comparisonTicket_, comparison_.takeResult());
+    }
     const BackupEditor::Step step = editor_.restoreStep();
     if (!step.ask) {
         showMessage(this, step.text, Text::AppTitle);
@@ -237,7 +281,7 @@ void FormBackup::restore() {
     tellNotices(this);
     // Whatever the outcome, the dialog stays and reads the save anew.
     finishApply(this, result, Next::Stay);
-    editor_.load();
+    editor_.load(BackupEditor::Compare::Later);
     showBackups();
 }
 
