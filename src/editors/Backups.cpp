@@ -75,7 +75,41 @@ QString backupLine(const BackupEntry& e) {
 BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
     : path_(std::move(savePath)), plan_(plan), notices_(notices) {}
 
-SaveComparison PendingComparison::run() const { return compareSaves(now, backup, NowName, BackupName); }
+int textCells(const QString& text) {
+    int n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+    return n;
+}
+
+// A letter takes one or two cells, so only a line of more than half as many letters as the
+// widest found so far can be wider: few lines are measured letter by letter.
+int widestCells(const std::vector<SaveDifference>& all) {
+    const auto letters = [](const SaveDifference& d) {
+        return d.field.size() + 2 + (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
+    };
+    const auto measured = [](const SaveDifference& d) {
+        return textCells(d.field) + 2 +
+               (d.note.isEmpty() ? textCells(d.before) + 3 + textCells(d.after) : textCells(d.note));
+    };
+    if (all.empty())
+        return 0;
+    const auto longest =
+        std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
+            return letters(a) < letters(b);
+        });
+    int widest = measured(*longest);
+    for (const SaveDifference& d : all)
+        if (2 * letters(d) > widest)
+            widest = std::max(widest, int(measured(d)));
+    return widest;
+}
+
+BackupComparison PendingComparison::run() const {
+    BackupComparison c{compareSaves(now, backup, NowName, BackupName)};
+    c.widestCells = yk::widestCells(c.saves.differences);
+    return c;
+}
 
 void BackupEditor::load(Compare when) {
     now_.clear();
@@ -148,7 +182,7 @@ std::optional<PendingComparison> BackupEditor::pending() const {
     return PendingComparison{ticket_, now_, chosen_};
 }
 
-void BackupEditor::compared(int ticket, SaveComparison comparison) {
+void BackupEditor::compared(int ticket, BackupComparison comparison) {
     if (!comparing() || ticket != ticket_)
         return;
     compareNow(std::move(comparison));
@@ -194,10 +228,11 @@ void BackupEditor::choose(int row, Compare when) {
         state_ = State::Comparing;
         return;
     }
-    compareNow(compareSaves(now_, chosen_, NowName, BackupName));
+    compareNow(PendingComparison{ticket_, now_, chosen_}.run());
 }
 
-void BackupEditor::compareNow(SaveComparison c) {
+void BackupEditor::compareNow(BackupComparison comparison) {
+    SaveComparison& c = comparison.saves;
     if (c.error) {
         // The backup was read as a save: the save now is the one that cannot be.
         state_ = State::SaveNotASave;
@@ -205,6 +240,7 @@ void BackupEditor::compareNow(SaveComparison c) {
         return;
     }
     differences_ = std::move(c.differences);
+    widest_ = comparison.widestCells;
     state_ = differences_.empty() ? State::Equal : State::Differs;
 }
 
@@ -230,6 +266,15 @@ QStringList BackupEditor::notes() const {
     case State::Differs: break;
     }
     return {};
+}
+
+int BackupEditor::widestCells() const {
+    if (state_ == State::Differs)
+        return widest_;
+    int widest = 0;
+    for (const QString& line : notes_)
+        widest = std::max(widest, textCells(line));
+    return widest;
 }
 
 int BackupEditor::differenceCount() const {

@@ -32,12 +32,24 @@ QStringList backupColumns(const BackupEntry& entry);
 // A backup as one line: the columns that show anything, an ideographic space between them.
 QString backupLine(const BackupEntry& entry);
 
+// How many half-width cells a text takes in a fixed-pitch font: ASCII and half-width
+// katakana one, everything else two.
+int textCells(const QString& text);
+// The cells of the widest of the differences' lines (differenceLine).
+int widestCells(const std::vector<SaveDifference>& differences);
+
+// The comparison of the chosen backup, with the cells of its widest line.
+struct BackupComparison {
+    SaveComparison saves;
+    int widestCells = 0;
+};
+
 // The comparison of a chosen backup with the save now, to be run apart from the editor, on
 // any thread: it holds its own copies of both. Its ticket names the choice it was made for.
 struct PendingComparison {
     int ticket = 0;
     QByteArray now, backup;
-    SaveComparison run() const;
+    BackupComparison run() const;
 };
 
 class BackupEditor {
@@ -72,13 +84,14 @@ public:
     // The comparison the choice waits for; nothing unless comparing().
     std::optional<PendingComparison> pending() const;
     // The outcome of pending(); one for an earlier choice (another ticket) is dropped.
-    void compared(int ticket, SaveComparison comparison);
+    void compared(int ticket, BackupComparison comparison);
     // ListDiff: one line per difference, or what keeps the chosen backup from being
     // compared. Each line is made when it is asked for.
     int differenceCount() const;
     QString differenceText(int row) const;
     QStringList differenceLines() const;
     const std::vector<SaveDifference>& differences() const { return differences_; }
+    int widestCells() const; // of ListDiff's lines, in half-width cells
     // Whether "復元" has something to restore: the chosen backup is whole, a save, and
     // not what the save holds now (while it is being compared: until it is known to be).
     bool canRestore() const { return comparing() || restoreStep().ask; }
@@ -103,7 +116,7 @@ public:
 private:
     int rowOf(std::int64_t seq) const; // -1: not listed
     void choose(int row, Compare when);
-    void compareNow(SaveComparison c);
+    void compareNow(BackupComparison c);
     QStringList notes() const;
     enum class State {
         NoBackups,
@@ -132,6 +145,7 @@ private:
     QString reason_;    // why the chosen backup or the save is no save
     QStringList notes_; // ListDiff when it shows no differences
     std::vector<SaveDifference> differences_;
+    int widest_ = 0; // widestCells(differences_)
     int ticket_ = 0; // of the latest choice: a comparison for an earlier one is stale
 };
 

@@ -21,7 +21,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 #include <memory>
 
 namespace yk::ui {
@@ -30,15 +29,6 @@ namespace {
 
 // The backup list's columns of numbers (MAG, Makka): right-aligned, so that digits line up.
 constexpr int NumberColumns[] = {2, 3};
-
-// How many half-width cells a text takes in the fixed-pitch font: ASCII and half-width
-// katakana one, everything else two.
-int cells(const QString& text) {
-    int n = 0;
-    for (const QChar c : text)
-        n += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
-    return n;
-}
 
 // The size of a view for `columns` full-width letters and `rows` lines.
 QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extraHeight = 0) {
@@ -52,7 +42,8 @@ QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extra
 
 // ListDiff's lines, each made from the editor's differences when the view paints it. All
 // rows are as high as one line and as wide as the longest, so that the view lays out only
-// what it shows: a list of twenty thousand lines opens as fast as one of ten.
+// what it shows: a list of twenty thousand lines opens as fast as one of ten (the widest
+// is measured with the comparison, off the GUI thread).
 class DifferenceModel : public QAbstractListModel {
 public:
     DifferenceModel(const BackupEditor& editor, QObject* parent)
@@ -62,7 +53,8 @@ public:
     void refresh(const QFont& font) {
         beginResetModel();
         const QFontMetrics metrics(font);
-        rowSize_ = QSize(metrics.horizontalAdvance(QString(widestCells() + 2, u'0')), metrics.height() + 2);
+        rowSize_ =
+            QSize(metrics.horizontalAdvance(QString(editor_.widestCells() + 2, u'0')), metrics.height() + 2);
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -77,36 +69,6 @@ public:
     }
 
 private:
-    // The cells of the widest line. A letter takes one or two cells, so only a line of
-    // more than half as many letters as the widest found so far can be wider: few lines
-    // are measured letter by letter.
-    int widestCells() const {
-        const auto& all = editor_.differences();
-        const auto letters = [](const SaveDifference& d) {
-            return d.field.size() + 2 +
-                   (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
-        };
-        const auto measured = [](const SaveDifference& d) {
-            return cells(d.field) + 2 +
-                   (d.note.isEmpty() ? cells(d.before) + 3 + cells(d.after) : cells(d.note));
-        };
-        int widest = 0;
-        if (all.empty()) {
-            for (int row = 0; row < editor_.differenceCount(); ++row)
-                widest = std::max(widest, cells(editor_.differenceText(row)));
-            return widest;
-        }
-        const auto longest =
-            std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
-                return letters(a) < letters(b);
-            });
-        widest = measured(*longest);
-        for (const SaveDifference& d : all)
-            if (2 * letters(d) > widest)
-                widest = std::max(widest, int(measured(d)));
-        return widest;
-    }
-
     const BackupEditor& editor_;
     QSize rowSize_;
 };
@@ -227,10 +189,10 @@ void FormBackup::compareLater() {
     const std::optional<PendingComparison> job = editor_.pending();
     if (!job || job->ticket == comparisonTicket_)
         return;
-    auto promise = std::make_shared<QPromise<SaveComparison>>();
+    auto promise = std::make_shared<QPromise<BackupComparison>>();
     comparison_ = promise->future();
     comparisonTicket_ = job->ticket;
-    auto* watcher = new QFutureWatcher<SaveComparison>(this);
+    auto* watcher = new QFutureWatcher<BackupComparison>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket = job->ticket] {
         watcher->deleteLater();
         // Taken once (moved, not copied): by this, or by a 復元 that waited for it.
@@ -245,7 +207,7 @@ void FormBackup::compareLater() {
     });
 }
 
-void FormBackup::takeComparison(int ticket, SaveComparison comparison) {
+void FormBackup::takeComparison(int ticket, BackupComparison comparison) {
     if (!editor_.comparing())
         return;
     editor_.compared(ticket, std::move(comparison));

@@ -30,7 +30,7 @@ private:
     void showBackups();
     void showDifferences();
     void compareLater();
-    void takeComparison(int ticket, SaveComparison comparison);
+    void takeComparison(int ticket, BackupComparison comparison);
     void restore();
 
     BackupEditor editor_;
@@ -44,7 +44,7 @@ private:
     // The comparison of the chosen backup, run on the thread pool; its outcome comes back
     // through a watcher owned by this window, so that a window closed meanwhile gets
     // nothing (the worker holds only its copies of the two saves).
-    QFuture<SaveComparison> comparison_;
+    QFuture<BackupComparison> comparison_;
     int comparisonTicket_ = 0;
 };
 
