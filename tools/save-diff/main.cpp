@@ -163,5 +163,9 @@ int main(int argc, char** argv) {
         return trouble(c.error->message());
     for (const QString& line : yk::differenceLines(c.differences))
         print(stdout, line + u'\n');
+    // A list of differences that did not reach standard output in full (a full disk, a
+    // failed device) is no answer a script may go on from.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return trouble(QStringLiteral("標準出力に書き出せませんでした。出力は途中までです。"));
     return c.differences.empty() ? Equal : Differ;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -252,6 +253,23 @@ TEST(SaveDiffCliMisuse, GetsOneUsageLineNotTheHelp) {
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("yomikado-save-diff: "))) << r.err.toStdString();
         EXPECT_TRUE(lines[1].contains(QStringLiteral("--help"))) << r.err.toStdString();
     }
+}
+
+// Differences that do not reach standard output in full are an error, not an answer a
+// script would go on from.
+TEST(SaveDiffCliOutput, OutputThatCannotBeWrittenIsAnError) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no device that is always full";
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.dds")), b = dir.filePath(QStringLiteral("b.dds"));
+    writeFile(a, named().mag(340).build());
+    writeFile(b, named().mag(1290).build());
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(YK_SAVE_DIFF_EXE), {a, b});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("標準出力")));
 }
 
 } // namespace
