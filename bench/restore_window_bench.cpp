@@ -4,6 +4,7 @@
 // after "復元" on each, beside the same question box alone. The goal: the many lines cost
 // no more than 1.2 times the one.
 #include "BackupStore.h"
+#include "Backups.h"
 #include "ChangedSaves.h"
 #include "FormBackup.h"
 #include "LargestSave.h"
@@ -13,6 +14,7 @@
 #include "SlotFiles.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,8 +51,11 @@ int linesOf(const QWidget* form) {
     return view ? view->model()->rowCount() : -1;
 }
 
-// From the click that opens it to the window's pixels.
-void openWindow(benchmark::State& state, const RestoreSlot& slot) {
+// From the click that opens it to the window's pixels: the window shows at once, and its
+// list of differences when the comparison, made off the GUI thread, is in. With filled,
+// up to the list's pixels (the wall time includes the comparison; the CPU time is the GUI
+// thread's own).
+void openWindow(benchmark::State& state, const RestoreSlot& slot, bool filled = false) {
     yk::bench::offscreenApp();
     yk::session().backup.root = slot.store.path();
     int lines = 0;
@@ -59,6 +64,16 @@ void openWindow(benchmark::State& state, const RestoreSlot& slot) {
         form->show();
         const QImage pixels = form->grab().toImage();
         benchmark::DoNotOptimize(pixels);
+        if (filled) {
+            while (linesOf(form.get()) == 1 && form->findChild<QAbstractItemView*>(QStringLiteral("ListDiff"))
+                                                       ->model()
+                                                       ->index(0, 0)
+                                                       .data()
+                                                       .toString() == yk::ComparingLine)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const QImage list = form->grab().toImage();
+            benchmark::DoNotOptimize(list);
+        }
         state.PauseTiming();
         lines = linesOf(form.get());
         form.reset();
@@ -72,6 +87,10 @@ void BM_RestoreWindowOpenOneField(benchmark::State& state) { openWindow(state, o
 BENCHMARK(BM_RestoreWindowOpenOneField)->Unit(benchmark::kMillisecond);
 void BM_RestoreWindowOpenManyLines(benchmark::State& state) { openWindow(state, manyLines()); }
 BENCHMARK(BM_RestoreWindowOpenManyLines)->Unit(benchmark::kMillisecond);
+void BM_RestoreWindowFilledOneField(benchmark::State& state) { openWindow(state, oneField(), true); }
+BENCHMARK(BM_RestoreWindowFilledOneField)->Unit(benchmark::kMillisecond);
+void BM_RestoreWindowFilledManyLines(benchmark::State& state) { openWindow(state, manyLines(), true); }
+BENCHMARK(BM_RestoreWindowFilledManyLines)->Unit(benchmark::kMillisecond);
 
 // A question box with text over parent, shown and painted, as the user sees it.
 void paintQuestion(QWidget* parent, const QString& text) {

@@ -21,6 +21,7 @@ const QString RestoredMessage =
                    "復元する前のセーブファイルも、バックアップに残してあります。");
 const QString CreatedMessage = QStringLiteral("バックアップから、セーブファイルを作りました。");
 const QString NoBackupsLine = QStringLiteral("このスロットのバックアップは、まだありません。");
+const QString ComparingLine = QStringLiteral("違いを調べています…");
 const QStringList BackupColumnNames{QStringLiteral("作った日時"), QStringLiteral("そのあとの操作"),
                                     QStringLiteral("MAG"),        QStringLiteral("マッカ"),
                                     QStringLiteral("セーブ地点"), QStringLiteral("先頭の人間")};
@@ -74,7 +75,43 @@ QString backupLine(const BackupEntry& e) {
 BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
     : path_(std::move(savePath)), plan_(plan), notices_(notices) {}
 
-void BackupEditor::load() {
+int textCells(const QString& text) {
+    int n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+    return n;
+}
+
+// A letter takes one or two cells, so only a line of more than half as many letters as the
+// widest found so far can be wider: few lines are measured letter by letter.
+int widestCells(const std::vector<SaveDifference>& all) {
+    const auto letters = [](const SaveDifference& d) {
+        return d.field.size() + 2 + (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
+    };
+    const auto measured = [](const SaveDifference& d) {
+        return textCells(d.field) + 2 +
+               (d.note.isEmpty() ? textCells(d.before) + 3 + textCells(d.after) : textCells(d.note));
+    };
+    if (all.empty())
+        return 0;
+    const auto longest =
+        std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
+            return letters(a) < letters(b);
+        });
+    int widest = measured(*longest);
+    for (const SaveDifference& d : all)
+        if (2 * letters(d) > widest)
+            widest = std::max(widest, int(measured(d)));
+    return widest;
+}
+
+BackupComparison PendingComparison::run() const {
+    BackupComparison c{compareSaves(now, backup, NowName, BackupName)};
+    c.widestCells = yk::widestCells(c.saves.differences);
+    return c;
+}
+
+void BackupEditor::load(Compare when) {
     now_.clear();
     stamp_.reset();
     nowError_.reset();
@@ -107,7 +144,7 @@ void BackupEditor::load() {
     entries_.clear();
     if (plan_ && !plan_->root.isEmpty())
         entries_ = BackupStore(plan_->root, path_).list();
-    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0));
+    select(chosen ? rowOf(*chosen) : (entries_.empty() ? -1 : 0), when);
 }
 
 int BackupEditor::rowOf(std::int64_t seq) const {
@@ -133,12 +170,26 @@ QStringList BackupEditor::backupLines() const {
     return lines;
 }
 
-void BackupEditor::select(int row) {
-    choose(row);
+void BackupEditor::select(int row, Compare when) {
+    ++ticket_;
+    choose(row, when);
     notes_ = state_ == State::Differs ? QStringList{} : notes();
 }
 
-void BackupEditor::choose(int row) {
+std::optional<PendingComparison> BackupEditor::pending() const {
+    if (!comparing())
+        return std::nullopt;
+    return PendingComparison{ticket_, now_, chosen_};
+}
+
+void BackupEditor::compared(int ticket, BackupComparison comparison) {
+    if (!comparing() || ticket != ticket_)
+        return;
+    compareNow(std::move(comparison));
+    notes_ = state_ == State::Differs ? QStringList{} : notes();
+}
+
+void BackupEditor::choose(int row, Compare when) {
     selected_ = row >= 0 && row < int(entries_.size()) ? row : -1;
     chosen_.clear();
     reason_.clear();
@@ -173,7 +224,15 @@ void BackupEditor::choose(int row) {
         state_ = State::SaveUnreadable;
         return;
     }
-    SaveComparison c = compareSaves(now_, chosen_, NowName, BackupName);
+    if (when == Compare::Later) {
+        state_ = State::Comparing;
+        return;
+    }
+    compareNow(PendingComparison{ticket_, now_, chosen_}.run());
+}
+
+void BackupEditor::compareNow(BackupComparison comparison) {
+    SaveComparison& c = comparison.saves;
     if (c.error) {
         // The backup was read as a save: the save now is the one that cannot be.
         state_ = State::SaveNotASave;
@@ -181,6 +240,7 @@ void BackupEditor::choose(int row) {
         return;
     }
     differences_ = std::move(c.differences);
+    widest_ = comparison.widestCells;
     state_ = differences_.empty() ? State::Equal : State::Differs;
 }
 
@@ -201,10 +261,20 @@ QStringList BackupEditor::notes() const {
         return QStringList{QStringLiteral("今のセーブファイルはセーブファイルとして読めません。"
                                           "このバックアップで置き換えることはできます。")} +
                linesOf(reason_);
+    case State::Comparing: return {ComparingLine};
     case State::Equal: return {EqualText};
     case State::Differs: break;
     }
     return {};
+}
+
+int BackupEditor::widestCells() const {
+    if (state_ == State::Differs)
+        return widest_;
+    int widest = 0;
+    for (const QString& line : notes_)
+        widest = std::max(widest, textCells(line));
+    return widest;
 }
 
 int BackupEditor::differenceCount() const {
@@ -234,6 +304,7 @@ BackupEditor::Step BackupEditor::restoreStep() const {
     case State::SaveUnreadable:
         return {false, QStringLiteral("今のセーブファイルを読めないため、復元できません。\n") +
                            nowError_->message()};
+    case State::Comparing: return {false, ComparingLine}; // compared() first
     case State::Equal: return {false, EqualText};
     case State::SaveMissing:
         return {true, QStringLiteral("今のセーブファイル「%1」はありません（消されたか、移されています）。\n"

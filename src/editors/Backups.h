@@ -22,6 +22,7 @@ extern const QString BackupButtonText; // "バックアップ…"
 extern const QString RestoredMessage;  // told after a restore
 extern const QString CreatedMessage;   // told after a restore that made the missing save anew
 extern const QString NoBackupsLine;    // ListDiff of a slot without backups
+extern const QString ComparingLine;    // ListDiff while the chosen backup is being compared
 
 // The columns of the backup list: when it was made, what followed it (after its marks:
 // damaged, found under a temporary name; and whether the write was refused), and the summary of the save it
@@ -31,8 +32,33 @@ QStringList backupColumns(const BackupEntry& entry);
 // A backup as one line: the columns that show anything, an ideographic space between them.
 QString backupLine(const BackupEntry& entry);
 
+// How many half-width cells a text takes in a fixed-pitch font: ASCII and half-width
+// katakana one, everything else two.
+int textCells(const QString& text);
+// The cells of the widest of the differences' lines (differenceLine).
+int widestCells(const std::vector<SaveDifference>& differences);
+
+// The comparison of the chosen backup, with the cells of its widest line.
+struct BackupComparison {
+    SaveComparison saves;
+    int widestCells = 0;
+};
+
+// The comparison of a chosen backup with the save now, to be run apart from the editor, on
+// any thread: it holds its own copies of both. Its ticket names the choice it was made for.
+struct PendingComparison {
+    int ticket = 0;
+    QByteArray now, backup;
+    BackupComparison run() const;
+};
+
 class BackupEditor {
 public:
+    // Whether select and load compare the chosen backup before they return (Now), or leave
+    // the comparison to the caller (Later): pending() then gives it, and compared() takes
+    // its outcome; meanwhile comparing() holds and ListDiff shows ComparingLine.
+    enum class Compare { Now, Later };
+
     // The backups of the save at savePath, in the store plan names; the restore backs up
     // what it replaces as plan says, listed under BackupCaption, and leaves what the user
     // is to be told in notices. Either may be null: no store, nobody told.
@@ -42,7 +68,7 @@ public:
     // backups listed before (the first time) it chooses the newest; otherwise the backup
     // chosen before stays chosen (none when it is gone). A save that cannot be read is told in the
     // differences' place.
-    void load();
+    void load(Compare when = Compare::Now);
 
     const QString& path() const { return path_; }
     QString title() const;   // the window's: "バックアップからの復元（save0003.dds）"
@@ -53,18 +79,25 @@ public:
     int selected() const { return selected_; }
     // Chooses a backup (-1: none) and compares it with the save now. A backup that no
     // longer matches its hash is marked damaged from here on.
-    void select(int row);
+    void select(int row, Compare when = Compare::Now);
+    bool comparing() const { return state_ == State::Comparing; }
+    // The comparison the choice waits for; nothing unless comparing().
+    std::optional<PendingComparison> pending() const;
+    // The outcome of pending(); one for an earlier choice (another ticket) is dropped.
+    void compared(int ticket, BackupComparison comparison);
     // ListDiff: one line per difference, or what keeps the chosen backup from being
     // compared. Each line is made when it is asked for.
     int differenceCount() const;
     QString differenceText(int row) const;
     QStringList differenceLines() const;
     const std::vector<SaveDifference>& differences() const { return differences_; }
+    int widestCells() const; // of ListDiff's lines, in half-width cells
     // Whether "復元" has something to restore: the chosen backup is whole, a save, and
-    // not what the save holds now.
-    bool canRestore() const { return restoreStep().ask; }
+    // not what the save holds now (while it is being compared: until it is known to be).
+    bool canRestore() const { return comparing() || restoreStep().ask; }
 
-    // What "復元" does first: ask the question (ask), or tell why nothing can be restored.
+    // What "復元" does first: ask the question (ask), or tell why nothing can be restored
+    // (while comparing: nothing yet; the comparison is to be finished first).
     struct Step {
         bool ask = false;
         QString text;
@@ -82,7 +115,8 @@ public:
 
 private:
     int rowOf(std::int64_t seq) const; // -1: not listed
-    void choose(int row);
+    void choose(int row, Compare when);
+    void compareNow(BackupComparison c);
     QStringList notes() const;
     enum class State {
         NoBackups,
@@ -92,6 +126,7 @@ private:
         SaveUnreadable,
         SaveMissing, // no file of the save's name: a restore makes it anew
         SaveNotASave,
+        Comparing, // the comparison is pending
         Equal,
         Differs
     };
@@ -110,6 +145,8 @@ private:
     QString reason_;    // why the chosen backup or the save is no save
     QStringList notes_; // ListDiff when it shows no differences
     std::vector<SaveDifference> differences_;
+    int widest_ = 0; // widestCells(differences_)
+    int ticket_ = 0; // of the latest choice: a comparison for an earlier one is stale
 };
 
 } // namespace yk

@@ -7,18 +7,21 @@
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
+#include <memory>
 
 namespace yk::ui {
 
@@ -26,15 +29,6 @@ namespace {
 
 // The backup list's columns of numbers (MAG, Makka): right-aligned, so that digits line up.
 constexpr int NumberColumns[] = {2, 3};
-
-// How many half-width cells a text takes in the fixed-pitch font: ASCII and half-width
-// katakana one, everything else two.
-int cells(const QString& text) {
-    int n = 0;
-    for (const QChar c : text)
-        n += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
-    return n;
-}
 
 // The size of a view for `columns` full-width letters and `rows` lines.
 QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extraHeight = 0) {
@@ -48,7 +42,8 @@ QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extra
 
 // ListDiff's lines, each made from the editor's differences when the view paints it. All
 // rows are as high as one line and as wide as the longest, so that the view lays out only
-// what it shows: a list of twenty thousand lines opens as fast as one of ten.
+// what it shows: a list of twenty thousand lines opens as fast as one of ten (the widest
+// is measured with the comparison, off the GUI thread).
 class DifferenceModel : public QAbstractListModel {
 public:
     DifferenceModel(const BackupEditor& editor, QObject* parent)
@@ -58,7 +53,8 @@ public:
     void refresh(const QFont& font) {
         beginResetModel();
         const QFontMetrics metrics(font);
-        rowSize_ = QSize(metrics.horizontalAdvance(QString(widestCells() + 2, u'0')), metrics.height() + 2);
+        rowSize_ =
+            QSize(metrics.horizontalAdvance(QString(editor_.widestCells() + 2, u'0')), metrics.height() + 2);
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -73,36 +69,6 @@ public:
     }
 
 private:
-    // The cells of the widest line. A letter takes one or two cells, so only a line of
-    // more than half as many letters as the widest found so far can be wider: few lines
-    // are measured letter by letter.
-    int widestCells() const {
-        const auto& all = editor_.differences();
-        const auto letters = [](const SaveDifference& d) {
-            return d.field.size() + 2 +
-                   (d.note.isEmpty() ? d.before.size() + 3 + d.after.size() : d.note.size());
-        };
-        const auto measured = [](const SaveDifference& d) {
-            return cells(d.field) + 2 +
-                   (d.note.isEmpty() ? cells(d.before) + 3 + cells(d.after) : cells(d.note));
-        };
-        int widest = 0;
-        if (all.empty()) {
-            for (int row = 0; row < editor_.differenceCount(); ++row)
-                widest = std::max(widest, cells(editor_.differenceText(row)));
-            return widest;
-        }
-        const auto longest =
-            std::max_element(all.begin(), all.end(), [&](const SaveDifference& a, const SaveDifference& b) {
-                return letters(a) < letters(b);
-            });
-        widest = measured(*longest);
-        for (const SaveDifference& d : all)
-            if (2 * letters(d) > widest)
-                widest = std::max(widest, int(measured(d)));
-        return widest;
-    }
-
     const BackupEditor& editor_;
     QSize rowSize_;
 };
@@ -110,8 +76,9 @@ private:
 FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<void()> restored)
     : editor_(savePath, &session().backup, &session().notices), from_(from), restored_(std::move(restored)) {
     setupForm(this, "FormBackup", editor_.title());
-    // Read before any control is made, as the slot list reads its saves.
-    editor_.load();
+    // Read before any control is made, as the slot list reads its saves; the comparison
+    // of the chosen backup follows once the window shows.
+    editor_.load(BackupEditor::Compare::Later);
 
     backups_ = named(new QTreeWidget, QStringLiteral("ListBackup"), QStringLiteral("バックアップ"));
     backups_->setFont(fixedPitchJapaneseFont(9));
@@ -158,7 +125,7 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
 
     // A click, or a move of the selection with the keys, compares the backup chosen.
     connect(backups_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1);
+        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1, BackupEditor::Compare::Later);
         // Choosing may find the backup damaged: its row says so from then on.
         if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected())) {
             const QStringList columns = editor_.backupColumns(editor_.selected());
@@ -213,11 +180,50 @@ void FormBackup::showDifferences() {
     lines_->refresh(differences_->font());
     differences_->scrollToTop();
     restoreButton_->setEnabled(editor_.canRestore());
+    compareLater();
+}
+
+// Compares the chosen backup off the GUI thread, when the choice waits for it: the window
+// shows at once, whatever the number of lines, and ListDiff fills when they are in.
+void FormBackup::compareLater() {
+    const std::optional<PendingComparison> job = editor_.pending();
+    if (!job || job->ticket == comparisonTicket_)
+        return;
+    auto promise = std::make_shared<QPromise<BackupComparison>>();
+    comparison_ = promise->future();
+    comparisonTicket_ = job->ticket;
+    auto* watcher = new QFutureWatcher<BackupComparison>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket = job->ticket] {
+        watcher->deleteLater();
+        // Taken once (moved, not copied): by this, or by a 復元 that waited for it.
+        if (ticket == comparisonTicket_ && editor_.comparing() && watcher->future().resultCount() > 0)
+            takeComparison(ticket, watcher->future().takeResult());
+    });
+    watcher->setFuture(comparison_);
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, job = *job] {
+        promise->addResult(job.run());
+        promise->finish();
+    });
+}
+
+void FormBackup::takeComparison(int ticket, BackupComparison comparison) {
+    if (!editor_.comparing())
+        return;
+    editor_.compared(ticket, std::move(comparison));
+    if (!editor_.comparing())
+        showDifferences();
 }
 
 void FormBackup::restore() {
     // The question is the one the chosen backup was compared for: nothing is read or
-    // compared again before it is asked.
+    // compared again before it is asked. A player quicker than the comparison waits for
+    // it (a few milliseconds at most).
+    if (editor_.comparing() && comparison_.isValid()) {
+        comparison_.waitForFinished();
+        if (comparison_.resultCount() > 0)
+            takeComparison(comparisonTicket_, comparison_.takeResult());
+    }
     const BackupEditor::Step step = editor_.restoreStep();
     if (!step.ask) {
         showMessage(this, step.text, Text::AppTitle);
@@ -237,7 +243,7 @@ void FormBackup::restore() {
     tellNotices(this);
     // Whatever the outcome, the dialog stays and reads the save anew.
     finishApply(this, result, Next::Stay);
-    editor_.load();
+    editor_.load(BackupEditor::Compare::Later);
     showBackups();
 }
 

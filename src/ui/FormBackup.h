@@ -4,6 +4,7 @@
 // from, which takes no input meanwhile and comes back when it closes.
 #include "Backups.h"
 
+#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,8 @@ protected:
 private:
     void showBackups();
     void showDifferences();
+    void compareLater();
+    void takeComparison(int ticket, BackupComparison comparison);
     void restore();
 
     BackupEditor editor_;
@@ -38,6 +41,11 @@ private:
     QListView* differences_;     // ListDiff: lays out only the lines it shows
     DifferenceModel* lines_;     // ListDiff's lines, made as they are shown
     QPushButton* restoreButton_; // CommandRestore
+    // The comparison of the chosen backup, run on the thread pool; its outcome comes back
+    // through a watcher owned by this window, so that a window closed meanwhile gets
+    // nothing (the worker holds only its copies of the two saves).
+    QFuture<BackupComparison> comparison_;
+    int comparisonTicket_ = 0;
 };
 
 } // namespace yk::ui

@@ -102,6 +102,44 @@ TEST(Restore, TheQuestionCountsEveryBitThatDiffers) {
         << e.restoreStep().text.toStdString();
 }
 
+// A comparison left for later: the list says it is coming, 復元 waits for it (it restores
+// nothing meanwhile), and the outcome of a choice made before the latest one is dropped.
+TEST(Restore, AComparisonLeftForLaterIsTakenOnlyForTheLatestChoice) {
+    RestoreSlot r;
+    r.applyMag("99999");
+    r.applyMag("12345");
+    BackupEditor e(r.slot.path, &session().backup, &session().notices);
+    e.load(BackupEditor::Compare::Later);
+    ASSERT_EQ(e.backupCount(), 2);
+    ASSERT_TRUE(e.comparing());
+    EXPECT_EQ(e.differenceLines(), QStringList{ComparingLine});
+    EXPECT_TRUE(e.canRestore());
+    EXPECT_FALSE(e.restoreStep().ask);
+    EXPECT_TRUE(e.restore().error);
+    const QByteArray before = r.slot.bytes();
+    const std::optional<PendingComparison> newest = e.pending();
+    ASSERT_TRUE(newest);
+
+    e.select(1, BackupEditor::Compare::Later); // the older backup: MAG 2000
+    const std::optional<PendingComparison> older = e.pending();
+    ASSERT_TRUE(older);
+    EXPECT_NE(older->ticket, newest->ticket);
+    e.compared(newest->ticket, newest->run()); // stale: dropped
+    EXPECT_TRUE(e.comparing());
+    e.compared(older->ticket, older->run());
+    ASSERT_FALSE(e.comparing());
+    EXPECT_FALSE(e.pending());
+    ASSERT_EQ(e.differences().size(), 1u);
+    EXPECT_EQ(e.differences()[0].after, QStringLiteral("2000"));
+    EXPECT_TRUE(e.restoreStep().text.contains(QStringLiteral("違う項目は 1 個")));
+    EXPECT_EQ(r.slot.bytes(), before); // nothing was written while comparing
+    // A second outcome for the same choice changes nothing either.
+    e.compared(older->ticket, newest->run());
+    EXPECT_EQ(e.differences()[0].after, QStringLiteral("2000"));
+    ASSERT_FALSE(e.restore().error);
+    EXPECT_EQ(r.slot.bytes(), r.slot.original);
+}
+
 // A backup of another layout (another magic count) replaces the save whole; the edit
 // menu's next walk finds the restored layout.
 TEST(Restore, ABackupOfAnotherLayoutReplacesTheSaveWhole) {

@@ -7,6 +7,7 @@
 #include "SlotFiles.h"
 #include "UiTestKit.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeView>
 
 using namespace yk;
@@ -46,6 +48,14 @@ QStringList linesOf(QWidget* dialog, const char* list) {
         }
     }
     return lines;
+}
+
+// The dialog once the chosen backup's comparison, made off the GUI thread, is in.
+QWidget* compared(QWidget* dialog) {
+    if (dialog) {
+        EXPECT_TRUE(eventually([&] { return linesOf(dialog, "ListDiff") != QStringList{ComparingLine}; }));
+    }
+    return dialog;
 }
 
 // The row the backup list has chosen; -1 for none.
@@ -89,7 +99,7 @@ TEST_F(SlotListBackups, TheButtonActsOnTheSelectedRowAndTheListShowsTheRestoredS
     ASSERT_TRUE(button->isEnabled());
 
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(visibleForms(), (QStringList{"FormBackup", "FormFileSitei"}));
     EXPECT_EQ(QApplication::activeModalWidget(), dialog); // the slot list takes no input meanwhile
@@ -98,6 +108,7 @@ TEST_F(SlotListBackups, TheButtonActsOnTheSelectedRowAndTheListShowsTheRestoredS
     EXPECT_FALSE(linesOf(dialog, "ListDiff").isEmpty());
 
     click(dialog, QStringLiteral("CommandRestore"));
+    compared(dialog);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].contains(QStringLiteral("違う項目は"))) << messages.asked[0].toStdString();
     EXPECT_EQ(readFile(path), backup.build());
@@ -122,7 +133,7 @@ TEST_F(SlotListBackups, TheButtonActsOnTheSelectedRowAndTheListShowsTheRestoredS
 TEST_F(SlotListBackups, NoWritesNothingAndTheDialogNamesItsControls) {
     clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     expectNamedControls(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("バックアップからの復元（save0003.dds）"));
@@ -158,13 +169,14 @@ TEST(EditMenuBackups, ARestoreIsWalkedByTheMenuThatComesBack) {
 
     QWidget* menu = ready(save.openMenu());
     click(menu, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(visibleForms(), (QStringList{"FormBackup", "FormEditList"}));
     ASSERT_EQ(linesOf(dialog, "ListBackup").size(), 1);
     EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("2000 → 777")))
         << linesOf(dialog, "ListDiff").join(u'\n').toStdString();
     click(dialog, QStringLiteral("CommandRestore"));
+    compared(dialog);
     EXPECT_EQ(save.bytes(), other.build());
 
     press(dialog, Qt::Key_Escape);
@@ -188,7 +200,7 @@ TEST(EditMenuBackups, CloseGivesTheMenuBack) {
     OwnStore store;
     QWidget* menu = ready(save.openMenu());
     click(menu, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(linesOf(dialog, "ListDiff"), QStringList{NoBackupsLine});
     EXPECT_FALSE(control<QPushButton>(dialog, QStringLiteral("CommandRestore"))->isEnabled());
@@ -207,7 +219,7 @@ TEST_F(SlotListBackups, TheWindowNamesTheSlotAndOffersOnlyWhatCanBeRestored) {
     ASSERT_TRUE(store.of(path).keep(now.build(), QStringLiteral("所持マッカの改変"))); // equal to the save
     clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(
         control<QLabel>(dialog, QStringLiteral("Label1"))->text().contains(QStringLiteral("save0003.dds")));
@@ -237,23 +249,72 @@ TEST_F(SlotListBackups, TheWindowNamesTheSlotAndOffersOnlyWhatCanBeRestored) {
     EXPECT_FALSE(restore->isEnabled()); // the newest equals the save
     backups->setFocus();
     press(dialog, Qt::Key_Down);
+    compared(dialog);
     EXPECT_EQ(chosenRow(dialog), 1);
     EXPECT_TRUE(restore->isEnabled());
     // A damaged backup is no choice either.
     const std::vector<BackupEntry> entries = store.of(path).list();
     writeFile(store.of(path).folder() + u'/' + entries[1].file, QByteArray("damaged"));
     press(dialog, Qt::Key_Up);
+    compared(dialog);
     press(dialog, Qt::Key_Down);
+    compared(dialog);
     EXPECT_FALSE(restore->isEnabled());
     EXPECT_TRUE(linesOf(dialog, "ListBackup")[1].contains(QStringLiteral("【壊れています】")));
     EXPECT_TRUE(messages.asked.empty());
+}
+
+// The dialog just opened on path, found without handling any event: the comparison of
+// the newest backup has not come back yet.
+QWidget* openedNow(const QString& path) {
+    ui::showBackup(nullptr, path, {});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QStringLiteral("FormBackup"))
+            return w;
+    return nullptr;
+}
+
+// The window shows before the backup is compared; a 復元 quicker than the comparison asks
+// the question with its count all the same, and a window closed while it runs is gone
+// safely (the comparison's outcome reaches nothing).
+TEST_F(SlotListBackups, TheComparisonComesAfterTheWindowAndA復元WaitsForIt) {
+    QWidget* dialog = openedNow(path);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(linesOf(dialog, "ListDiff"), QStringList{ComparingLine});
+    auto* restore = control<QPushButton>(dialog, QStringLiteral("CommandRestore"));
+    ASSERT_TRUE(restore->isEnabled());
+    messages.answer = false;
+    restore->click();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].contains(
+        QStringLiteral("違う項目は %1 個").arg(linesOf(dialog, "ListDiff").size())))
+        << messages.asked[0].toStdString();
+    EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("所持MAG: 5678 → 10")));
+    EXPECT_EQ(readFile(path), now.build());
+    settle(); // the comparison's own hand-back finds it taken
+    EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("所持MAG: 5678 → 10")));
+    dialog->close();
+    settle();
+
+    for (int round = 0; round < 20; ++round) {
+        QWidget* closing = openedNow(path);
+        ASSERT_NE(closing, nullptr);
+        closing->close();
+        if (round % 2)
+            settle(); // deleted before the comparison is in, or after
+    }
+    settle();
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(form(QStringLiteral("FormBackup")), nullptr);
+    EXPECT_EQ(readFile(path), now.build());
 }
 
 // The differences lie in a view that lays out only the lines it shows.
 TEST_F(SlotListBackups, TheDifferencesAreRowsOfOneSize) {
     clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     auto* lines = control<QListView>(dialog, QStringLiteral("ListDiff"));
     ASSERT_NE(lines, nullptr);
@@ -276,17 +337,19 @@ TEST_F(SlotListBackups, ARefusedRestoreKeepsTheChosenBackup) {
     ASSERT_TRUE(store.of(path).keep(older.build(), QStringLiteral("所持マッカの改変")));
     clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     auto* backups = control<QTreeView>(dialog, QStringLiteral("ListBackup"));
     backups->setFocus();
     press(dialog, Qt::Key_Down); // the older one: アキラ
+    compared(dialog);
     ASSERT_EQ(chosenRow(dialog), 1);
 
     SaveBuilder game;
     game.player(QStringLiteral("ナオヤ"), 43, QStringLiteral("チュウオウ"));
     game.writeTo(path); // the game saves meanwhile
     click(dialog, QStringLiteral("CommandRestore"));
+    compared(dialog);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(readFile(path), game.build());
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -295,6 +358,7 @@ TEST_F(SlotListBackups, ARefusedRestoreKeepsTheChosenBackup) {
         << linesOf(dialog, "ListDiff").join(u'\n').toStdString();
 
     click(dialog, QStringLiteral("CommandRestore"));
+    compared(dialog);
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(readFile(path), backup.build());
 }
@@ -305,12 +369,13 @@ TEST_F(SlotListBackups, ADeletedSaveIsMadeAnewFromItsBackup) {
     ASSERT_TRUE(QFile::remove(path)); // while the slot list shows it
     clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
     click(list, QStringLiteral("CommandBackup"));
-    QWidget* dialog = ready(form(QStringLiteral("FormBackup")));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(linesOf(dialog, "ListBackup").size(), 1);
     EXPECT_TRUE(linesOf(dialog, "ListDiff").join(u'\n').contains(QStringLiteral("ありません")));
     ASSERT_TRUE(control<QPushButton>(dialog, QStringLiteral("CommandRestore"))->isEnabled());
     click(dialog, QStringLiteral("CommandRestore"));
+    compared(dialog);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].contains(QStringLiteral("はありません")))
         << messages.asked[0].toStdString();

@@ -95,6 +95,12 @@ TEST(SaveWatch, TheBoxBeingTypedInKeepsTheKeyboardWhenTheLineShows) {
         GuiSave save(gameSave(1234));
         QWidget* editor = save.openFromMenu(QStringLiteral("CommandMag"), QStringLiteral("FormMag"));
         ASSERT_NE(editor, nullptr);
+        // The room the test program lays windows out in comes back afterwards, whatever
+        // happens here: later tests measure windows against it.
+        struct RoomBack {
+            QSize room;
+            ~RoomBack() { ui::setWindowRoom(room); }
+        } back{ui::windowRoomFor(editor)};
         if (scrolls)
             ui::setWindowRoom(editor->size());
         auto* box = control<QLineEdit>(editor, "Text1");
@@ -105,7 +111,6 @@ TEST(SaveWatch, TheBoxBeingTypedInKeepsTheKeyboardWhenTheLineShows) {
         EXPECT_EQ(editor->findChild<QScrollArea*>(QStringLiteral("SaveChangedScroll")) != nullptr, scrolls);
         EXPECT_EQ(editor->focusWidget(), box);
         EXPECT_TRUE(eventually([&] { return box->isVisible(); }));
-        ui::setWindowRoom({});
     }
 }
 
