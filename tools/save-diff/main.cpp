@@ -2,6 +2,7 @@
 // the value in A before the arrow and the value in B after it. Exits 0 when the saves are
 // equal (printing nothing), 1 when they differ, 2 when a file cannot be read or is no
 // save, as cmp does.
+#include "../Console.h"
 #include "FileErrorTexts.h"
 #include "FileLayer.h"
 #include "SaveDiff.h"
@@ -52,10 +53,7 @@ const QString Usage =
                    "  --          これより後はすべてファイル名です（「-」で始まる名前にも）/\n"
                    "              every argument after it is a file name, even one starting with \"-\"\n");
 
-void print(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
-}
+using yk::console::print;
 
 int trouble(const QString& message) {
     print(stderr, QString::fromLatin1(Program) + QStringLiteral(": ") + message + u'\n');
@@ -165,7 +163,7 @@ int main(int argc, char** argv) {
         print(stdout, line + u'\n');
     // A list of differences that did not reach standard output in full (a full disk, a
     // failed device) is no answer a script may go on from.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return trouble(QStringLiteral("標準出力に書き出せませんでした。出力は途中までです。"));
+    if (!yk::console::outputComplete())
+        return trouble(yk::console::OutputCutShort);
     return c.differences.empty() ? Equal : Differ;
 }

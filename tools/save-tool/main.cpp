@@ -2,6 +2,7 @@
 // save as JSON, on the editors' own field tables and through the same commit and backups
 // as the forms. Exits 0 when done (or when nothing had to change), 1 when a value or a
 // change is refused (nothing written), 2 on an error (message on standard error).
+#include "../Console.h"
 #include "BackupStore.h"
 #include "FileErrorTexts.h"
 #include "FileLayer.h"
@@ -73,10 +74,7 @@ const QString Usage = QStringLiteral(
     "  1 値が入らない・受け付けない変更（何も書き込みません） / a value or change refused,\n"
     "  nothing written;  2 エラー（標準エラー出力に理由） / an error, reason on standard error\n");
 
-void print(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
-}
+using yk::console::print;
 
 int fail(int code, const QString& message) {
     print(stderr, QString::fromLatin1(Program) + QStringLiteral(": ") + message + u'\n');
@@ -117,9 +115,9 @@ struct Target {
 // What standard output was given is part of a command's result: a listing or an export
 // that did not reach it in full (a full disk, a failed device) is no success.
 int withOutputChecked(int code) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    if (yk::console::outputComplete())
         return code;
-    return fail(Trouble, QStringLiteral("標準出力に書き出せませんでした。出力は途中までです。"));
+    return fail(Trouble, yk::console::OutputCutShort);
 }
 
 int runShow(const Options& o, const yk::ToolSave& save) {
