@@ -20,7 +20,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +72,34 @@ QByteArray sha256Of(const QByteArray& bytes) {
 struct KnownHash {
     QByteArray bytes, hash;
 } lastResult;
+
+// A hash made on the thread pool while the caller goes on; whoever comes to it first, the
+// pool or the caller, makes it, so that a busy pool never keeps the caller waiting.
+class HashAside {
+public:
+    explicit HashAside(const QByteArray& bytes) : job_(std::make_shared<Job>()) {
+        job_->bytes = bytes;
+        done_ = job_->hash.get_future();
+        QThreadPool::globalInstance()->start([job = job_] {
+            if (!job->claimed.exchange(true))
+                job->hash.set_value(sha256Of(job->bytes));
+        });
+    }
+    QByteArray get() {
+        if (!job_->claimed.exchange(true))
+            return sha256Of(job_->bytes);
+        return done_.get();
+    }
+
+private:
+    struct Job {
+        QByteArray bytes;
+        std::atomic<bool> claimed{false};
+        std::promise<QByteArray> hash;
+    };
+    std::shared_ptr<Job> job_;
+    std::future<QByteArray> done_;
+};
 
 QByteArray hashOf(const QByteArray& bytes) {
     if (!lastResult.hash.isEmpty() && lastResult.bytes == bytes)
@@ -665,9 +695,9 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
     e.redoes = note.redoes;
     e.state = note.leftover ? WriteState::NotWritten : WriteState::Pending;
     // The result's hash is made on another thread while the backup is written and synced.
-    std::future<QByteArray> result;
+    std::optional<HashAside> result;
     if (!note.result.isEmpty())
-        result = std::async(std::launch::async, [r = note.result] { return sha256Of(r); });
+        result.emplace(note.result);
 
     Slot slot(folder_);
     // Equal content shares the newest backup's file, when that file is there and holds it;
@@ -703,8 +733,8 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
             shared.clear(); // another editor's backup came in between
             writePart();
         }
-        if (result.valid()) {
-            e.result = result.get();
+        if (result) {
+            e.result = result->get();
             lastResult = {note.result, e.result};
         }
         // The next seq, claimed by creating its record: a record already there means the
@@ -713,6 +743,7 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
         // slowly where many went recently); the oldest backup's own file goes only later.
         int err = EEXIST;
         std::optional<BackupEntry> recycled;
+        QByteArray line;
         for (int attempt = 0; attempt < 3 && err == EEXIST; ++attempt) {
             if (attempt > 0)
                 slot.rebuild();
@@ -721,7 +752,8 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
             recycled.reset();
             if (ix.records.size() >= std::size_t(BackupsKept))
                 recycled = ix.records.begin()->second;
-            err = putRecord(slot.path(record::recordFileName(e.seq)), record::toLine(e),
+            line = record::toLine(e);
+            err = putRecord(slot.path(record::recordFileName(e.seq)), line,
                             recycled ? slot.path(record::recordFileName(recycled->seq)) : QString());
         }
         if (err != 0) {
@@ -744,7 +776,7 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
         // The backup is complete and named: the oldest records go, and the files no record
         // names any more.
         ix.records[e.seq] = e;
-        QByteArray lines = record::toLine(e);
+        QByteArray lines = line;
         int count = 1;
         std::vector<BackupEntry> gone;
         while (ix.records.size() > std::size_t(BackupsKept)) {
@@ -754,13 +786,13 @@ BackupTicket BackupStore::keep(const QByteArray& bytes, const BackupNote& note) 
             ++count;
         }
         slot.append(lines, count);
-        std::set<QString> named;
-        for (const auto& [seq, kept] : ix.records)
-            named.insert(kept.file);
         for (const BackupEntry& old : gone) {
             if (!recycled || old.seq != recycled->seq)
                 ops.remove(slot.path(record::recordFileName(old.seq)));
-            if (!named.count(old.file))
+            // A file shared with a kept record stays (records that share one are neighbours
+            // as a rule: the oldest kept ones are looked at first).
+            if (std::none_of(ix.records.cbegin(), ix.records.cend(),
+                             [&](const auto& kept) { return kept.second.file == old.file; }))
                 ops.remove(slot.path(old.file));
         }
     } catch (const SaveError&) {

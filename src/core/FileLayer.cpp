@@ -83,16 +83,23 @@ QString nameFromSystem(const QByteArray& bytes) {
     const qsizetype n = bytes.size();
     QString out;
     out.reserve(n);
+    // Each run of valid sequences is converted at once (a whole name, as a rule), and every
+    // byte between them is escaped.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < n;) {
-        const int len = validSequence(b, n, i);
-        if (len == 0) {
-            out += QChar(char16_t(EscapeBase + b[i]));
+        if (b[i] < 0x80) {
             ++i;
             continue;
         }
-        out += QString::fromUtf8(bytes.constData() + i, len);
-        i += len;
+        if (const int len = validSequence(b, n, i); len > 0) {
+            i += len;
+            continue;
+        }
+        out += QString::fromUtf8(bytes.constData() + run, i - run);
+        out += QChar(char16_t(EscapeBase + b[i]));
+        run = ++i;
     }
+    out += QString::fromUtf8(bytes.constData() + run, n - run);
     return out;
 }
 
@@ -100,19 +107,27 @@ QByteArray systemName(const QString& name) {
     QByteArray out;
     out.reserve(name.size());
     const qsizetype n = name.size();
+    // Each run of text without a lone surrogate is converted at once; a lone surrogate is
+    // an escaped byte, or one that no name holds.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = name[i].unicode();
+        if (!QChar::isSurrogate(u))
+            continue;
         if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(name[i + 1].unicode())) {
-            out += QStringView(name).mid(i, 2).toUtf8();
             ++i;
-        } else if (u >= EscapeBase + 0x80 && u <= EscapeBase + 0xFF) {
-            out += char(u - EscapeBase); // a byte that was no part of valid UTF-8
-        } else if (QChar::isSurrogate(u)) {
-            out += "\xEF\xBF\xBD"; // no name holds it: U+FFFD, as Qt writes it
-        } else {
-            out += QStringView(name).mid(i, 1).toUtf8();
+            continue;
         }
+        out += QStringView(name).mid(run, i - run).toUtf8();
+        if (u >= EscapeBase + 0x80 && u <= EscapeBase + 0xFF)
+            out += char(u - EscapeBase); // a byte that was no part of valid UTF-8
+        else
+            out += "\xEF\xBF\xBD"; // no name holds it: U+FFFD, as Qt writes it
+        run = i + 1;
     }
+    if (run == 0)
+        return name.toUtf8();
+    out += QStringView(name).mid(run).toUtf8();
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "SaveError.h"
 #include "SaveFileRebuild.h"
 
+#include <cstring>
 #include <optional>
 
 namespace yk {
@@ -17,6 +18,29 @@ namespace {
 // puts down whole or not at all. Anything more goes through the rebuild, so that a
 // failure can never leave part of a change behind.
 constexpr std::int64_t MostInPlace = 4096;
+
+// How many of the n bytes of a and b are the same from the start on, and from the end
+// back: compared a block at a time, then byte by byte within the block that differs.
+constexpr qsizetype CompareBlock = 256;
+
+qsizetype sameAtStart(const char* a, const char* b, qsizetype n) {
+    qsizetype i = 0;
+    while (i + CompareBlock <= n && std::memcmp(a + i, b + i, CompareBlock) == 0)
+        i += CompareBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+qsizetype sameAtEnd(const char* a, const char* b, qsizetype n) {
+    qsizetype i = 0;
+    while (i + CompareBlock <= n &&
+           std::memcmp(a + n - i - CompareBlock, b + n - i - CompareBlock, CompareBlock) == 0)
+        i += CompareBlock;
+    while (i < n && a[n - 1 - i] == b[n - 1 - i])
+        ++i;
+    return i;
+}
 
 } // namespace
 
@@ -93,12 +117,9 @@ void SaveImage::commit(const QString& tempName) {
         return;
     if (bytes_.size() == original_.size()) {
         // The one range from the first changed byte to the last.
-        qsizetype begin = 0;
-        while (bytes_[begin] == original_[begin])
-            ++begin;
-        qsizetype end = bytes_.size();
-        while (bytes_[end - 1] == original_[end - 1])
-            --end;
+        const qsizetype size = bytes_.size();
+        const qsizetype begin = sameAtStart(bytes_.constData(), original_.constData(), size);
+        const qsizetype end = size - sameAtEnd(bytes_.constData(), original_.constData(), size);
         if (end - begin <= MostInPlace) {
             commitInPlace(begin, end);
             original_ = bytes_;
