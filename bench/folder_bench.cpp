@@ -75,18 +75,26 @@ void BM_OnePassOverTheFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePassOverTheFolder)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The leftover check's lookup of "FileTMP.DDS" while the folder's names are in doubt (as
-// after the program's own rebuild): every spelling looked up by its exact name, or in a
-// small folder one pass.
+// The leftover check's lookup of "FileTMP.DDS" after the program's own change of the
+// folder (as after its rebuild). On a local disk the listing follows the system's reports
+// and one exact lookup answers; the second argument 0: as in a folder whose changes go
+// unreported (a network folder), where the names are in doubt then and every spelling is
+// looked up by its exact name, or in a small folder the folder listed again.
 void BM_TemporaryNameInDoubt(benchmark::State& state) {
     const CrowdedFolder& f = crowded(int(state.range(0)));
+    yk::FolderNames::followReports(state.range(1) != 0);
     const yk::FolderNames listed(f.folder);
     yk::FolderNames::ownChange(f.folder, {}, {});
     for (auto _ : state)
         benchmark::DoNotOptimize(yk::FolderNames::current(f.folder).find(QStringLiteral("FileTMP.DDS")));
+    yk::FolderNames::followReports(true);
     state.counters["files"] = double(f.files);
+    state.counters["reports"] = double(listed.followsReports());
 }
-BENCHMARK(BM_TemporaryNameInDoubt)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TemporaryNameInDoubt)
+    ->ArgsProduct({{0, 10000, 100000}, {0, 1}})
+    ->ArgNames({"files", "reports"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The slot list as the folder choice's OK opens it: the folder listed, the sixteen slots
 // read, the window shown.
@@ -149,6 +157,9 @@ void BM_RebuildingApply(benchmark::State& state) {
     yk::CompOrder reversed{};
     for (int i = 0; i < 32; ++i)
         reversed[i] = 31 - i;
+    // The menu before stays until the next one shows, as the program hands one window over
+    // to the next (its watch of the save's folder is kept meanwhile, not made anew).
+    std::unique_ptr<yk::ui::FormEditList> shown;
     for (auto _ : state) {
         try {
             yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
@@ -165,7 +176,9 @@ void BM_RebuildingApply(benchmark::State& state) {
         auto form = std::make_unique<yk::ui::FormEditList>(load.texts, load.undo);
         form->show();
         QApplication::processEvents();
+        shown = std::move(form);
     }
+    shown.reset();
     if (state.iterations() % 2 == 1)
         yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
     if (yk::fixture::readFile(yk::session().SavePath) != f.largest)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
 #endif
 
 namespace yk {
@@ -147,6 +153,7 @@ struct FolderNames::Listing {
     QHash<QString, QStringList> spellings; // by case-folded name
     FolderStamp stamp;                     // the folder as it was when the pass began
     bool sure = false;                     // its modification time proves later changes
+    bool watched = false;                  // the system reports its every change (NameWatch)
 };
 
 namespace {
@@ -158,11 +165,165 @@ QHash<QString, std::shared_ptr<const FolderNames::Listing>>& keptListings() {
     return kept;
 }
 
+// The changes of a kept folder's names as the system reports them (inotify), from before
+// the pass that listed it: with them the listing stays exact whatever the folder's
+// modification time can tell, a name made in the same tick as the program's own change
+// too. The system adds a report while it makes the change, so a reading of the reports
+// holds every change made before it. Only where every change of the folder passes through
+// this system (a local file system, not a network folder), and only while no report was
+// lost (a full queue) and the folder is still the one watched; otherwise the folder is
+// listed again. All of it under keptLock.
+class NameWatch {
+public:
+    // Starts (or starts anew) the watch of folder, forgetting what it told before: whether
+    // it reports the folder's changes from now on.
+    bool start(const QString& folder) {
+#ifdef Q_OS_LINUX
+        stop(folder);
+        if (!enabled || !onLocalDisk(folder) || !open())
+            return false;
+        // Changes of the folder's entries only: no reports of the files' own changes, and no
+        // walk of the folder's entries by the system when the watch is made.
+        const int wd = ::inotify_add_watch(fd_, systemName(folder).constData(),
+                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                               IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        if (wd < 0)
+            return false;
+        if (const auto other = folderOf_.constFind(wd); other != folderOf_.constEnd() && *other != folder)
+            watches_.remove(*other); // the same folder under another path: that one loses it
+        folderOf_.insert(wd, folder);
+        watches_.insert(folder, Watch{wd, {}, false});
+        return true;
+#else
+        static_cast<void>(folder);
+        return false;
+#endif
+    }
+    void stop(const QString& folder) {
+#ifdef Q_OS_LINUX
+        const auto it = watches_.constFind(folder);
+        if (it == watches_.constEnd())
+            return;
+        ::inotify_rm_watch(fd_, it->wd);
+        folderOf_.remove(it->wd);
+        watches_.erase(it);
+#else
+        static_cast<void>(folder);
+#endif
+    }
+    void stopAll() {
+        for (const QString& folder : watches_.keys())
+            stop(folder);
+    }
+    bool enabled = true; // FolderNames::followReports
+
+    // The names of folder that changed since the watch started or was last asked (each at
+    // most once), or nothing when the watch can no longer tell every change.
+    std::optional<QStringList> changedNames(const QString& folder) {
+        readReports();
+        const auto it = watches_.find(folder);
+        if (it == watches_.end() || it->lost)
+            return std::nullopt;
+        QStringList names(it->changed.cbegin(), it->changed.cend());
+        it->changed.clear();
+        return names;
+    }
+
+private:
+    struct Watch {
+        int wd = -1;
+        QSet<QString> changed;
+        bool lost = false; // a report was lost, or the folder went
+    };
+
+#ifdef Q_OS_LINUX
+    // File systems whose every change is made by this system, as far as it can tell.
+    static bool onLocalDisk(const QString& folder) {
+        struct statfs fs {};
+        if (::statfs(systemName(folder).constData(), &fs) != 0)
+            return false;
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:     // ext2, ext3, ext4
+        case 0x58465342: // xfs
+        case 0x9123683E: // btrfs
+        case 0x01021994: // tmpfs
+        case 0xF2F52010: // f2fs
+        case 0x2FC12FC1: // zfs
+        case 0xCA451A4E: // bcachefs
+        case 0x3153464A: // jfs
+        case 0x52654973: // reiserfs
+        case 0x4D44:     // vfat
+        case 0x2011BAB0: // exfat
+        case 0x7366746E: // ntfs3
+            return true;
+        default: return false; // network folders, FUSE, overlays: changes may come unreported
+        }
+    }
+
+    bool open() {
+        if (fd_ < 0)
+            fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        return fd_ >= 0;
+    }
+
+    void readReports() {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && errno != EAGAIN)
+                    loseAll(); // the reports cannot be read: none is trusted
+                return;
+            }
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {
+                    loseAll();
+                    continue;
+                }
+                const auto folder = folderOf_.constFind(e->wd);
+                if (folder == folderOf_.constEnd())
+                    continue; // a watch already stopped
+                Watch& w = watches_[*folder];
+                if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
+                    w.lost = true;
+                else if (e->len > 0)
+                    w.changed.insert(nameFromSystem(QByteArray(e->name)));
+            }
+        }
+    }
+
+    void loseAll() {
+        for (Watch& w : watches_)
+            w.lost = true;
+    }
+
+    int fd_ = -1;
+#else
+    void readReports() {} // no watch is ever started
+#endif
+    QHash<int, QString> folderOf_;
+    QHash<QString, Watch> watches_;
+};
+
+NameWatch& nameWatch() {
+    static NameWatch watch;
+    return watch;
+}
+
 void keep(const QString& folder, std::shared_ptr<const FolderNames::Listing> listing) {
     const std::lock_guard guard(keptLock);
     auto& kept = keptListings();
-    if (kept.size() >= 8 && !kept.contains(folder))
+    if (kept.size() >= 8 && !kept.contains(folder)) {
+        for (const QString& other : kept.keys())
+            nameWatch().stop(other);
         kept.clear();
+    }
     kept.insert(folder, std::move(listing));
 }
 
@@ -199,7 +360,12 @@ template <typename F> void forEachFile(const QString& folder, F f) {
 
 std::shared_ptr<const FolderNames::Listing> listNow(const QString& folder) {
     auto listing = std::make_shared<FolderNames::Listing>();
-    // The stamp before the pass: a change made while it runs shows as a change next time.
+    // The watch and the stamp before the pass: a change made while it runs shows as a
+    // change next time.
+    {
+        const std::lock_guard guard(keptLock);
+        listing->watched = nameWatch().start(folder);
+    }
     listing->stamp = stampOf(folder);
     const std::int64_t began = nowNs();
     forEachFile(folder, [&](const QString& name) {
@@ -225,6 +391,31 @@ void remove(FolderNames::Listing& l, const QString& name) {
         l.spellings.erase(it);
 }
 
+// A watched listing brought up to the folder's names now: each name the watch reported is
+// looked up on the disk as it is now. Nothing when the watch can no longer tell.
+std::shared_ptr<const FolderNames::Listing> followed(const QString& folder,
+                                                     std::shared_ptr<const FolderNames::Listing> kept) {
+    const auto changed = nameWatch().changedNames(folder);
+    if (!changed)
+        return nullptr;
+    std::shared_ptr<FolderNames::Listing> now;
+    const FolderLookup disk(folder);
+    for (const QString& name : *changed) {
+        const auto it = kept->spellings.constFind(name.toCaseFolded());
+        const bool listed = it != kept->spellings.constEnd() && it->contains(name);
+        if (disk.hasFile(name) == listed)
+            continue;
+        if (!now)
+            now = std::make_shared<FolderNames::Listing>(*kept);
+        if (listed)
+            remove(*now, name);
+        else
+            add(*now, name);
+        kept = now;
+    }
+    return kept;
+}
+
 } // namespace
 
 FolderNames::FolderNames(const QString& folder) : folder_(withSeparator(folder)) { relist(); }
@@ -236,7 +427,17 @@ FolderNames FolderNames::current(const QString& folder) {
     {
         const std::lock_guard guard(keptLock);
         const auto kept = keptListings().value(names.folder_);
-        if (kept && now.known && kept->stamp == now) {
+        // A watched folder is known by its reports, as long as it is the folder watched.
+        if (kept && kept->watched && now.known && now.device == kept->stamp.device &&
+            now.id == kept->stamp.id) {
+            if (auto listing = followed(names.folder_, kept)) {
+                if (listing != kept)
+                    keptListings().insert(names.folder_, listing);
+                names.listing_ = std::move(listing);
+                names.inDoubt_ = false;
+                return names;
+            }
+        } else if (kept && !kept->watched && now.known && kept->stamp == now) {
             names.listing_ = kept;
             names.inDoubt_ = !kept->sure;
             return names;
@@ -251,8 +452,8 @@ void FolderNames::ownChange(const QString& folder, const QStringList& gone, cons
     const std::lock_guard guard(keptLock);
     auto& kept = keptListings();
     const auto old = kept.value(key);
-    if (!old)
-        return;
+    if (!old || old->watched)
+        return; // a watched folder's reports tell of the change
     auto listing = std::make_shared<Listing>(*old);
     for (const QString& name : gone)
         remove(*listing, name);
@@ -268,6 +469,14 @@ void FolderNames::ownChange(const QString& folder, const QStringList& gone, cons
 void FolderNames::forgetAll() {
     const std::lock_guard guard(keptLock);
     keptListings().clear();
+    nameWatch().stopAll();
+}
+
+void FolderNames::followReports(bool on) {
+    const std::lock_guard guard(keptLock);
+    keptListings().clear();
+    nameWatch().stopAll();
+    nameWatch().enabled = on;
 }
 
 void FolderNames::relist() const {
@@ -341,6 +550,8 @@ QString FolderNames::path(const QString& name) const {
     const QString onDisk = find(name);
     return folder_ + (onDisk.isEmpty() ? name : onDisk);
 }
+
+bool FolderNames::followsReports() const { return listing_ && listing_->watched; }
 
 bool FolderNames::hasSaves() const {
     static const QRegularExpression pattern(QStringLiteral("^save000.*\\.dds$"),

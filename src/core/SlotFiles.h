@@ -19,12 +19,15 @@ QString withSeparator(const QString& folder);
 
 // The names of a folder's files. Finding a name in any letter case needs a pass over the
 // whole folder (tens of milliseconds at 100,000 files), so a listing is kept between
-// actions while the folder stays the same folder with the same modification time, and
-// follows the program's own renames there. Every answer is checked on the disk by the
-// exact names it concerns, so that a file that went, or came under the asked spelling,
-// is never missed; and while the folder's last change is too close to the listing for
-// its modification time to tell a later change apart (a change in the same tick), a name
-// in another letter case is looked up spelling by spelling, or the folder listed again.
+// actions. On a local disk (Linux) the system reports every change of the folder's names
+// from before the pass on, and the listing follows them, each reported name looked up
+// again. Elsewhere it is kept while the folder stays the same folder with the same
+// modification time, and follows the program's own renames there; while the folder's last
+// change is too close to the listing for its modification time to tell a later change
+// apart (a change in the same tick), a name in another letter case is looked up spelling
+// by spelling, or the folder listed again. Either way every answer is checked on the disk
+// by the exact names it concerns, so that a file that went, or came under the asked
+// spelling, is never missed.
 class FolderNames {
 public:
     // A listing made now: one pass over the folder, kept for later actions.
@@ -37,6 +40,10 @@ public:
     static void ownChange(const QString& folder, const QStringList& gone, const QStringList& added);
     // Lists every folder anew at its next use (benchmarks of a first listing).
     static void forgetAll();
+    // Whether a kept listing of a folder on a local disk follows the system's reports of
+    // the folder's changes (the default), or its modification time alone, as a network
+    // folder's does (tests of that way). Forgets every listing.
+    static void followReports(bool on);
 
     // The folder in "/" form with a "/" at its end.
     const QString& folder() const { return folder_; }
@@ -50,6 +57,8 @@ public:
     // How many passes over the folder this object's answers have cost so far (0 when a
     // kept listing served them).
     int listings() const { return listings_; }
+    // Whether its listing follows the system's reports of the folder's changes.
+    bool followsReports() const;
 
     struct Listing; // the names of one pass, and the folder as it was then
 

@@ -150,9 +150,17 @@ void touch(const QString& path) {
 }
 #endif
 
+// The way of a folder whose changes the system does not report (a network folder, or
+// any folder on Windows): by its modification time.
+class KeptFolderNames : public ::testing::Test {
+protected:
+    void SetUp() override { FolderNames::followReports(false); }
+    void TearDown() override { FolderNames::followReports(true); }
+};
+
 } // namespace
 
-TEST(KeptFolderNames, AnUnchangedFolderIsNotListedAgain) {
+TEST_F(KeptFolderNames, AnUnchangedFolderIsNotListedAgain) {
 #ifdef _WIN32
     GTEST_SKIP() << "sets a folder's modification time by POSIX calls";
 #else
@@ -175,7 +183,7 @@ TEST(KeptFolderNames, AnUnchangedFolderIsNotListedAgain) {
 // A name made in the same tick as the listing leaves the folder's modification time as it
 // was: the listing of a folder changed so lately is not taken as proof, and the name is
 // found in any letter case, however it came and went.
-TEST(KeptFolderNames, ANameMadeInTheSameTickIsFound) {
+TEST_F(KeptFolderNames, ANameMadeInTheSameTickIsFound) {
 #ifdef _WIN32
     GTEST_SKIP() << "sets a folder's modification time by POSIX calls";
 #else
@@ -197,7 +205,7 @@ TEST(KeptFolderNames, ANameMadeInTheSameTickIsFound) {
 #endif
 }
 
-TEST(KeptFolderNames, ANameThatWentOrChangedCaseIsFollowed) {
+TEST_F(KeptFolderNames, ANameThatWentOrChangedCaseIsFollowed) {
 #ifdef _WIN32
     GTEST_SKIP() << "sets a folder's modification time by POSIX calls";
 #else
@@ -219,7 +227,7 @@ TEST(KeptFolderNames, ANameThatWentOrChangedCaseIsFollowed) {
 // A rebuild's own renames update the kept names: the next action lists nothing, and its
 // leftover check still finds a file the game made under the temporary name, in any letter
 // case, in the tick of the rebuild's last change.
-TEST(KeptFolderNames, ARebuildKeepsTheNamesAndItsLeftoverCheckMissesNothing) {
+TEST_F(KeptFolderNames, ARebuildKeepsTheNamesAndItsLeftoverCheckMissesNothing) {
 #ifdef _WIN32
     GTEST_SKIP() << "sets a folder's modification time by POSIX calls";
 #else
@@ -252,5 +260,85 @@ TEST(KeptFolderNames, ARebuildKeepsTheNamesAndItsLeftoverCheckMissesNothing) {
     EXPECT_FALSE(QFile::exists(folder.path() + "/tmp.dds"));
     EXPECT_EQ(QDir(folder.path()).entryList({"tmp-kept-*"}, QDir::Files | QDir::CaseSensitive).size(), 1);
     EXPECT_EQ(fixture::readFile(save), bytes);
+#endif
+}
+
+// A folder on a local disk is followed by the system's reports of its changes: whatever
+// its modification time says, every change of its names since the pass is known without
+// another pass, a name made in the tick of the program's own rebuild too.
+TEST(WatchedFolderNames, EveryChangeIsFollowedWithoutAPass) {
+#ifndef __linux__
+    GTEST_SKIP() << "the reports of a folder's changes are Linux's";
+#else
+    const Folder folder({"save0001.dds", "save0002.dds", "readme.txt"});
+    const timespec old = folderTime(folder.path());
+    const FolderNames listed(folder.path());
+    if (!listed.followsReports())
+        GTEST_SKIP() << "the temporary folder is on no local disk";
+    ASSERT_TRUE(QFile::rename(folder.path() + "/save0001.dds", folder.path() + "/SAVE0001.DDS"));
+    ASSERT_TRUE(QFile::remove(folder.path() + "/save0002.dds"));
+    touch(folder.path() + "/filetmp.DDS");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("SAVE0004.DDS")); // a folder is no file
+    ::symlink("nowhere", QFile::encodeName(folder.path() + "/Save0005.dds").constData());
+    setFolderTime(folder.path(), old); // all in one tick
+    const FolderNames now = FolderNames::current(folder.path());
+    EXPECT_EQ(now.find("save0001.dds"), "SAVE0001.DDS");
+    EXPECT_EQ(now.find("save0002.dds"), "");
+    EXPECT_EQ(now.find("FileTMP.DDS"), "filetmp.DDS");
+    EXPECT_EQ(now.find("save0004.dds"), "");
+    EXPECT_EQ(now.find("save0005.dds"), "Save0005.dds"); // a link that names nothing counts
+    EXPECT_EQ(now.listings(), 0);
+    EXPECT_TRUE(now.followsReports());
+#endif
+}
+
+TEST(WatchedFolderNames, TheLeftoverCheckAfterARebuildFindsTheGamesFileWithoutAPass) {
+#ifndef __linux__
+    GTEST_SKIP() << "the reports of a folder's changes are Linux's";
+#else
+    const Folder folder({"readme.txt"});
+    const QString save = folder.path() + "/save0001.dds";
+    const QByteArray bytes = fixture::SaveBuilder().build();
+    fixture::writeFile(save, bytes);
+    if (!FolderNames(folder.path()).followsReports())
+        GTEST_SKIP() << "the temporary folder is on no local disk";
+    rebuildSave(SaveRef{save}, QStringLiteral("FileTMP.DDS"), bytes);
+    // The game's file under the temporary name in another case, in the rebuild's tick.
+    const timespec lastChange = folderTime(folder.path());
+    touch(folder.path() + "/FILETMP.dds");
+    setFolderTime(folder.path(), lastChange);
+    const FolderNames before = FolderNames::current(folder.path());
+    EXPECT_EQ(before.find("FileTMP.DDS"), "FILETMP.dds");
+    EXPECT_EQ(before.listings(), 0);
+    QStringList notices;
+    rebuildSave(SaveRef{save, nullptr, &notices}, QStringLiteral("FileTMP.DDS"), bytes);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.front().contains("FILETMP.dds")) << notices.front().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({"FILETMP-kept-*"}, QDir::Files | QDir::CaseSensitive).size(), 1);
+    EXPECT_EQ(fixture::readFile(save), bytes);
+    const FolderNames after = FolderNames::current(folder.path());
+    EXPECT_EQ(after.find("FileTMP.DDS"), "");
+    EXPECT_EQ(after.listings(), 0);
+#endif
+}
+
+// The watch is on the folder itself: another folder put in its place is listed anew.
+TEST(WatchedFolderNames, AFolderPutInTheWatchedOnesPlaceIsListedAnew) {
+#ifndef __linux__
+    GTEST_SKIP() << "the reports of a folder's changes are Linux's";
+#else
+    const Folder parent;
+    const QString path = parent.path() + "/saves";
+    ASSERT_TRUE(QDir(parent.path()).mkdir("saves"));
+    touch(path + "/save0001.dds");
+    if (!FolderNames(path).followsReports())
+        GTEST_SKIP() << "the temporary folder is on no local disk";
+    ASSERT_TRUE(QDir(parent.path()).rename("saves", "saves-old"));
+    ASSERT_TRUE(QDir(parent.path()).mkdir("saves"));
+    touch(path + "/SAVE0003.DDS");
+    const FolderNames now = FolderNames::current(path);
+    EXPECT_EQ(now.find("save0003.dds"), "SAVE0003.DDS");
+    EXPECT_EQ(now.find("save0001.dds"), "");
+    EXPECT_EQ(now.listings(), 1);
 #endif
 }
