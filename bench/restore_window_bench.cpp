@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -51,11 +52,30 @@ int linesOf(const QWidget* form) {
     return view ? view->model()->rowCount() : -1;
 }
 
+// Whether the list has laid out every one of its rows (it lays them out a batch at a time):
+// its scroll bar reaches the last.
+bool laidOut(const QWidget* form) {
+    const auto* view = form->findChild<QAbstractItemView*>(QStringLiteral("ListDiff"));
+    const int rows = view->model()->rowCount();
+    const int rowHeight = std::max(view->visualRect(view->model()->index(0, 0)).height(), 1);
+    const int shown = view->viewport()->height();
+    const int max = view->verticalScrollBar()->maximum();
+    return view->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+               ? max + shown / rowHeight + 1 >= rows
+               : max + shown + rowHeight >= rows * rowHeight;
+}
+
+enum class Until {
+    Window,  // the window's first pixels
+    List,    // the list's pixels
+    LaidOut, // every row of the list laid out, batch by batch, between the other events
+};
+
 // From the click that opens it to the window's pixels: the window shows at once, and its
-// list of differences when the comparison, made off the GUI thread, is in. With filled,
-// up to the list's pixels (the wall time includes the comparison; the CPU time is the GUI
-// thread's own).
-void openWindow(benchmark::State& state, const RestoreSlot& slot, bool filled = false) {
+// list of differences when the comparison, made off the GUI thread, is in. Up to the list's
+// pixels, the wall time includes the comparison; the CPU time is the GUI thread's own.
+void openWindow(benchmark::State& state, const RestoreSlot& slot, Until until = Until::Window) {
+    const bool filled = until != Until::Window;
     yk::bench::offscreenApp();
     yk::session().backup.root = slot.store.path();
     int lines = 0;
@@ -74,6 +94,8 @@ void openWindow(benchmark::State& state, const RestoreSlot& slot, bool filled = 
             const QImage list = form->grab().toImage();
             benchmark::DoNotOptimize(list);
         }
+        while (until == Until::LaidOut && !laidOut(form.get()))
+            QCoreApplication::processEvents();
         state.PauseTiming();
         lines = linesOf(form.get());
         form.reset();
@@ -87,10 +109,16 @@ void BM_RestoreWindowOpenOneField(benchmark::State& state) { openWindow(state, o
 BENCHMARK(BM_RestoreWindowOpenOneField)->Unit(benchmark::kMillisecond);
 void BM_RestoreWindowOpenManyLines(benchmark::State& state) { openWindow(state, manyLines()); }
 BENCHMARK(BM_RestoreWindowOpenManyLines)->Unit(benchmark::kMillisecond);
-void BM_RestoreWindowFilledOneField(benchmark::State& state) { openWindow(state, oneField(), true); }
+void BM_RestoreWindowFilledOneField(benchmark::State& state) { openWindow(state, oneField(), Until::List); }
 BENCHMARK(BM_RestoreWindowFilledOneField)->Unit(benchmark::kMillisecond);
-void BM_RestoreWindowFilledManyLines(benchmark::State& state) { openWindow(state, manyLines(), true); }
+void BM_RestoreWindowFilledManyLines(benchmark::State& state) { openWindow(state, manyLines(), Until::List); }
 BENCHMARK(BM_RestoreWindowFilledManyLines)->Unit(benchmark::kMillisecond);
+// The whole of the GUI thread's work for the list, the batches laid out after its pixels
+// included (beside the one line's, which is laid out at once).
+void BM_RestoreWindowLaidOutManyLines(benchmark::State& state) {
+    openWindow(state, manyLines(), Until::LaidOut);
+}
+BENCHMARK(BM_RestoreWindowLaidOutManyLines)->Unit(benchmark::kMillisecond);
 
 // A question box with text over parent, shown and painted, as the user sees it.
 void paintQuestion(QWidget* parent, const QString& text) {

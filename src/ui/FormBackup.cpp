@@ -29,6 +29,8 @@ namespace {
 
 // The backup list's columns of numbers (MAG, Makka): right-aligned, so that digits line up.
 constexpr int NumberColumns[] = {2, 3};
+// ListDiff's rows laid out at once: far more than it shows.
+constexpr int DifferenceBatch = 200;
 
 // The size of a view for `columns` full-width letters and `rows` lines.
 QSize viewSize(const QAbstractScrollArea* view, int columns, int rows, int extraHeight = 0) {
@@ -100,6 +102,10 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
         named(new QListView, QStringLiteral("ListDiff"), QStringLiteral("今のセーブファイルとの違い"));
     differences_->setFont(fixedPitchJapaneseFont(9));
     differences_->setUniformItemSizes(true);
+    // Laid out a batch of rows at a time between the other events: the lines that show
+    // first, the rest while nothing else waits.
+    differences_->setLayoutMode(QListView::Batched);
+    differences_->setBatchSize(DifferenceBatch);
     differences_->setTextElideMode(Qt::ElideNone);
     differences_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     differences_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -3,7 +3,9 @@
 // replaces the save, and the form it came from shows the restored save afterwards.
 #include "BackupStore.h"
 #include "Backups.h"
+#include "CharacterRecordMap.h"
 #include "SaveAccess.h"
+#include "SaveDiff.h"
 #include "SlotFiles.h"
 #include "UiTestKit.h"
 
@@ -392,3 +394,34 @@ TEST_F(SlotListBackups, ADeletedSaveIsMadeAnewFromItsBackup) {
 }
 
 } // namespace
+
+// A long list lays its rows out a batch at a time, after the first lines show: scrolled
+// to its end, it shows the last line of the comparison.
+TEST_F(SlotListBackups, ALongListOfDifferencesReachesItsLastLine) {
+    // Every byte of the human records changed but their magic counts: a line for each field.
+    QByteArray far = now.build();
+    const auto at = now.positions();
+    for (int k = 0; k < 16; ++k)
+        for (int i = 0; i < CharacterRecord::FixedSize; ++i)
+            if (i != CharacterRecord::MagicCount.offset)
+                far[at.humanBase[k] + i] = char(far[at.humanBase[k] + i] ^ 0x5A);
+    ASSERT_TRUE(store.of(path).keep(far, QStringLiteral("所持マッカの改変")));
+    clickRow(control<QListWidget>(list, QStringLiteral("ListLoadList")), 3);
+    click(list, QStringLiteral("CommandBackup"));
+    QWidget* dialog = compared(ready(form(QStringLiteral("FormBackup"))));
+    ASSERT_NE(dialog, nullptr);
+    auto* lines = control<QListView>(dialog, QStringLiteral("ListDiff"));
+    ASSERT_NE(lines, nullptr);
+    const int rows = lines->model()->rowCount();
+    ASSERT_GT(rows, 4 * lines->batchSize()) << "too few lines to need batches";
+    // The end of the list is the last line once the batches are in (a few milliseconds).
+    const QModelIndex last = lines->model()->index(rows - 1, 0);
+    EXPECT_TRUE(eventually([&] {
+        lines->scrollToBottom();
+        return lines->indexAt(lines->visualRect(last).center()) == last &&
+               lines->viewport()->rect().contains(lines->visualRect(last).center());
+    }));
+    const QStringList expected = differenceLines(compareSaves(now.build(), far, "a", "b").differences);
+    ASSERT_EQ(rows, expected.size());
+    EXPECT_EQ(last.data().toString(), expected.last());
+}
