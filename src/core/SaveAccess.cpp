@@ -107,7 +107,7 @@ QByteArray SaveAccess::contentNow() {
         closeQuietly();
         throw foreignSaveError(save_.path, size);
     }
-    QByteArray bytes(size, '\0');
+    QByteArray bytes(size, Qt::Uninitialized); // every byte is read, or the read fails
     const std::int64_t got = readFully(fd_, bytes.data(), size, 0);
     if (got != size)
         fail(SaveStep::Read, got < 0 ? errno : 0);
@@ -186,7 +186,7 @@ std::int64_t SaveAccess::length() {
 }
 
 QByteArray SaveAccess::readBytes(std::int64_t at, std::int64_t n) {
-    QByteArray out(n, '\0');
+    QByteArray out(n, Qt::Uninitialized); // every byte is read, or the read fails
     errno = EINVAL;
     const std::int64_t got = at < 0 ? -1 : readFully(fd_, out.data(), n, at);
     if (got < n) // a short read: the file ends before the field

@@ -179,11 +179,13 @@ int SaveFileRebuild::isBasisOpen(int fd) const {
         return FileError::ChangedMeanwhile;
     if (!basis_)
         return 0;
-    QByteArray bytes(basis_->size() + 1, '\0');
+    QByteArray bytes(basis_->size() + 1, Qt::Uninitialized);
     const std::int64_t got = readFully(fd, bytes.data(), bytes.size(), 0);
     if (got < 0)
         return errno;
-    return got == basis_->size() && bytes.left(got) == *basis_ ? 0 : FileError::ChangedMeanwhile;
+    return got == basis_->size() && QByteArrayView(bytes.constData(), got) == *basis_
+               ? 0
+               : FileError::ChangedMeanwhile;
 }
 
 // The save the new file replaced, held open across the rename, turned out not to be the
