@@ -1,15 +1,15 @@
 // The backups: one of the save as the action read it before every change, complete before
 // the save is touched, kept once per content, the newest 100 of a slot, an index that is
 // made anew from the files when it is damaged, and a damaged backup that is never used.
-#include "BackupStore.h"
+#include "core/backup/BackupStore.h"
 
 #include "FailingFileOps.h"
 #include "FaultNames.h"
 #include "NamedRows.h"
 #include "OddFiles.h"
-#include "SaveError.h"
-#include "SaveImage.h"
 #include "SlotSave.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveImage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
