@@ -191,28 +191,22 @@ struct FlagBitName {
     QString name;
 };
 
-// The software bits byte by byte, each named by the control it sets: what the flag editor's load
-// makes of a byte with that bit alone on says which one it is.
+// The software bits in file order, each named by its row of the flag editor's table: the
+// check box it sets and, for a versioned program, the version.
 const std::vector<FlagBitName>& flagBitNames() {
     static const std::vector<FlagBitName> names = [] {
+        std::vector<SysFlagBit> bits(sysFlagBits().begin(), sysFlagBits().end());
+        std::stable_sort(bits.begin(), bits.end(), [](const SysFlagBit& x, const SysFlagBit& y) {
+            return std::pair(x.byte, x.position) < std::pair(y.byte, y.position);
+        });
         std::vector<FlagBitName> out;
-        const QString off = QStringLiteral("11111111");
-        for (std::size_t byte = 0; byte < SoftwareBytes.size(); ++byte)
-            for (int position = 1; position <= 8; ++position) {
-                std::array<QString, 5> strings;
-                strings.fill(off);
-                strings[byte][position - 1] = u'0';
-                const SysControls shown = sysControlsOf(strings);
-                QString name;
-                for (int c = 0; c < SysCheckCount; ++c)
-                    if (shown.checked[std::size_t(c)])
-                        name = SysSoftwareFrame + u' ' + SysCheckTexts[std::size_t(c)].caption;
-                for (const auto& option : shown.selected)
-                    if (option)
-                        name += u' ' + SysOptionTexts[std::size_t(*option)].caption;
-                if (!name.isEmpty())
-                    out.push_back({SoftwareBytes[byte].offset(), std::uint8_t(0x80 >> (position - 1)), name});
-            }
+        for (const SysFlagBit& bit : bits) {
+            QString name = SysSoftwareFrame + u' ' + SysCheckTexts[std::size_t(bit.check)].caption;
+            if (bit.option)
+                name += u' ' + SysOptionTexts[std::size_t(*bit.option)].caption;
+            out.push_back({SoftwareBytes[std::size_t(bit.byte)].offset(),
+                           std::uint8_t(0x80 >> (bit.position - 1)), name});
+        }
         // Then the fainting: the one bit of the story byte that the flag editor writes.
         out.push_back({StoryByte.offset(), sysShownBits(std::int32_t(StoryByte.offset())),
                        QStringLiteral("由宇香昏倒")});
