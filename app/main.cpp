@@ -1,12 +1,12 @@
-#include "BackupStore.h"
-#include "FormFolSele.h"
-#include "FormKit.h"
-#include "FormTop.h"
-#include "Messages.h"
-#include "Navigation.h"
-#include "QtTexts.h"
 #include "QuitAfterFirstPaint.h"
-#include "Settings.h"
+#include "core/backup/BackupStore.h"
+#include "core/session/Settings.h"
+#include "core/text/Messages.h"
+#include "ui/FormFolSele.h"
+#include "ui/FormTop.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
+#include "ui/kit/QtTexts.h"
 
 #include <QApplication>
 #include <QDir>

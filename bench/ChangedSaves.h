@@ -3,7 +3,7 @@
 // typical change of many fields, and every byte changed that the walk does not need,
 // which makes every field and run of other bytes a line.
 #include "LargestSave.h"
-#include "SaveFileMap.h"
+#include "records/SaveFileMap.h"
 
 namespace yk::bench {
 

@@ -2,10 +2,10 @@
 // (written, synced and named before the save is touched, the oldest of 100 removed), the
 // index of a slot holding 100 of them, and the restore dialog's opening on such a slot
 // (the save read, the list, the newest backup read and compared).
-#include "BackupStore.h"
-#include "Backups.h"
 #include "LargestSave.h"
-#include "SlotFiles.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/SlotFiles.h"
+#include "editors/BackupEditor.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // The two rebuilds of the COMP forms on the largest save: the reorder of a full COMP list
 // of 32 demons with 255 magic entries each, and the import of a demon into slot 0.
-#include "Chn.h"
-#include "DdsFile.h"
 #include "LargestSave.h"
-#include "LayoutWalk.h"
-#include "SaveError.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveError.h"
+#include "core/session/Session.h"
+#include "editors/ChnEditor.h"
+#include "editors/DdsFileEditor.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

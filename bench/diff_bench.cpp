@@ -4,8 +4,8 @@
 // line.
 #include "ChangedSaves.h"
 #include "LargestSave.h"
-#include "SaveDiff.h"
-#include "SaveFileMap.h"
+#include "editors/history/SaveDiff.h"
+#include "records/SaveFileMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,21 +4,21 @@
 // folder and opens the slot list (one pass over the folder, none kept from before); the load opens the edit
 // menu on a slot; the rebuilding apply reorders the COMP of the largest save (through FileTMP.DDS); the
 // spell-file dialog opens on the folder and lists it. CPU time is the GUI thread's.
-#include "Chn.h"
-#include "DdsFile.h"
-#include "EditList.h"
-#include "FormDDSFile.h"
-#include "FormEditList.h"
-#include "FormFileSitei.h"
 #include "LargestSave.h"
-#include "LayoutWalk.h"
 #include "OffscreenApp.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
-#include "StartUp.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveError.h"
+#include "core/session/Session.h"
+#include "editors/ChnEditor.h"
+#include "editors/DdsFileEditor.h"
+#include "editors/EditListEditor.h"
+#include "editors/StartUpEditor.h"
+#include "ui/FormDDSFile.h"
+#include "ui/FormEditList.h"
+#include "ui/FormFileSitei.h"
 
 #include <QElapsedTimer>
 #include <QListView>

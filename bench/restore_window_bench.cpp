@@ -3,15 +3,15 @@
 // it differs in every byte the walk does not need (thousands of lines), and the question
 // after "復元" on each, beside the same question box alone. The goal: the many lines cost
 // no more than 1.2 times the one.
-#include "BackupStore.h"
-#include "Backups.h"
 #include "ChangedSaves.h"
-#include "FormBackup.h"
 #include "LargestSave.h"
-#include "MessageBoxes.h"
 #include "OffscreenApp.h"
-#include "Session.h"
-#include "SlotFiles.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/SlotFiles.h"
+#include "core/session/Session.h"
+#include "editors/BackupEditor.h"
+#include "ui/FormBackup.h"
+#include "ui/kit/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -2,20 +2,20 @@
 // 32 demons carrying 255 magic entries each. The applies run as the program runs them,
 // with the backup store holding its 100 backups of the slot, each beside its floor: the
 // read, the backup and the write with the same syncs and nothing else.
-#include "BackupStore.h"
-#include "CharacterRecordMap.h"
 #include "FailingFileOps.h"
-#include "FileLayer.h"
 #include "LargestSave.h"
-#include "LayoutWalk.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "SaveFileRebuild.h"
-#include "SaveImage.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
-#include "StartUp.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/FileLayer.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
+#include "core/save/SaveImage.h"
+#include "core/session/Session.h"
+#include "editors/StartUpEditor.h"
+#include "records/CharacterRecordMap.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 // The character editor on the largest save: the status editor's open (the load step and
 // its window with the four dialogs) for a record with 255 magic entries, and an apply
 // that changes the magic count and so makes and commits a whole new file.
-#include "FormStatus.h"
-#include "LayoutWalk.h"
 #include "OffscreenApp.h"
 #include "SaveBuilder.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
-#include "Status.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "core/session/Session.h"
+#include "editors/StatusEditor.h"
+#include "ui/FormStatus.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -3,15 +3,15 @@
 // the process used (cpu_ms, which should be 0), and the wakeups of its thread (the
 // context switches it made). And the time from the game's save to the line in the edit
 // menu in that folder: the watch's quiet time (250 ms) and what it reads besides.
-#include "FileWatch.h"
-#include "FormFileSitei.h"
-#include "Navigation.h"
 #include "OffscreenApp.h"
 #include "SaveBuilder.h"
-#include "SaveChangedLine.h"
-#include "Session.h"
-#include "SlotFiles.h"
-#include "StartUp.h"
+#include "core/files/FileWatch.h"
+#include "core/files/SlotFiles.h"
+#include "core/session/Session.h"
+#include "editors/StartUpEditor.h"
+#include "ui/FormFileSitei.h"
+#include "ui/kit/Navigation.h"
+#include "ui/kit/SaveChangedLine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "StatusTexts.h"
+#include "editors/StatusTexts.h"
 
-#include "Mahou.h"
+#include "editors/MahouEditor.h"
 
 namespace yk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the status editor: the window's own, the names its controls carry for
 // screen readers, the entries of its lists and what its load and apply tell the user.
-#include "CharacterRecordMap.h"
+#include "records/CharacterRecordMap.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "SysEditor.h"
+#include "editors/SysEditor.h"
 
-#include "FileLayer.h"
-#include "ModuleSengenETC.h"
-#include "SaveAccess.h"
-#include "SaveFileMap.h"
-#include "SaveImage.h"
-#include "Session.h"
+#include "core/files/FileLayer.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
+#include "core/session/Session.h"
+#include "records/SaveFileMap.h"
 
 #include <QStringList>
 #include <exception>

@@ -1,12 +1,12 @@
 #pragma once
 // The miscellaneous flags editor: which COMP software the party has installed, read from
 // five flag bytes and written back, and three one-shot actions that run after them.
-#include "ApplyResult.h"
-#include "FieldTable.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveLayout.h"
-#include "Session.h"
+#include "core/save/ApplyResult.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveLayout.h"
+#include "core/session/Session.h"
+#include "editors/common/FieldTable.h"
+#include "records/SaveFileMap.h"
 
 #include <QString>
 #include <array>

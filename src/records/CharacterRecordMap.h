@@ -1,7 +1,7 @@
 #pragma once
 // One human or demon: a fixed part of 543 bytes followed by two bytes per magic entry.
 // Offsets count from the record's first byte.
-#include "Field.h"
+#include "records/Field.h"
 
 namespace yk::CharacterRecord {
 

@@ -2,8 +2,8 @@
 // The fixed parts of a save file: the head, the map block behind the human records, the
 // block behind the COMP list, the auto-map and the trailer. Offsets in the head count from
 // the start of the file; those of the other blocks count from the block's first byte.
-#include "CharacterRecordMap.h"
-#include "Field.h"
+#include "records/CharacterRecordMap.h"
+#include "records/Field.h"
 
 namespace yk {
 

@@ -1,9 +1,9 @@
-#include "FormBackup.h"
+#include "ui/FormBackup.h"
 
-#include "FormKit.h"
-#include "Messages.h"
-#include "Navigation.h"
-#include "Session.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QAbstractListModel>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // The restore dialog: the slot's backups, what the chosen one differs in from the save
 // now, and the restore, bound to the backup editor. It opens over the form it was opened
 // from, which takes no input meanwhile and comes back when it closes.
-#include "Backups.h"
+#include "editors/BackupEditor.h"
 
 #include <QFuture>
 #include <QPointer>

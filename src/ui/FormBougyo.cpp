@@ -1,6 +1,6 @@
-#include "FormBougyo.h"
+#include "ui/FormBougyo.h"
 
-#include "FormKit.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QLabel>

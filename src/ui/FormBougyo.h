@@ -1,6 +1,6 @@
 #pragma once
 // The defence-affinity dialog: ten affinities in one row, in hexadecimal.
-#include "StatusDialog.h"
+#include "ui/StatusDialog.h"
 
 namespace yk::ui {
 

@@ -1,9 +1,9 @@
-#include "FormCHN.h"
+#include "ui/FormCHN.h"
 
-#include "FormKit.h"
-#include "Messages.h"
-#include "Session.h"
-#include "SlotEntry.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "editors/common/SlotEntry.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

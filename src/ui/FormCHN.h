@@ -1,8 +1,8 @@
 #pragma once
 // The COMP reordering: the before- and after-lists with the two move buttons between
 // them, bound to the editor's lists.
-#include "Chn.h"
-#include "Navigation.h"
+#include "editors/ChnEditor.h"
+#include "ui/kit/Navigation.h"
 
 class QListWidget;
 class QPushButton;

@@ -1,8 +1,8 @@
 #pragma once
 // The character selection: a COMP slot on one of two pages, or one of the 13 humans; its
 // "選択OK" hands the choice to the status editor.
-#include "ChaSentaku.h"
-#include "Navigation.h"
+#include "editors/ChaSentakuEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <Qt>
 #include <array>

@@ -1,6 +1,6 @@
-#include "FormChart.h"
+#include "ui/FormChart.h"
 
-#include "FormKit.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QLabel>

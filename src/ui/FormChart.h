@@ -1,6 +1,6 @@
 #pragma once
 // The alignment dialog: the light-dark and law-chaos coordinates, in hexadecimal.
-#include "StatusDialog.h"
+#include "ui/StatusDialog.h"
 
 namespace yk::ui {
 

@@ -1,11 +1,11 @@
-#include "FormDDS.h"
+#include "ui/FormDDS.h"
 
-#include "FormCHN.h"
-#include "FormDDSFile.h"
-#include "FormKit.h"
-#include "Messages.h"
-#include "Session.h"
-#include "SlotEntry.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "editors/common/SlotEntry.h"
+#include "ui/FormCHN.h"
+#include "ui/FormDDSFile.h"
+#include "ui/kit/FormKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 // The summon-spell manager: the slot list, the export and import buttons that open the
 // file dialog, the human summon spell and the re-summon list.
-#include "Dds.h"
-#include "Navigation.h"
+#include "editors/DdsEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <array>
 

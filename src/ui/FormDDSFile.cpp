@@ -1,10 +1,10 @@
-#include "FormDDSFile.h"
+#include "ui/FormDDSFile.h"
 
-#include "FolderLists.h"
-#include "FormKit.h"
-#include "Messages.h"
-#include "Navigation.h"
-#include "Session.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/kit/FolderLists.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The summon-spell file dialog of the manager: drive, folder and file lists, the file
 // name box, and the one action button the manager enabled.
-#include "DdsFile.h"
+#include "editors/DdsFileEditor.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
-#include "FormEditList.h"
+#include "ui/FormEditList.h"
 
-#include "Backups.h"
-#include "FormItem.h"
-#include "FormKit.h"
-#include "FormMagMakkaMoon.h"
-#include "FormMap.h"
-#include "FormSYS.h"
-#include "Navigation.h"
-#include "SaveChangedLine.h"
-#include "Session.h"
-#include "UndoButtons.h"
+#include "core/session/Session.h"
+#include "editors/BackupEditor.h"
+#include "ui/FormItem.h"
+#include "ui/FormMagMakkaMoon.h"
+#include "ui/FormMap.h"
+#include "ui/FormSYS.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
+#include "ui/kit/SaveChangedLine.h"
+#include "ui/kit/UndoButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The edit menu: a summary of the save and the buttons that open the editors.
-#include "EditList.h"
-#include "Undo.h"
+#include "editors/EditListEditor.h"
+#include "editors/history/Undo.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,15 +1,15 @@
-#include "FormFileSitei.h"
+#include "ui/FormFileSitei.h"
 
-#include "Backups.h"
-#include "FileWatch.h"
-#include "FormFolSele.h"
-#include "FormKit.h"
-#include "Navigation.h"
-#include "Session.h"
-#include "Settings.h"
-#include "SlotFiles.h"
-#include "StartUp.h"
-#include "VirtualStore.h"
+#include "core/files/FileWatch.h"
+#include "core/files/SlotFiles.h"
+#include "core/files/VirtualStore.h"
+#include "core/session/Session.h"
+#include "core/session/Settings.h"
+#include "editors/BackupEditor.h"
+#include "editors/StartUpEditor.h"
+#include "ui/FormFolSele.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QCloseEvent>
 #include <QDir>

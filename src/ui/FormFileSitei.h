@@ -1,6 +1,6 @@
 #pragma once
 // The sixteen save slots of the chosen folder; loading one opens the edit menu.
-#include "UndoButtons.h"
+#include "ui/kit/UndoButtons.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,15 +1,15 @@
-#include "FormFolSele.h"
+#include "ui/FormFolSele.h"
 
-#include "FileLayer.h"
-#include "FolderLists.h"
-#include "FormFileSitei.h"
-#include "FormKit.h"
-#include "Messages.h"
-#include "Navigation.h"
-#include "Session.h"
-#include "Settings.h"
-#include "StartUp.h"
-#include "VirtualStore.h"
+#include "core/files/FileLayer.h"
+#include "core/files/VirtualStore.h"
+#include "core/session/Session.h"
+#include "core/session/Settings.h"
+#include "core/text/Messages.h"
+#include "editors/StartUpEditor.h"
+#include "ui/FormFileSitei.h"
+#include "ui/kit/FolderLists.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QAction>
 #include <QCloseEvent>

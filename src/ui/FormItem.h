@@ -1,8 +1,8 @@
 #pragma once
 // The items and gems editor: the 64 slot lines in a list, the id and count boxes that
 // replace the selected line, and the sixteen gem boxes.
-#include "Item.h"
-#include "Navigation.h"
+#include "editors/ItemEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "FormKakusei.h"
+#include "ui/FormKakusei.h"
 
-#include "FormKit.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

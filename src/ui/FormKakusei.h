@@ -1,6 +1,6 @@
 #pragma once
 // The awakening dialog: the awakening level and the three skills of a human.
-#include "StatusDialog.h"
+#include "ui/StatusDialog.h"
 
 namespace yk::ui {
 

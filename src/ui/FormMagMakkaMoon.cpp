@@ -1,8 +1,8 @@
-#include "FormMagMakkaMoon.h"
+#include "ui/FormMagMakkaMoon.h"
 
-#include "FormKit.h"
-#include "Messages.h"
-#include "Session.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The MAG, Makka and moon-phase editors: one box each, bound to the one-value table.
-#include "MagMakkaMoon.h"
-#include "Navigation.h"
+#include "editors/MagMakkaMoonEditor.h"
+#include "ui/kit/Navigation.h"
 
 class QLineEdit;
 

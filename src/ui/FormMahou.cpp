@@ -1,6 +1,6 @@
-#include "FormMahou.h"
+#include "ui/FormMahou.h"
 
-#include "FormKit.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

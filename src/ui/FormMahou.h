@@ -2,8 +2,8 @@
 // The magic dialog: the magic list with its count buttons, the two byte boxes that
 // replace the selected line, and a demon's learnable families (placed by the status
 // window). It shows and changes the status editor's magic editor.
-#include "Mahou.h"
-#include "StatusDialog.h"
+#include "editors/MahouEditor.h"
+#include "ui/StatusDialog.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "FormMap.h"
+#include "ui/FormMap.h"
 
-#include "FormKit.h"
-#include "Messages.h"
-#include "Session.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
 #include <QLabel>

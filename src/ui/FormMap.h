@@ -1,7 +1,7 @@
 #pragma once
 // The party position editor: map number, floor, X and Y in hexadecimal.
-#include "Map.h"
-#include "Navigation.h"
+#include "editors/MapEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <array>
 

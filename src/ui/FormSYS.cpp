@@ -1,9 +1,9 @@
-#include "FormSYS.h"
+#include "ui/FormSYS.h"
 
-#include "FileLayer.h"
-#include "FormKit.h"
-#include "Messages.h"
-#include "Session.h"
+#include "core/files/FileLayer.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/kit/FormKit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

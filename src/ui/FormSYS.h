@@ -1,7 +1,7 @@
 #pragma once
 // The miscellaneous flags editor: the installed COMP software and three one-shot actions.
-#include "Navigation.h"
-#include "SysEditor.h"
+#include "editors/SysEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
-#include "FormStatus.h"
+#include "ui/FormStatus.h"
 
-#include "FormBougyo.h"
-#include "FormChart.h"
-#include "FormKakusei.h"
-#include "FormKit.h"
-#include "FormMahou.h"
-#include "Messages.h"
-#include "Navigation.h"
-#include "Session.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "ui/FormBougyo.h"
+#include "ui/FormChart.h"
+#include "ui/FormKakusei.h"
+#include "ui/FormMahou.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QComboBox>
 #include <QGridLayout>

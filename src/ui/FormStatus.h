@@ -1,8 +1,8 @@
 #pragma once
 // The status editor: every field of one character in the status window and its four
 // dialogs, built, named, filled and read back through the status editor's control table.
-#include "Navigation.h"
-#include "Status.h"
+#include "editors/StatusEditor.h"
+#include "ui/kit/Navigation.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "FormTop.h"
+#include "ui/FormTop.h"
 
-#include "FormKit.h"
-#include "Navigation.h"
-#include "StartUp.h"
+#include "editors/StartUpEditor.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

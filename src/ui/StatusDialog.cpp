@@ -1,6 +1,6 @@
-#include "StatusDialog.h"
+#include "ui/StatusDialog.h"
 
-#include "FormKit.h"
+#include "ui/kit/FormKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // What the status editor's four dialogs share: a sub-dialog of the status window, grids
 // into which the status window puts the field controls of its table, and a "閉じる"
 // button that hides the dialog (its values stay for the apply and the next showing).
-#include "Status.h"
+#include "editors/StatusEditor.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 // The demo folder generator, run as make run runs it: over a folder that already holds
 // an earlier demo and stray spellings of its files.
-#include "ChaSentaku.h"
-#include "Dds.h"
-#include "LayoutWalk.h"
 #include "SaveBuilder.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "StartUp.h"
-#include "Status.h"
+#include "core/save/LayoutWalk.h"
+#include "core/session/Session.h"
+#include "editors/ChaSentakuEditor.h"
+#include "editors/DdsEditor.h"
+#include "editors/StartUpEditor.h"
+#include "editors/StatusEditor.h"
 
 #include <QDir>
 #include <QFileInfo>

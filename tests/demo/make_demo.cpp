@@ -7,8 +7,8 @@
 // to humans (one to human id 3, which has no editable record) and empty slots.
 //
 // Usage: yomikado-make-demo <folder>
-#include "CharacterRecordMap.h"
 #include "SaveBuilder.h"
+#include "records/CharacterRecordMap.h"
 
 #include <QDir>
 #include <QString>

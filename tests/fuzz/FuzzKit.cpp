@@ -1,12 +1,12 @@
 #include "FuzzKit.h"
 
-#include "LayoutWalk.h"
-#include "SaveAccess.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "Session.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveAccess.h"
+#include "core/save/SaveError.h"
+#include "core/session/Session.h"
 
 #include <QDir>
 #include <QFile>

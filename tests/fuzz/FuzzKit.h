@@ -3,8 +3,8 @@
 // its save and is the session's slot, thin adapters over the save core and the editors
 // (so that a change of their interfaces is met here once, not in every target), and a
 // check that ends the run when a property does not hold.
-#include "SaveLayout.h"
-#include "Session.h"
+#include "core/save/SaveLayout.h"
+#include "core/session/Session.h"
 
 #include <QByteArray>
 #include <QString>

@@ -21,17 +21,17 @@
 // nothing), refuses a demon's slot with a message, and changes no byte but the chosen
 // slot's id word, which becomes the human's id or empty; "生成しない" changes nothing.
 // Neither action leaves a temporary file behind.
-#include "CharacterChoice.h"
-#include "CharacterRecordMap.h"
-#include "Chn.h"
-#include "Convert.h"
-#include "Dds.h"
 #include "FuzzKit.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveImage.h"
-#include "Status.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveImage.h"
+#include "core/text/Convert.h"
+#include "editors/ChnEditor.h"
+#include "editors/DdsEditor.h"
+#include "editors/StatusEditor.h"
+#include "editors/common/CharacterChoice.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <algorithm>
 #include <functional>

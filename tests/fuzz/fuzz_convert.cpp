@@ -4,9 +4,9 @@
 // the number and reads back from its decimal and hexadecimal texts (but for a long from
 // 8000 to FFFF, which hexadecimal entry takes for a word's pattern); an item count put into
 // the items editor's line reads back as the same number.
-#include "Convert.h"
 #include "FuzzKit.h"
-#include "Item.h"
+#include "core/text/Convert.h"
+#include "editors/ItemEditor.h"
 
 #include <cmath>
 

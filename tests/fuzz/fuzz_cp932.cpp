@@ -3,8 +3,8 @@
 // Properties: a field shows no character past its first 0 byte; what the encoder accepts
 // decodes to the same text, but for the JIS forms it writes as their code page 932 twins,
 // and encodes again to the same bytes; a text with a surrogate is refused.
-#include "Cp932.h"
 #include "FuzzKit.h"
+#include "core/text/Cp932.h"
 
 using namespace yk;
 using namespace yk::fuzz;

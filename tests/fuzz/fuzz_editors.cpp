@@ -6,15 +6,15 @@
 // nothing but its five software bytes, shows after its apply what it showed before, and
 // a second unchanged apply writes nothing new. The character selection, which only reads,
 // lists every COMP slot as the walk found it.
-#include "ChaSentaku.h"
-#include "Convert.h"
-#include "FieldTable.h"
 #include "FuzzKit.h"
-#include "Item.h"
-#include "MagMakkaMoon.h"
-#include "Map.h"
-#include "SaveFileMap.h"
-#include "SysEditor.h"
+#include "core/text/Convert.h"
+#include "editors/ChaSentakuEditor.h"
+#include "editors/ItemEditor.h"
+#include "editors/MagMakkaMoonEditor.h"
+#include "editors/MapEditor.h"
+#include "editors/SysEditor.h"
+#include "editors/common/FieldTable.h"
+#include "records/SaveFileMap.h"
 
 #include <algorithm>
 #include <functional>

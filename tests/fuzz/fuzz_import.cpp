@@ -5,9 +5,9 @@
 // changes nothing; the save's own export gives the save back byte for byte.
 #include "FuzzKit.h"
 #include "ImportBase.h"
-#include "LayoutWalk.h"
-#include "SaveDiff.h"
-#include "SaveFields.h"
+#include "core/save/LayoutWalk.h"
+#include "editors/history/SaveDiff.h"
+#include "editors/tool/SaveFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

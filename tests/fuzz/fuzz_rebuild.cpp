@@ -14,11 +14,11 @@
 // or the new one. Never is a temporary file left behind.
 #include "FaultByte.h"
 #include "FuzzKit.h"
-#include "ModuleSengenETC.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SysEditor.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveError.h"
+#include "editors/SysEditor.h"
+#include "records/SaveFileMap.h"
 
 using namespace yk;
 using namespace yk::fuzz;

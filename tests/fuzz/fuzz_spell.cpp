@@ -17,16 +17,16 @@
 //   the export either does exactly that or leaves the old file as it was, with at most
 //   the leftover it found. An exported record that the import takes and that holds its
 //   slot's own id, imported back into that slot, leaves the save as it was.
-#include "CharacterRecordMap.h"
-#include "Convert.h"
-#include "Dds.h"
-#include "DdsFile.h"
 #include "FaultByte.h"
 #include "FuzzKit.h"
 #include "SaveBuilder.h"
-#include "SaveFileMap.h"
-#include "SlotFiles.h"
-#include "SpellFile.h"
+#include "core/files/SlotFiles.h"
+#include "core/routines/SpellFile.h"
+#include "core/text/Convert.h"
+#include "editors/DdsEditor.h"
+#include "editors/DdsFileEditor.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <algorithm>
 

@@ -5,14 +5,14 @@
 // header's texts or "不明" in all three; the comparison of the save with itself finds no
 // difference, and with the save with more bytes before its trailer only those bytes, when the
 // save is whole, and refuses it otherwise; nothing is written.
-#include "CharacterRecordMap.h"
-#include "Convert.h"
-#include "Cp932.h"
-#include "EditList.h"
 #include "FuzzKit.h"
-#include "SaveDiff.h"
-#include "SaveFileMap.h"
-#include "StartUp.h"
+#include "core/text/Convert.h"
+#include "core/text/Cp932.h"
+#include "editors/EditListEditor.h"
+#include "editors/StartUpEditor.h"
+#include "editors/history/SaveDiff.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 using namespace yk;
 using namespace yk::fuzz;

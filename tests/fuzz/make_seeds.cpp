@@ -4,9 +4,9 @@
 // Usage: yk-fuzz-seeds <folder>
 #include "FaultByte.h"
 #include "ImportBase.h"
-#include "LayoutWalk.h"
 #include "SaveBuilder.h"
-#include "SaveFields.h"
+#include "core/save/LayoutWalk.h"
+#include "editors/tool/SaveFields.h"
 
 #include <QDir>
 #include <QString>

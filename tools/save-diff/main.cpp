@@ -3,10 +3,10 @@
 // equal (printing nothing), 1 when they differ, 2 when a file cannot be read or is no
 // save, as cmp does.
 #include "../Console.h"
-#include "FileErrorTexts.h"
-#include "FileLayer.h"
-#include "SaveDiff.h"
-#include "SaveFileMap.h"
+#include "core/files/FileErrorTexts.h"
+#include "core/files/FileLayer.h"
+#include "editors/history/SaveDiff.h"
+#include "records/SaveFileMap.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 // as the forms. Exits 0 when done (or when nothing had to change), 1 when a value or a
 // change is refused (nothing written), 2 on an error (message on standard error).
 #include "../Console.h"
-#include "BackupStore.h"
-#include "FileErrorTexts.h"
-#include "FileLayer.h"
-#include "SaveAccess.h"
-#include "SaveError.h"
-#include "SaveFields.h"
-#include "Session.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/FileErrorTexts.h"
+#include "core/files/FileLayer.h"
+#include "core/save/SaveAccess.h"
+#include "core/save/SaveError.h"
+#include "core/session/Session.h"
+#include "editors/tool/SaveFields.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The auto-map fill: the save rebuilt from its head, the auto-map file and its trailer,
 // and every way it can fail leaving the save as it was.
 #include "FailingFileOps.h"
-#include "FileLayer.h"
-#include "ModuleSengenETC.h"
 #include "NamedRows.h"
-#include "SaveError.h"
 #include "SlotSave.h"
+#include "core/files/FileLayer.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveError.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

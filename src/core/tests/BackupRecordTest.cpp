@@ -1,6 +1,6 @@
 // The record each backup carries: every field survives its line, the names of the files
 // say what they hold, and nothing but the store's own names is ever taken from a record.
-#include "BackupRecord.h"
+#include "core/backup/BackupRecord.h"
 
 #include "NamedRows.h"
 

@@ -1,5 +1,5 @@
 // Flag bytes as strings of bits and back.
-#include "ModuleSengenETC.h"
+#include "core/routines/ModuleSengenETC.h"
 
 #include <gtest/gtest.h>
 

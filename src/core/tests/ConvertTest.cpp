@@ -1,5 +1,5 @@
 // Text to field value and back: the rules every editor's boxes go through.
-#include "Convert.h"
+#include "core/text/Convert.h"
 #include "NamedRows.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and on every UTF-16 code unit, against what the Windows converter makes of them
 // (Cp932WindowsTable.inc, made by scripts/cp932/windows-table.sh): the Linux and the Windows
 // program read and write every text of a save byte for byte alike.
-#include "Cp932Codec.h"
+#include "core/text/Cp932Codec.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // system's (POSIX here, Windows in the Windows build) and the failing test layer with no
 // fault planned, which must behave exactly as the layer it wraps. What a test looks at
 // besides the call's own result, it reads through Qt, not through the layer.
-#include "FileLayer.h"
+#include "core/files/FileLayer.h"
 #include "FailingFileOps.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"

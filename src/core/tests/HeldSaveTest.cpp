@@ -1,13 +1,13 @@
 // A save that another program (the game) holds open without sharing it: on Windows no
 // write can reach it, and the user is told why; the save stays as it was.
-#include "ApplyPattern.h"
 #include "FailingFileOps.h"
-#include "ModuleSengenETC.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
 #include "SlotSave.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/ApplyPattern.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
+#include "records/SaveFileMap.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The walk over the variable part of a save, checked against where the fixture builder
 // put every record and slot.
-#include "LayoutWalk.h"
-#include "CharacterRecordMap.h"
+#include "core/save/LayoutWalk.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
 #include "SessionWalk.h"
 #include "SlotSave.h"
+#include "core/save/SaveError.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <functional>
 #include <gtest/gtest.h>

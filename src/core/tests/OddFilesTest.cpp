@@ -3,18 +3,18 @@
 // a link into another folder or has a second name, a save owned by another user, and a
 // game that saves at the worst moment.
 #include "OddFiles.h"
-#include "ApplyPattern.h"
 #include "FailingFileOps.h"
-#include "LayoutWalk.h"
-#include "ModuleSengenETC.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
-#include "SaveImage.h"
 #include "SecondCycleExpected.h"
 #include "SessionWalk.h"
 #include "SlotSave.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/ApplyPattern.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
+#include "core/save/SaveImage.h"
+#include "records/SaveFileMap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The save handle: fields at offsets, one range written, failures, and the code page 932
 // text fields.
-#include "SaveAccess.h"
-#include "Cp932.h"
+#include "core/save/SaveAccess.h"
 #include "FailingFileOps.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
+#include "core/save/SaveError.h"
+#include "core/text/Cp932.h"
+#include "records/SaveFileMap.h"
 
 #include <QtEndian>
 #include <functional>

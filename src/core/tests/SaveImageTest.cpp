@@ -1,12 +1,12 @@
 // The save in memory: read once, changed, committed once, in place or by a rebuild, and
 // never over a save that changed meanwhile.
-#include "SaveImage.h"
+#include "core/save/SaveImage.h"
 
 #include "FailingFileOps.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
 #include "SlotSave.h"
+#include "core/save/SaveError.h"
+#include "records/SaveFileMap.h"
 
 #include <QFile>
 #include <functional>

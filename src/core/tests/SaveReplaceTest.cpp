@@ -5,14 +5,14 @@
 // rename over a save held open (POSIX), or the two renames that set it aside first
 // (Windows). The layer that keeps the old file aside is played here with two renames, so
 // that its way runs on every system.
-#include "SaveReplace.h"
+#include "core/files/SaveReplace.h"
 #include "FailingFileOps.h"
-#include "ModuleSengenETC.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "SlotFiles.h"
 #include "SlotSave.h"
+#include "core/files/SlotFiles.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveError.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // Every failure of a write leaves the save as it was: the rebuild through a temporary
 // file and the apply of a simple editor, with each file call made to fail in turn.
-#include "ApplyPattern.h"
 #include "FailingFileOps.h"
 #include "FaultNames.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
 #include "SlotSave.h"
+#include "core/save/ApplyPattern.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
+#include "records/SaveFileMap.h"
 
 #include <QFile>
 #include <QTemporaryDir>

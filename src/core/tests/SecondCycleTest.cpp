@@ -2,11 +2,11 @@
 // the reset's regions rewritten.
 #include "FailingFileOps.h"
 #include "FaultNames.h"
-#include "ModuleSengenETC.h"
-#include "SaveError.h"
 #include "SecondCycleExpected.h"
 #include "SessionWalk.h"
 #include "SlotSave.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveError.h"
 
 #include <gtest/gtest.h>
 

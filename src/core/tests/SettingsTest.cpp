@@ -1,6 +1,6 @@
 // The settings file: the recent install folders kept across runs, and a file that is
 // damaged or cannot be written, which never stops the program.
-#include "Settings.h"
+#include "core/session/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // File names are matched without regard to letter case, as on the game's platform.
-#include "SlotFiles.h"
+#include "core/files/SlotFiles.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
-#include "SaveError.h"
-#include "SaveFileRebuild.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
 
 #include <QDir>
 #include <QFile>

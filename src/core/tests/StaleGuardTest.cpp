@@ -1,13 +1,13 @@
 // A save that changed on disk since the edit menu walked it (the game saved meanwhile) is
 // not written; the program's own writes never count as such a change.
-#include "ApplyPattern.h"
-#include "LayoutWalk.h"
 #include "NamedRows.h"
-#include "SaveError.h"
-#include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
 #include "SessionWalk.h"
 #include "SlotSave.h"
+#include "core/save/ApplyPattern.h"
+#include "core/save/LayoutWalk.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveFileRebuild.h"
+#include "records/SaveFileMap.h"
 
 #include <QFile>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // Names as the system spells them: every name, one whose bytes are not UTF-8 too (a folder
 // unpacked from an archive written in code page 932), comes into the program and goes back
 // to the system byte for byte, and a save in such a folder is listed, read and rebuilt.
-#include "FileLayer.h"
-#include "ModuleSengenETC.h"
-#include "SaveAccess.h"
 #include "SaveBuilder.h"
-#include "SaveFileMap.h"
-#include "SaveFileRebuild.h"
-#include "SlotFiles.h"
+#include "core/files/FileLayer.h"
+#include "core/files/SlotFiles.h"
+#include "core/routines/ModuleSengenETC.h"
+#include "core/save/SaveAccess.h"
+#include "core/save/SaveFileRebuild.h"
+#include "records/SaveFileMap.h"
 
 #include <QDir>
 #include <QRandomGenerator>

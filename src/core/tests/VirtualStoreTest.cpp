@@ -1,8 +1,8 @@
 // Windows' redirect of an old game's writes out of Program Files: where the game's saves
 // really are, and what a refused write in a protected folder tells.
-#include "VirtualStore.h"
-#include "FileErrorTexts.h"
+#include "core/files/VirtualStore.h"
 #include "NamedRows.h"
+#include "core/files/FileErrorTexts.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

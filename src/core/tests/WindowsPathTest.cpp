@@ -1,7 +1,7 @@
 // The form in which the Windows file layer hands a path to the system: absolute paths in
 // the long form, so that a save deep in folders (over 260 characters) is reached.
 #ifdef _WIN32
-#include "windows/WindowsPath.h"
+#include "core/files/windows/WindowsPath.h"
 #include "NamedRows.h"
 
 #include <gtest/gtest.h>

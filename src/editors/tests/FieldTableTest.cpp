@@ -1,9 +1,9 @@
 // The field table: each base resolves to where the walk found its block, or to the record
 // or slot the caller names; a base nobody gave is a programming fault, not an offset 0.
-#include "FieldTable.h"
-#include "CharacterRecordMap.h"
+#include "editors/common/FieldTable.h"
 #include "NamedRows.h"
-#include "SaveFileMap.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // The differences between two saves: one named case per kind of field, saves of other
 // layouts, equal saves, and saves that cannot be walked.
-#include "SaveDiff.h"
+#include "editors/history/SaveDiff.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
-#include "SaveFileMap.h"
+#include "records/SaveFileMap.h"
 
 #include <QStringList>
 #include <functional>

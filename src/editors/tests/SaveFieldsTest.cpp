@@ -1,20 +1,20 @@
 // The key table of the command-line tool: every key read as its form shows it, set at its
 // limits and just past them, the all-or-nothing check, the magic count's move of the
 // record's tail, and the JSON form's round trip, its edits and its refusals.
-#include "SaveFields.h"
-#include "CharacterRecordMap.h"
-#include "Cp932.h"
-#include "Dds.h"
-#include "Item.h"
-#include "LayoutWalk.h"
-#include "MagMakkaMoon.h"
-#include "Map.h"
+#include "editors/tool/SaveFields.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
-#include "SaveDiff.h"
-#include "SaveFileMap.h"
-#include "Status.h"
-#include "SysEditor.h"
+#include "core/save/LayoutWalk.h"
+#include "core/text/Cp932.h"
+#include "editors/DdsEditor.h"
+#include "editors/ItemEditor.h"
+#include "editors/MagMakkaMoonEditor.h"
+#include "editors/MapEditor.h"
+#include "editors/StatusEditor.h"
+#include "editors/SysEditor.h"
+#include "editors/history/SaveDiff.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,14 +3,14 @@
 // hard-linked one and a name that leaves the folder are refused before any question and
 // change nothing, and a killed export's temporary file is removed by the next one while
 // anything else under that name is kept.
-#include "Dds.h"
-#include "DdsFile.h"
 #include "FailingFileOps.h"
 #include "FaultNames.h"
 #include "NamedRows.h"
 #include "OddFiles.h"
 #include "SlotSave.h"
-#include "SpellFile.h"
+#include "core/routines/SpellFile.h"
+#include "editors/DdsEditor.h"
+#include "editors/DdsFileEditor.h"
 
 #include <QDir>
 #include <QDirIterator>

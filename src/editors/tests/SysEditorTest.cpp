@@ -1,6 +1,6 @@
 // The flags editor: the software bytes through load and apply, the fainting flag, the
 // order in which the apply's steps reach the file and what each failure leaves and says.
-#include "SysEditor.h"
+#include "editors/SysEditor.h"
 #include "FailingFileOps.h"
 #include "NamedRows.h"
 #include "SecondCycleExpected.h"

@@ -1,15 +1,15 @@
 // Undo and redo: the chain the slot's records give (which write undo takes back, which
 // redo does again, and from which backups), and the writes themselves through the store,
 // byte for byte, across runs of the program.
-#include "Undo.h"
+#include "editors/history/Undo.h"
 
-#include "BackupStore.h"
-#include "LayoutWalk.h"
-#include "MagMakkaMoon.h"
 #include "NamedRows.h"
 #include "SessionWalk.h"
-#include "SlotFiles.h"
 #include "SlotSave.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/SlotFiles.h"
+#include "core/save/LayoutWalk.h"
+#include "editors/MagMakkaMoonEditor.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The lists as a screen reader reads them, through Qt's accessibility interfaces: one item
 // per entry, the entry's own name, and nothing the list does not show.
-#include "DdsFile.h"
 #include "UiTestKit.h"
+#include "editors/DdsFileEditor.h"
 
 #include <QAbstractProxyModel>
 #include <QAccessible>

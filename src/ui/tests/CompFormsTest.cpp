@@ -1,7 +1,7 @@
 // The COMP forms driven as a user drives them: a whole reorder through "CHNGE", and an
 // export and an import through "DDS" and its file dialog, back to the edit menu.
-#include "DdsFile.h"
 #include "UiTestKit.h"
+#include "editors/DdsFileEditor.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 // An install folder whose name is not UTF-8 (unpacked from an archive written in code page
 // 932), as the user meets it: the editor started there lists its slots and writes its saves.
 // Qt's own folder list cannot show such a folder; the folder choice starts at it all the same.
-#include "FileLayer.h"
 #include "UiTestKit.h"
+#include "core/files/FileLayer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Enter and Escape in every form, delivered as the window system delivers keys: Enter
 // takes the form's default action, Escape its way out that writes nothing.
-#include "FormTop.h"
 #include "NamedRows.h"
-#include "Session.h"
 #include "UiTestKit.h"
+#include "core/session/Session.h"
+#include "ui/FormTop.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

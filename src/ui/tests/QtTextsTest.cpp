@@ -1,6 +1,6 @@
 // Qt's own texts read in Japanese, as the rest of the program: the test's main loads Qt's
 // translation as the editor's main does.
-#include "QtTexts.h"
+#include "ui/kit/QtTexts.h"
 
 #include <QAction>
 #include <QLineEdit>

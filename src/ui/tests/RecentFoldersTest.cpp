@@ -1,12 +1,12 @@
 // What the folder choice remembers and where it starts: the recent install folders, the
 // demo folder, the folder the program was started with, and a settings file that is
 // damaged or cannot be written.
-#include "FormFolSele.h"
-#include "FormTop.h"
 #include "SaveBuilder.h"
-#include "Session.h"
-#include "Settings.h"
 #include "UiTestKit.h"
+#include "core/session/Session.h"
+#include "core/session/Settings.h"
+#include "ui/FormFolSele.h"
+#include "ui/FormTop.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The watch on the loaded save: what the game writes while a window of the editor is
 // open shows in that window, in a line and without a dialog, and the program's own writes
 // never do.
-#include "FileWatch.h"
-#include "SaveChangedLine.h"
-#include "Session.h"
-#include "SlotFiles.h"
 #include "UiTestKit.h"
+#include "core/files/FileWatch.h"
+#include "core/files/SlotFiles.h"
+#include "core/session/Session.h"
+#include "ui/kit/SaveChangedLine.h"
 
 #include <QFile>
 #include <QLabel>

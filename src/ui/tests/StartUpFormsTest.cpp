@@ -1,13 +1,13 @@
 // The way from the introduction to the edit menu and back, through the real forms.
-#include "EditList.h"
-#include "FormEditList.h"
-#include "FormTop.h"
-#include "Messages.h"
-#include "Navigation.h"
 #include "SaveBuilder.h"
-#include "Session.h"
-#include "StartUp.h"
 #include "UiTestKit.h"
+#include "core/session/Session.h"
+#include "core/text/Messages.h"
+#include "editors/EditListEditor.h"
+#include "editors/StartUpEditor.h"
+#include "ui/FormEditList.h"
+#include "ui/FormTop.h"
+#include "ui/kit/Navigation.h"
 
 #include <QAbstractFileIconProvider>
 #include <QComboBox>

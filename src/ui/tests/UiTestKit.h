@@ -2,11 +2,11 @@
 // Helpers for driving the real forms in tests: messages are recorded instead of shown,
 // windows and controls are found by their names, and a built save is opened in the edit
 // menu as the slot list's load button opens it.
-#include "FolderLists.h"
-#include "FormKit.h"
 #include "NamedRows.h"
-#include "Navigation.h"
 #include "SlotSave.h"
+#include "ui/kit/FolderLists.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // Undo and redo through the real forms: "元に戻す" and "やり直す" of the edit menu and of
 // the slot list, their keys (which a text box keeps for its own undo), their hover help and
 // the line that tells what the last action wrote.
-#include "BackupStore.h"
-#include "Backups.h"
-#include "SlotFiles.h"
 #include "UiTestKit.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/SlotFiles.h"
+#include "editors/BackupEditor.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // Every window of the program fits a common laptop screen, 1366 x 768 at 125 % less a task
 // bar and a title bar: 1093 x 558 logical pixels. On a smaller screen still, a window's
 // contents scroll instead of being cut.
-#include "FormTop.h"
 #include "NamedRows.h"
-#include "Session.h"
 #include "UiTestKit.h"
+#include "core/session/Session.h"
+#include "ui/FormTop.h"
 
 #include <QScrollArea>
 #include <functional>

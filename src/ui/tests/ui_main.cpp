@@ -2,10 +2,10 @@
 // choose offscreen, the second CI pass a virtual X server. The program's font and Qt's
 // Japanese texts are set as the editor sets them, so that the forms are laid out and
 // worded as the user sees them.
-#include "FormKit.h"
-#include "Navigation.h"
-#include "QtTexts.h"
-#include "Settings.h"
+#include "core/session/Settings.h"
+#include "ui/kit/FormKit.h"
+#include "ui/kit/Navigation.h"
+#include "ui/kit/QtTexts.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 // yomikado-save-diff as a shell runs it: what it prints on each stream and how it exits.
 #include "NamedRows.h"
 #include "SaveBuilder.h"
-#include "SaveFileMap.h"
+#include "records/SaveFileMap.h"
 
 #include <QDir>
 #include <QFile>

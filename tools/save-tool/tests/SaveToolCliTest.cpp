@@ -1,9 +1,9 @@
 // yomikado-save-tool as a shell runs it: what it prints on each stream, how it exits, what
 // it leaves in the save and in the backup store (a data folder of the test's own).
-#include "BackupStore.h"
-#include "FileLayer.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
+#include "core/backup/BackupStore.h"
+#include "core/files/FileLayer.h"
 
 #include <QDir>
 #include <QFile>

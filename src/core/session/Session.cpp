@@ -1,0 +1,18 @@
+#include "core/session/Session.h"
+
+namespace yk {
+
+Session& session() {
+    static Session state;
+    return state;
+}
+
+void Session::chooseSave(const QString& folder, const QString& name) {
+    SaveFolder = folder;
+    SaveName = name;
+    SavePath = folder + name;
+    walked.reset();
+    toldPath.clear();
+}
+
+} // namespace yk

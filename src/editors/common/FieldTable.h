@@ -1,0 +1,70 @@
+#pragma once
+// The one kind of table the editors describe their fields by. A row names a field of the
+// record maps where it lies in the save (`FieldAt`, from the core's one locator); the
+// editors of text boxes add how a box shows its field. An editor's load and apply read the same rows, so that
+// what is shown and what is written cannot drift apart.
+#include "core/save/ApplyPattern.h"
+#include "core/save/FieldAt.h"
+#include "core/save/SaveError.h"
+#include "core/save/SaveLayout.h"
+#include "core/session/Session.h"
+#include "core/text/Convert.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace yk {
+
+class SaveAccess;
+
+// A number field's value in the open save: a byte unsigned, a word and a long signed.
+std::int64_t readField(SaveAccess& file, const FieldAt& f, const Bases& bases = {});
+// A text field's text in the open save, from its first `bytes` bytes (the whole field
+// by default).
+QString readTextField(SaveAccess& file, const FieldAt& f, const Bases& bases = {}, std::int32_t bytes = -1);
+
+// How a text box shows a number field, and how its text is read back.
+enum class Shown { Decimal, Hex };
+// The box's text for a value: in decimal, or in hexadecimal of the field's width.
+QString numberText(const FieldAt& f, Shown shown, std::int64_t value);
+// The entry that writes a box's text into the field.
+FieldEntry numberEntry(const FieldAt& f, Shown shown, const Bases& bases, const QString& text);
+
+// A row of an editor whose text boxes each show one field of the save.
+struct BoxField {
+    FieldAt at;
+    Shown shown = Shown::Decimal;
+    // The box counts from `shift` where the file counts from 0 (the moon's phases 1 to 28).
+    int shift = 0;
+    // What the box is set to before the write when its entry reads as 0; empty for none.
+    QString zeroEntry = {};
+    // The largest value stored: a larger value that fits the width is stored as this.
+    std::optional<std::int64_t> cap = {};
+    // The box's name as the form shows it, and its control name: what a bad value names.
+    QString name = {};
+    QString control = {};
+};
+
+// The box's text for the field as the open file holds it.
+QString boxText(SaveAccess& file, const BoxField& field, const SaveLayout& layout);
+// The box's text for the field's stored value.
+QString boxTextOf(const BoxField& field, std::int64_t value);
+// The text the box holds when the apply takes it: the entry itself, or zeroEntry.
+QString entryText(const BoxField& field, const QString& text);
+// The entry the apply writes for the box's text (taken through entryText).
+FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QString& text);
+
+struct BoxLoad {
+    std::vector<QString> texts; // one per field, in table order
+    std::optional<SaveError> error;
+};
+// Reads every field of the table within one open of the save.
+BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields);
+// Writes texts[i] into fields[i] in table order, stopping at the first bad value.
+ApplyResult applyBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields,
+                       std::span<const QString> texts);
+
+} // namespace yk

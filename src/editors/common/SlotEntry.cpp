@@ -1,0 +1,54 @@
+#include "editors/common/SlotEntry.h"
+
+#include "core/save/SaveAccess.h"
+#include "editors/common/CharacterChoice.h"
+#include "editors/common/FieldTable.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
+
+namespace yk {
+
+const QString EmptySlotName = QStringLiteral("空欄");
+
+namespace {
+constexpr int NumberChars = 2;
+constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, CharacterRecord::FamilyName);
+constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
+} // namespace
+
+QString familyNameAt(SaveAccess& file, std::int64_t recordBase) {
+    return readTextField(file, FamilyNameAt, {nullptr, recordBase}, CharacterRecord::NameTextBytes);
+}
+
+QString slotEntry(int slot, const QString& name) {
+    return (QString::number(slot + 1) + u' ').left(NumberChars) + QStringLiteral(" : ") + name;
+}
+
+QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
+    switch (layout.CompSlotKind[slot]) {
+    case SlotDemon: return familyNameAt(file, compRecordBase(layout, slot));
+    case SlotHumanRef: {
+        const auto id =
+            std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[slot]}));
+        if (const auto k = humanIndexOfId(id))
+            return familyNameAt(file, layout.HumanBase[*k]);
+        return unknownHumanText(id);
+    }
+    default: return EmptySlotName;
+    }
+}
+
+QStringList slotEntries(SaveAccess& file, const SaveLayout& layout) {
+    QStringList entries;
+    for (int i = 0; i < CompSlot::Count; ++i)
+        entries << slotEntry(i, slotName(file, layout, i));
+    return entries;
+}
+
+int slotOfEntry(const QString& entry) {
+    bool ok = false;
+    const int number = entry.left(NumberChars).trimmed().toInt(&ok);
+    return ok && number >= 1 && number <= CompSlot::Count ? number - 1 : -1;
+}
+
+} // namespace yk
