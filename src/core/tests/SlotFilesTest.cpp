@@ -279,7 +279,7 @@ TEST(WatchedFolderNames, EveryChangeIsFollowedWithoutAPass) {
     ASSERT_TRUE(QFile::remove(folder.path() + "/save0002.dds"));
     touch(folder.path() + "/filetmp.DDS");
     ASSERT_TRUE(QDir(folder.path()).mkdir("SAVE0004.DDS")); // a folder is no file
-    ::symlink("nowhere", QFile::encodeName(folder.path() + "/Save0005.dds").constData());
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(folder.path() + "/Save0005.dds").constData()), 0);
     setFolderTime(folder.path(), old); // all in one tick
     const FolderNames now = FolderNames::current(folder.path());
     EXPECT_EQ(now.find("save0001.dds"), "SAVE0001.DDS");
