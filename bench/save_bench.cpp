@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -159,55 +161,104 @@ BENCHMARK(BM_ApplyInPlaceWithoutBackups)->Unit(benchmark::kMillisecond);
 // The floor of an apply: the save read whole, its backup written, synced, named and its
 // folder synced (and the oldest one removed), then the change written and synced in
 // place, or a new file written, synced and put in the save's place, its folder synced.
-void runFloor(benchmark::State& state, bool whole) {
-    QTemporaryDir dir, store;
-    const QString path = yk::withSeparator(dir.path()) + yk::slotFileName(3);
-    const QString temp = yk::withSeparator(dir.path()) + yk::TempSaveName;
-    yk::fixture::writeFile(path, largestSave().build());
-    yk::FileOps& ops = yk::fileOps();
-    int n = 0, syncs = 0;
-    QByteArray bytes(yk::LargestSaveSize + 1, '\0');
-    const auto once = [&] {
-        const int fd = ops.openSave(path, yk::OpenMode::Read);
-        bytes.resize(yk::readFully(fd, bytes.data(), yk::LargestSaveSize + 1, 0));
+class Floor {
+public:
+    explicit Floor(bool whole) : whole_(whole) { yk::fixture::writeFile(path_, largestSave().build()); }
+    int syncs() const { return syncs_; }
+
+    void once() {
+        yk::FileOps& ops = yk::fileOps();
+        const int fd = ops.openSave(path_, yk::OpenMode::Read);
+        bytes_.resize(yk::readFully(fd, bytes_.data(), yk::LargestSaveSize + 1, 0));
         ops.close(fd);
-        const QString backup = store.path() + QStringLiteral("/%1.dds").arg(++n);
+        const QString backup = store_.path() + QStringLiteral("/%1.dds").arg(++n_);
         const int b = ops.createExclusive(backup + QStringLiteral(".part"));
-        yk::writeFully(b, bytes.constData(), bytes.size(), 0);
+        yk::writeFully(b, bytes_.constData(), bytes_.size(), 0);
         ops.sync(b);
         ops.close(b);
         ops.renameNoReplace(backup + QStringLiteral(".part"), backup);
-        ops.syncFolder(store.path());
-        syncs += 2;
-        ops.remove(store.path() + QStringLiteral("/%1.dds").arg(n - 1));
-        const QByteArray mag = yk::toLittleEndian(n, yk::Width::Long);
-        bytes.replace(yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset, mag.size(), mag);
-        if (whole) {
-            const int t = ops.createExclusive(temp);
-            yk::writeFully(t, bytes.constData(), bytes.size(), 0);
+        ops.syncFolder(store_.path());
+        syncs_ += 2;
+        ops.remove(store_.path() + QStringLiteral("/%1.dds").arg(n_ - 1));
+        const QByteArray mag = yk::toLittleEndian(n_, yk::Width::Long);
+        bytes_.replace(yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset, mag.size(), mag);
+        if (whole_) {
+            const int t = ops.createExclusive(temp_);
+            yk::writeFully(t, bytes_.constData(), bytes_.size(), 0);
             ops.sync(t);
             ops.close(t);
-            ops.rename(temp, path);
-            ops.syncFolder(dir.path());
-            syncs += 2;
+            ops.rename(temp_, path_);
+            ops.syncFolder(dir_.path());
+            syncs_ += 2;
         } else {
-            const int w = ops.openSave(path, yk::OpenMode::ReadWrite);
+            const int w = ops.openSave(path_, yk::OpenMode::ReadWrite);
             yk::writeFully(w, mag.constData(), mag.size(),
                            yk::SaveHeader::Size + yk::CharacterRecord::Mag.offset);
             ops.sync(w);
             ops.close(w);
-            syncs += 1;
+            syncs_ += 1;
         }
-    };
-    once();
-    state.counters["syncs"] = syncs;
+    }
+
+private:
+    bool whole_;
+    QTemporaryDir dir_, store_;
+    QString path_ = yk::withSeparator(dir_.path()) + yk::slotFileName(3);
+    QString temp_ = yk::withSeparator(dir_.path()) + yk::TempSaveName;
+    int n_ = 0, syncs_ = 0;
+    QByteArray bytes_ = QByteArray(yk::LargestSaveSize + 1, '\0');
+};
+
+void runFloor(benchmark::State& state, bool whole) {
+    Floor floor(whole);
+    floor.once();
+    state.counters["syncs"] = floor.syncs();
     for (auto _ : state)
-        once();
+        floor.once();
 }
 
 void BM_ApplyInPlaceFloor(benchmark::State& state) { runFloor(state, false); }
 BENCHMARK(BM_ApplyInPlaceFloor)->Unit(benchmark::kMillisecond);
 void BM_ApplyRebuildFloor(benchmark::State& state) { runFloor(state, true); }
 BENCHMARK(BM_ApplyRebuildFloor)->Unit(benchmark::kMillisecond);
+
+// This thread's processor time in milliseconds: the GUI thread's, as an apply runs there.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The apply with its 100 backups and its floor in turns, one of each per iteration, so
+// that a disk whose speed drifts (a busy machine) weighs on both alike: apply_ms and
+// floor_ms are each one's processor time on this thread per run, ratio the one over the
+// other.
+void runBeside(benchmark::State& state, bool whole) {
+    StoredSlot& s = storedSlot();
+    Floor floor(whole);
+    double apply = 0, floored = 0;
+    for (auto _ : state) {
+        const double t0 = threadCpuMs();
+        try {
+            applyMag(s.ref(), ++s.mag, whole);
+        } catch (const yk::SaveError& e) {
+            state.SkipWithError(qPrintable(e.message()));
+            break;
+        }
+        const double t1 = threadCpuMs();
+        floor.once();
+        floored += threadCpuMs() - t1;
+        apply += t1 - t0;
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["apply_ms"] = apply / runs;
+    state.counters["floor_ms"] = floored / runs;
+    state.counters["ratio"] = floored > 0 ? apply / floored : 0;
+}
+
+void BM_ApplyInPlaceBesideItsFloor(benchmark::State& state) { runBeside(state, false); }
+BENCHMARK(BM_ApplyInPlaceBesideItsFloor)->Unit(benchmark::kMillisecond);
+void BM_ApplyRebuildBesideItsFloor(benchmark::State& state) { runBeside(state, true); }
+BENCHMARK(BM_ApplyRebuildBesideItsFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
