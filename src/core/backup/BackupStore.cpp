@@ -361,6 +361,11 @@ public:
     void refresh() {
         FileInfo fi;
         FileOps& ops = fileOps();
+        // The file this session last read or wrote, as it was then: nothing to read (asked
+        // by its name alone; anything else opens it).
+        if (ix_.loaded && ix_.stampKnown && ops.infoOfPath(path(IndexName), fi) == 0 && fi.regular &&
+            sameStamp(fi))
+            return;
         const int fd = ops.openSave(path(IndexName), OpenMode::Read);
         if (fd < 0) {
             const int err = errno;
