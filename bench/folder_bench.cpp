@@ -23,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -190,6 +192,74 @@ BENCHMARK(BM_RebuildingApply)
     ->ArgsProduct({{0, 10000, 100000}, {0, 1}})
     ->ArgNames({"files", "backups"})
     ->Unit(benchmark::kMillisecond);
+
+// This thread's processor time in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The rebuilding apply and the walk of the edit menu's load after it, in the crowded folder
+// and in the folder of the saves alone in turns, one of each per iteration, with the
+// backup before each write, so that a disk whose speed drifts (a busy machine) weighs on
+// both alike: crowded_ms and alone_ms are each one's processor time on this thread per
+// run, ratio the one over the other. (The menu's window is left out: one watch follows
+// one loaded save, and a watch made anew on the crowded folder each time is no cost the
+// player meets.)
+void BM_RebuildingApplyBesideTheSavesAlone(benchmark::State& state) {
+    const CrowdedFolder& crowdedFolder = crowded(int(state.range(0)));
+    const CrowdedFolder& alone = crowded(0);
+    QTemporaryDir store;
+    yk::CompOrder reversed{};
+    for (int i = 0; i < 32; ++i)
+        reversed[i] = 31 - i;
+    const auto sessionOn = [&](const CrowdedFolder& f) {
+        yk::session() = yk::Session{};
+        yk::session().backup.root = store.path();
+        yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
+        yk::walkIntoSession(yk::session().save());
+        return yk::session();
+    };
+    yk::Session sessions[2] = {sessionOn(crowdedFolder), sessionOn(alone)};
+    double spent[2] = {0, 0};
+    int turn = 0;
+    for (auto _ : state) {
+        // Which goes first changes each time: the second of two writes in a row may wait
+        // for the first one's writes to the disk.
+        for (int k : {turn, 1 - turn}) {
+            yk::session() = sessions[k];
+            const double t0 = threadCpuMs();
+            try {
+                yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+            } catch (const yk::SaveError& e) {
+                state.SkipWithError(qPrintable(e.message()));
+                return;
+            }
+            const yk::EditListLoad load = yk::loadEditList(yk::session().save());
+            spent[k] += threadCpuMs() - t0;
+            if (load.error) {
+                state.SkipWithError(qPrintable(load.error->message()));
+                return;
+            }
+            yk::session().layout = load.layout;
+            sessions[k] = yk::session();
+        }
+        turn = 1 - turn;
+    }
+    for (int k = 0; k < 2; ++k) {
+        yk::session() = sessions[k];
+        if (state.iterations() % 2 == 1)
+            yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+    }
+    yk::session() = yk::Session{};
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["files"] = double(crowdedFolder.files);
+    state.counters["crowded_ms"] = spent[0] / runs;
+    state.counters["alone_ms"] = spent[1] / runs;
+    state.counters["ratio"] = spent[1] > 0 ? spent[0] / spent[1] : 0;
+}
+BENCHMARK(BM_RebuildingApplyBesideTheSavesAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // From the click on "置き換え" until the file list holds the folder's every file. Real
 // time is the player's wait for the whole list; CPU time the GUI thread's work meanwhile;

@@ -237,7 +237,15 @@ void runBeside(benchmark::State& state, bool whole) {
     StoredSlot& s = storedSlot();
     Floor floor(whole);
     double apply = 0, floored = 0;
+    bool applyFirst = true;
     for (auto _ : state) {
+        // Which goes first changes each time: the second of two writes in a row may wait
+        // for the first one's writes to the disk.
+        if (!applyFirst) {
+            const double t = threadCpuMs();
+            floor.once();
+            floored += threadCpuMs() - t;
+        }
         const double t0 = threadCpuMs();
         try {
             applyMag(s.ref(), ++s.mag, whole);
@@ -245,10 +253,13 @@ void runBeside(benchmark::State& state, bool whole) {
             state.SkipWithError(qPrintable(e.message()));
             break;
         }
-        const double t1 = threadCpuMs();
-        floor.once();
-        floored += threadCpuMs() - t1;
-        apply += t1 - t0;
+        apply += threadCpuMs() - t0;
+        if (applyFirst) {
+            const double t = threadCpuMs();
+            floor.once();
+            floored += threadCpuMs() - t;
+        }
+        applyFirst = !applyFirst;
     }
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["apply_ms"] = apply / runs;
