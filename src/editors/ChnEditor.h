@@ -40,8 +40,9 @@ using CompOrder = std::array<int, 32>;
 // when the image is too short for its layout or order is no permutation.
 void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& order);
 // Reads the save once, reorders it and puts the new file in its place through
-// "FileTMP.DDS". On any failure the save is as it was. Throws SaveError.
-void reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order);
+// "FileTMP.DDS". On any failure the save is as it was. Throws SaveError; returns what the
+// commit left behind.
+SaveTrace reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order);
 
 class ChnEditor {
 public:

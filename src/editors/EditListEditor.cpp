@@ -20,6 +20,7 @@ EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told)
         WalkedSave walked = LayoutWalk(save);
         load.texts = editListTexts(walked.summary);
         load.layout = walked.layout;
+        load.stamp = walked.stamp;
     } catch (const SaveError& e) {
         load.error = e;
         return load;

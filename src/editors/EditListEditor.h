@@ -25,6 +25,7 @@ EditListTexts editListTexts(const MenuSummary& summary);
 struct EditListLoad {
     EditListTexts texts;
     SaveLayout layout;              // the save as walked, for the session to keep
+    std::optional<FileStamp> stamp; // the file's as walked: what every later write is held to
     UndoState undo;                 // what undo and redo offer, and the line after an action
     std::optional<SaveError> error; // the save could not be walked
 };

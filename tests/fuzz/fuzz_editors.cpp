@@ -35,7 +35,7 @@ std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const S
     const OneValueLoad load = loadOneValue(which, save, layout);
     if (load.error)
         return std::nullopt;
-    return applyOneValue(which, save, layout, load.text);
+    return kept(applyOneValue(which, save, layout, load.text));
 }
 
 const Editor Editors[] = {
@@ -47,7 +47,7 @@ const Editor Editors[] = {
          const MapLoad load = loadMap(p, l);
          if (load.error)
              return std::nullopt;
-         return applyMap(p, l, load.texts);
+         return kept(applyMap(p, l, load.texts));
      }},
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
@@ -61,7 +61,7 @@ const Editor Editors[] = {
              YK_FUZZ_CHECK(editor.replace(k, boxes.id, boxes.count) == ItemEditor::Replace::Done);
              YK_FUZZ_CHECK(editor.lines()[k] == line);
          }
-         return editor.apply(p);
+         return kept(editor.apply(p));
      }},
 };
 
@@ -77,7 +77,7 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     SysEditor editor;
     YK_FUZZ_CHECK(!editor.load(scratch.ref()));
     const SysControls shown = editor.controls;
-    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()).error);
+    YK_FUZZ_CHECK(!kept(editor.apply(scratch.ref(), layout, scratch.folder())).error);
     const QByteArray after = scratch.bytes();
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -88,7 +88,7 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     SysEditor again;
     YK_FUZZ_CHECK(!again.load(scratch.ref()));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
-    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()).error);
+    YK_FUZZ_CHECK(!kept(again.apply(scratch.ref(), layout, scratch.folder())).error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 

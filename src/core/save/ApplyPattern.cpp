@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace yk {
 
@@ -109,16 +110,33 @@ ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields) 
     return result;
 }
 
-ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(SaveImage&)>& change) {
+    std::optional<SaveImage> image;
     ApplyResult result;
     try {
-        SaveImage image(save);
-        result = applyFieldsTo(image, fields);
-        image.commit();
+        image.emplace(save);
+        result = change(*image);
+    } catch (const SaveError& e) {
+        result = ApplyResult::failed(e);
+    }
+    if (image)
+        result.trace = image->trace();
+    return result;
+}
+
+ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+    ApplyResult result;
+    std::optional<SaveImage> image;
+    try {
+        image.emplace(save);
+        result = applyFieldsTo(*image, fields);
+        image->commit();
     } catch (const SaveError& e) {
         result.status = ApplyResult::Status::Failed;
         result.error = e;
     }
+    if (image)
+        result.trace = image->trace();
     return result;
 }
 

@@ -62,6 +62,10 @@ QString badValueDetails(const ApplyResult& result);
 // Puts the fields in order into the image of the save in memory, for the caller to
 // commit; a field outside the image throws SaveError.
 ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
+// Reads the save into one image and lets change put its fields into it and commit it:
+// change's result, with what the image's commits left behind; a SaveError on the way is a
+// failed result.
+ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(SaveImage&)>& change);
 // Reads the save into an image, puts the fields into it in order and commits the image
 // once: the fields before a bad value are written, all in one write.
 ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields);

@@ -39,13 +39,11 @@ WalkedSave LayoutWalk(const SaveRef& save) {
     SaveAccess file(SaveRef{save.path});
     // The stamp is the file's before the first read: a save that lands during the walk
     // then counts as a change, and the next write is refused.
-    const auto stamp = file.stamp();
-    requireSaveSize(save.path, file.length()); // a longer file is no save of this game
     WalkedSave walked;
+    walked.stamp = file.stamp();
+    requireSaveSize(save.path, file.length()); // a longer file is no save of this game
     walked.summary = walkOpenSave(file, walked.layout);
     file.close();
-    if (save.stamp)
-        *save.stamp = stamp;
     return walked;
 }
 

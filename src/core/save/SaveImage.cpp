@@ -20,9 +20,10 @@ constexpr std::int64_t MostInPlace = 4096;
 
 } // namespace
 
-SaveImage::SaveImage(const SaveRef& save) : save_(save) {
+SaveImage::SaveImage(const SaveRef& save) : save_(save), trace_{save.path} {
     try {
         SaveAccess file(save);
+        stamp_ = file.openedStamp();
         const std::int64_t length = file.length();
         requireSaveSize(save.path, length);
         original_ = file.readBytes(0, length);
@@ -67,6 +68,17 @@ void SaveImage::splice(std::int64_t at, std::int64_t removed, const QByteArray& 
     bytes_.replace(at, removed, inserted);
 }
 
+// After a write of the program's own on a save held to a stamp: the stamp it is held to
+// from here on (none taken: it stays, and the file's own is unknown).
+void SaveImage::holdTo(const std::optional<FileStamp>& own) {
+    stamp_.reset();
+    if (!save_.stamp || !own)
+        return;
+    save_.stamp = own;
+    stamp_ = own;
+    trace_.stamp = own;
+}
+
 void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
     const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
     std::optional<SaveAccess> file;
@@ -75,7 +87,11 @@ void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
         file->expect(original_);
         file->writeBytes(begin, bytes_.mid(begin, end - begin));
         file->close();
+        holdTo(file->heldTo());
     } catch (const SaveError& e) {
+        // What reached the file is the program's own doing.
+        if (file)
+            holdTo(file->heldTo());
         const std::int64_t landed = file ? file->bytesWritten() : 0;
         markBackup(backup, landed == end - begin ? WriteState::Written : WriteState::NotWritten);
         const QString note = landed == 0 ? Text::NothingWritten + Text::SaveUnchanged
@@ -118,13 +134,18 @@ void SaveImage::commitWhole(const QString& tempName) {
 
 void SaveImage::commitRebuild(const QString& tempName) {
     const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
+    SaveTrace rebuilt{save_.path};
     try {
-        SaveFileRebuild rebuild(save_, tempName);
+        SaveFileRebuild rebuild(save_, tempName, rebuilt);
         rebuild.basedOn(original_);
         rebuild.append(bytes_);
         rebuild.commit();
+        trace_.add(rebuilt);
+        holdTo(rebuilt.stamp);
         markBackup(backup, WriteState::Written);
     } catch (const SaveError& e) {
+        trace_.add(rebuilt);
+        holdTo(rebuilt.stamp);
         markBackupByFile(backup, save_.path, bytes_);
         if (e.kind() != SaveError::Kind::Stale)
             throw; // its message says the save is as it was

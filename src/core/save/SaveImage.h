@@ -4,7 +4,7 @@
 // runs on a layout an earlier step (or the game) changed, and a failure before the commit
 // writes nothing at all.
 #include "core/routines/ModuleSengenETC.h"
-#include "core/session/Session.h"
+#include "core/save/SaveRef.h"
 #include "core/text/Convert.h"
 
 #include <QByteArray>
@@ -22,7 +22,16 @@ public:
     explicit SaveImage(const SaveRef& save);
 
     const QString& path() const { return save_.path; }
+    // The save as the image is held to it: the stamp the commit compares the file with (the
+    // one given, then the program's own after a commit).
     const SaveRef& save() const { return save_; }
+    // The file's stamp as the image knows it: the open's it was read from, then the
+    // program's own after a commit of a save held to a stamp; none when unknown.
+    const std::optional<FileStamp>& stamp() const { return stamp_; }
+    // What the commits left behind for the caller to keep, whether they ended well or not:
+    // the stamp the save is held to after the program's own write, and what the user is to
+    // be told (a leftover file kept).
+    const SaveTrace& trace() const { return trace_; }
     std::int64_t size() const { return bytes_.size(); }
     const QByteArray& bytes() const { return bytes_; }
     const QByteArray& original() const { return original_; } // as it was read
@@ -62,7 +71,10 @@ private:
     void require(std::int64_t at, std::int64_t n) const;
     void commitRebuild(const QString& tempName);
     void commitInPlace(std::int64_t begin, std::int64_t end);
+    void holdTo(const std::optional<FileStamp>& own);
     SaveRef save_;
+    std::optional<FileStamp> stamp_;
+    SaveTrace trace_;
     QByteArray original_;
     QByteArray bytes_;
 };

@@ -15,4 +15,10 @@ void Session::chooseSave(const QString& folder, const QString& name) {
     toldPath.clear();
 }
 
+void Session::keep(const SaveTrace& trace) {
+    notices += trace.notices;
+    if (trace.stamp && !trace.path.isEmpty() && trace.path == SavePath)
+        walked = trace.stamp;
+}
+
 } // namespace yk

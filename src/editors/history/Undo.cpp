@@ -208,11 +208,17 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
     BackupPlan plan = *save.backup;
     SaveRef ref = save;
     ref.backup = &plan;
+    std::optional<SaveImage> image;
+    const auto left = [&](UndoOutcome o) {
+        if (image)
+            o.result.trace = image->trace();
+        return o;
+    };
     try {
-        SaveImage image(ref);
+        image.emplace(ref);
         const BackupStore store(plan.root, save.path);
         const std::vector<BackupEntry> records = store.list();
-        const UndoChain chain = undoChain(records, sha256Hex(image.original()));
+        const UndoChain chain = undoChain(records, sha256Hex(image->original()));
         const auto& step = kind == UndoKind::Undo ? chain.undo : chain.redo;
         if (!step)
             return refused(stepHelp(chain, kind) + QStringLiteral("。"), false);
@@ -254,12 +260,12 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
         (kind == UndoKind::Undo ? plan.undoes : plan.redoes) = step->edit.seq;
         // The whole save is replaced; the commit writes only the range that differs when the
         // length stayed, and rebuilds the file otherwise.
-        image.splice(0, image.size(), *bytes);
-        image.commit();
+        image->splice(0, image->size(), *bytes);
+        image->commit();
     } catch (const SaveError& e) {
-        return {ApplyResult::failed(e), false};
+        return left({ApplyResult::failed(e), false});
     }
-    return {ApplyResult{}, false};
+    return left({ApplyResult{}, false});
 }
 
 } // namespace yk

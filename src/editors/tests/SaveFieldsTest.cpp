@@ -717,9 +717,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("save0000.dds"));
     rich().writeTo(path);
-    std::optional<FileStamp> stamp;
-    const SaveRef save{path, &stamp};
-    const ToolSave read = readToolSave(save);
+    const ToolSave read = readToolSave(SaveRef{path});
+    const SaveRef save{path, read.stamp};
     QByteArray changed = read.bytes;
     ASSERT_FALSE(setFields(changed, {{QStringLiteral("mag"), QStringLiteral("1")}}));
     // The game saves meanwhile.
@@ -727,7 +726,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     game.mag(77);
     game.writeTo(path);
     try {
-        commitToolSave(save, read.bytes, changed);
+        SaveTrace trace;
+        commitToolSave(save, read.bytes, changed, trace);
         ADD_FAILURE() << "written";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Stale);

@@ -247,7 +247,7 @@ TEST(StatusApply, UnchangedRewritesTheSameBytesAndTheCopies) {
     SlotSave save(characterSave(), Walk::Yes);
     for (auto [source, index] : {std::pair{1, 0}, {1, 3}, {2, 0}, {2, 1}, {2, 4}}) {
         const Loaded l = load(save, source, index);
-        const ApplyResult a = l.editor.apply(save.ref());
+        const ApplyResult a = kept(l.editor.apply(save.ref()));
         EXPECT_EQ(a.status, ApplyResult::Status::Done);
         EXPECT_TRUE(a.notes.isEmpty());
     }

@@ -112,6 +112,7 @@ bool showEditList(QWidget* from) {
         return false;
     }
     s.layout = load.layout;
+    s.walked = load.stamp;
     s.toldPath = s.SavePath;
     s.toldSeq = load.undo.newest;
     handOver(new FormEditList(load.texts, load.undo), from);
@@ -161,6 +162,8 @@ Next usualNext(const ApplyResult& result) {
 void finishApply(QWidget* form, const ApplyResult& result) { finishApply(form, result, usualNext(result)); }
 
 void finishApply(QWidget* form, const ApplyResult& result, Next next) {
+    // What the commit left behind (its own stamp, a file it kept) is the session's.
+    session().keep(result.trace);
     QWidget* editor = editorOf(form);
     const ApplyThen then = applyThen(editor);
     if (!result.message.isEmpty())

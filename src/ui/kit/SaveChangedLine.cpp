@@ -207,6 +207,7 @@ void rereadEditor(EditorForm* editor) {
         return;
     }
     session().layout = walk.layout;
+    session().walked = walk.stamp;
     std::optional<SaveError> error;
     if (!guarded(editor, AfterFailure::EditList, [&] { error = editor->load(); }))
         return;
