@@ -1,5 +1,7 @@
 #include "editors/ChaSentakuEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 #include "editors/common/FieldTable.h"
@@ -32,11 +34,11 @@ constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
 constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
 constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 
-QString nowAndMax(SaveAccess& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
+QString nowAndMax(const SaveImage& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
     return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
 }
 
-CharacterRow readRow(SaveAccess& file, std::int64_t base) {
+CharacterRow readRow(const SaveImage& file, std::int64_t base) {
     const Bases record{nullptr, base};
     CharacterRow row;
     row.name = familyNameAt(file, base);
@@ -73,10 +75,9 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
+ChaSentakuLoad loadChaSentaku(const SaveImage& file, const SaveLayout& layout) {
     ChaSentakuLoad load;
     try {
-        SaveAccess file(save);
         for (int r = 0; r < HumanRows; ++r)
             load.humans[r] = readRow(file, layout.HumanBase[r]);
         for (int i = 0; i < SlotRows; ++i) {
@@ -93,7 +94,6 @@ ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
                 load.slots[i] = EmptyRow;
             }
         }
-        file.close();
     } catch (const SaveError& e) {
         load = ChaSentakuLoad{};
         load.error = e;

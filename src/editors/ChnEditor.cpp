@@ -54,13 +54,11 @@ SaveTrace reorderComp(const SaveRef& save, const SaveLayout& layout, const CompO
     return image.trace();
 }
 
-std::optional<SaveError> ChnEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult ChnEditor::load(const SaveImage& file, const SaveLayout& layout) {
     try {
-        SaveAccess file(save);
         ChnLists lists;
         lists.before = slotEntries(file, layout);
         lists.beforeSelected = 0;
-        file.close();
         lists_ = lists;
     } catch (const SaveError& e) {
         return e;

@@ -251,11 +251,9 @@ bool fitsNameField(const QString& text) {
 
 bool StatusEditor::enabled(int row) const { return shownFor(statusControls().at(row), demon_); }
 
-std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
-                                            EditTarget& target) {
+LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
     try {
-        SaveAccess file(save);
         int index = target.index;
         bool demon = false, viaComp = false;
         std::int64_t base = 0, slotBase = 0, end = 0;
@@ -288,7 +286,6 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             return refused(NoCharacterChosenMessage);
         }
         const QByteArray record = file.readBytes(base, length(n));
-        file.close();
 
         const auto& controls = statusControls();
         std::vector<Value> values(controls.size());

@@ -146,13 +146,11 @@ std::uint8_t sysShownBits(std::int32_t at) {
 
 bool faintingHappened(std::uint8_t storyByte) { return bitsOf(storyByte)[FaintingPosition - 1] == u'0'; }
 
-std::optional<SaveError> SysEditor::load(const SaveRef& save) {
+LoadResult SysEditor::load(const SaveImage& file) {
     std::array<QString, 5> read;
     try {
-        SaveAccess file(save);
         for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
             read[i] = bitsOf(std::uint8_t(readField(file, SoftwareBytes[i])));
-        file.close();
     } catch (const SaveError& e) {
         return e;
     }

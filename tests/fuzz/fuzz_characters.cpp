@@ -132,7 +132,7 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     const QStringList entries = scratch.entries();
     EditTarget target = given;
     StatusEditor editor;
-    const auto error = editor.load(scratch.ref(), layout, target);
+    const auto error = editor.load(imageOf(scratch.ref()), layout, target);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     YK_FUZZ_CHECK(error.has_value() == !opens(save, layout, given));
     if (error) {
@@ -163,7 +163,7 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     // The save as the first apply left it is what an unchanged apply writes.
     EditTarget again = given;
     StatusEditor second;
-    YK_FUZZ_CHECK(!second.load(scratch.ref(), layout, again));
+    YK_FUZZ_CHECK(!second.load(imageOf(scratch.ref()), layout, again));
     YK_FUZZ_CHECK(again.index == target.index && again.source == target.source);
     YK_FUZZ_CHECK(shownBy(second) == shown);
     const ApplyResult next = kept(second.apply(scratch.ref()));
@@ -290,7 +290,7 @@ void checkForm(const QByteArray& save, const SaveLayout& layout, std::uint8_t ch
     Scratch& scratch = Scratch::get();
     const QStringList entries = scratch.entries();
     ChnEditor editor;
-    YK_FUZZ_CHECK(!editor.load(scratch.ref(), layout));
+    YK_FUZZ_CHECK(!editor.load(imageOf(scratch.ref()), layout));
     const ChnLists& l = editor.lists();
     const QStringList loaded = l.before;
     YK_FUZZ_CHECK(loaded.size() == CompSlot::Count && l.after.isEmpty() && l.beforeSelected == 0);
@@ -350,7 +350,7 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     const int slot = choice % (CompSlot::Count + 1) - 1; // -1: no slot chosen
     const int combo = variant % DdsComboCount;
 
-    const DdsLoad load = loadDds(scratch.ref(), layout);
+    const DdsLoad load = loadDds(imageOf(scratch.ref()), layout);
     YK_FUZZ_CHECK(!load.error);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     for (int k = 0; k < EditableHumans; ++k)

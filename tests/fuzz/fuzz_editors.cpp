@@ -32,7 +32,7 @@ struct Editor {
 };
 
 std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    const OneValueLoad load = loadOneValue(which, save, layout);
+    const OneValueLoad load = loadOneValue(which, imageOf(save), layout);
     if (load.error)
         return std::nullopt;
     return kept(applyOneValue(which, save, layout, load.text));
@@ -44,7 +44,7 @@ const Editor Editors[] = {
     {"moon", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
     {"position",
      [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
-         const MapLoad load = loadMap(p, l);
+         const MapLoad load = loadMap(imageOf(p), l);
          if (load.error)
              return std::nullopt;
          return kept(applyMap(p, l, load.texts));
@@ -52,7 +52,7 @@ const Editor Editors[] = {
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
          ItemEditor editor;
-         if (editor.load(p))
+         if (editor.load(imageOf(p)))
              return std::nullopt;
          // What a selected line shows, put back as it is, leaves the line as it was.
          for (int k = 0; k < ItemEntry::Count; ++k) {
@@ -75,7 +75,7 @@ QByteArray expectedAfterApplies(QByteArray save, const SaveLayout& layout) {
 void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     Scratch& scratch = Scratch::get();
     SysEditor editor;
-    YK_FUZZ_CHECK(!editor.load(scratch.ref()));
+    YK_FUZZ_CHECK(!editor.load(imageOf(scratch.ref())));
     const SysControls shown = editor.controls;
     YK_FUZZ_CHECK(!kept(editor.apply(scratch.ref(), layout, scratch.folder())).error);
     const QByteArray after = scratch.bytes();
@@ -86,14 +86,14 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
                                     [i](const Field& f) { return f.offset == i; }) == 1);
 
     SysEditor again;
-    YK_FUZZ_CHECK(!again.load(scratch.ref()));
+    YK_FUZZ_CHECK(!again.load(imageOf(scratch.ref())));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
     YK_FUZZ_CHECK(!kept(again.apply(scratch.ref(), layout, scratch.folder())).error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
-    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().ref(), layout);
+    const ChaSentakuLoad load = loadChaSentaku(imageOf(Scratch::get().ref()), layout);
     YK_FUZZ_CHECK(!load.error);
     for (int i = 0; i < SlotRows; ++i) {
         YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);

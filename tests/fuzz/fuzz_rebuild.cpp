@@ -57,7 +57,7 @@ bool run(const Plan& plan, const SaveLayout& layout) {
         case Step::Flags: break;
         }
         SysEditor editor;
-        if (editor.load(scratch.ref()))
+        if (editor.load(imageOf(scratch.ref())))
             return false;
         editor.controls.newCycle = plan.newCycle;
         editor.controls.yuuka = plan.yuuka;

@@ -124,20 +124,21 @@ ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(Sav
     return result;
 }
 
-ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+ApplyResult applyFields(SaveImage& image, std::span<const FieldEntry> fields) {
     ApplyResult result;
-    std::optional<SaveImage> image;
     try {
-        image.emplace(save);
-        result = applyFieldsTo(*image, fields);
-        image->commit();
+        result = applyFieldsTo(image, fields);
+        image.commit();
     } catch (const SaveError& e) {
         result.status = ApplyResult::Status::Failed;
         result.error = e;
     }
-    if (image)
-        result.trace = image->trace();
+    result.trace = image.trace();
     return result;
+}
+
+ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+    return changeImage(save, [&](SaveImage& image) { return applyFields(image, fields); });
 }
 
 } // namespace yk

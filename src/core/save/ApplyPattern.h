@@ -66,8 +66,11 @@ ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
 // change's result, with what the image's commits left behind; a SaveError on the way is a
 // failed result.
 ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(SaveImage&)>& change);
-// Reads the save into an image, puts the fields into it in order and commits the image
-// once: the fields before a bad value are written, all in one write.
+// Puts the fields into the image in order and commits it once: the fields before a bad
+// value are written, all in one write. A failure is the result's error; the result holds
+// what the commit left behind.
+ApplyResult applyFields(SaveImage& image, std::span<const FieldEntry> fields);
+// The same on the save read into an image.
 ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields);
 
 } // namespace yk

@@ -10,14 +10,9 @@
 
 namespace yk {
 
-class SaveAccess;
-
-// Walks the file open in `file`, reading only what it needs. Throws SaveError when a
-// position lies past the end of the file (a truncated or foreign file); `layout` is then
+// Walks a save held in memory, reading only what it needs: a position past its end is a
+// save cut short, a SaveError (Format) that names the save by `name`; `layout` is then
 // left as it was.
-MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout);
-// The same over a save held in memory: a position past its end is a save cut short, a
-// SaveError (Format) that names the save by `name`.
 MenuSummary walkSaveBytes(const QByteArray& bytes, SaveLayout& layout, const QString& name);
 
 // What the walk of a save found: the menu's values, where every record lies, and the
@@ -31,5 +26,9 @@ struct WalkedSave {
 // Opens the save, walks it and closes it again. The layout and the stamp are returned,
 // for the caller to keep; a failure returns none.
 WalkedSave LayoutWalk(const SaveRef& save);
+// The walk over the save as its image holds it, read no further: the image's stamp is the
+// walk's. A position past its end fails as a read past the end of the file does.
+class SaveImage;
+WalkedSave walkImage(const SaveImage& image);
 
 } // namespace yk

@@ -5,6 +5,7 @@
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveFileRebuild.h"
+#include "core/text/Cp932.h"
 #include "core/text/Messages.h"
 
 #include <optional>
@@ -20,7 +21,7 @@ constexpr std::int64_t MostInPlace = 4096;
 
 } // namespace
 
-SaveImage::SaveImage(const SaveRef& save) : save_(save), trace_{save.path} {
+SaveImage::SaveImage(const SaveRef& save, Reading reading) : save_(save), trace_{save.path} {
     try {
         SaveAccess file(save);
         stamp_ = file.openedStamp();
@@ -30,7 +31,8 @@ SaveImage::SaveImage(const SaveRef& save) : save_(save), trace_{save.path} {
         file.close();
     } catch (const SaveError& e) {
         // A stale save is read anew, and a foreign one says so itself.
-        if (e.kind() == SaveError::Kind::Stale || e.message().contains(Text::NothingWritten))
+        if (reading == Reading::ForALook || e.kind() == SaveError::Kind::Stale ||
+            e.message().contains(Text::NothingWritten))
             throw;
         throw SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged);
     }
@@ -53,6 +55,8 @@ QByteArray SaveImage::readBytes(std::int64_t at, std::int64_t n) const {
     require(at, n);
     return bytes_.mid(at, n);
 }
+
+QString SaveImage::readText(std::int64_t at, std::int64_t n) const { return decodeCp932(readBytes(at, n)); }
 
 void SaveImage::write(std::int64_t at, Width width, std::int64_t value) {
     put(at, toLittleEndian(value, width));

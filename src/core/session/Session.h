@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 struct EditTarget {
     int index = 0;
@@ -23,7 +26,10 @@ struct Session {
     QString SavePath;   // SaveFolder + SaveName
     SaveLayout layout;
     std::optional<FileStamp> walked; // set by the walk, refreshed by the program's own writes
-    QStringList notices;             // told to the user at the end of the action that left them
+    // The save as the last action read or committed it, for the next action to read again
+    // while the file still has its stamp; none after a failed commit or another write.
+    std::shared_ptr<const SaveImage> image;
+    QStringList notices; // told to the user at the end of the action that left them
     EditTarget editTarget;
     QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 
@@ -40,7 +46,8 @@ struct Session {
     // The chosen save, held to the walk's stamp.
     SaveRef save() const { return SaveRef{SavePath, walked, &backup}; }
     // Keeps what an action left behind: its notices, to be told, and the stamp of the
-    // program's own write when it was made on the chosen save.
+    // program's own write when it was made on the chosen save. The kept image goes unless
+    // it is what that write left (a write through another image, an undo or a restore).
     void keep(const SaveTrace& trace);
 };
 

@@ -172,12 +172,16 @@ QString writtenNotice(const std::vector<BackupEntry>& records, std::int64_t seq)
     return QStringLiteral("%1を書き込みました。「%2」（Ctrl+Z）で元に戻せます。").arg(what, UndoCaption);
 }
 
-UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
+namespace {
+// The state from the slot's records and the save's hash (nowHash, asked only when there
+// are records).
+UndoState undoStateOf(const SaveRef& save, const std::function<QByteArray()>& nowHash,
+                      std::optional<std::int64_t> told) {
     UndoState state;
     std::vector<BackupEntry> records = recordsOf(save);
     std::sort(records.begin(), records.end(),
               [](const BackupEntry& a, const BackupEntry& b) { return a.seq < b.seq; });
-    const QByteArray now = records.empty() ? QByteArray() : saveHash(save.path);
+    const QByteArray now = records.empty() ? QByteArray() : nowHash();
     const UndoChain chain = undoChain(records, now);
     state.undo = {chain.undo.has_value(), stepHelp(chain, UndoKind::Undo)};
     state.redo = {chain.redo.has_value(), stepHelp(chain, UndoKind::Redo)};
@@ -196,6 +200,17 @@ UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
         writes.back() == &*newest && newest->seq > *told)
         state.notice = writtenNotice(records, newest->seq);
     return state;
+}
+} // namespace
+
+UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
+    return undoStateOf(
+        save, [&] { return saveHash(save.path); }, told);
+}
+
+UndoState undoState(const SaveImage& save, std::optional<std::int64_t> told) {
+    return undoStateOf(
+        save.save(), [&] { return sha256Hex(save.bytes()); }, told);
 }
 
 UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {

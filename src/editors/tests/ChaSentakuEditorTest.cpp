@@ -86,7 +86,7 @@ const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
 TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
+    const ChaSentakuLoad load = loadChaSentaku(imageOf(save.ref()), save.layout);
     ASSERT_FALSE(load.error) << load.error->message().toStdString();
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
@@ -130,16 +130,17 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-        ASSERT_TRUE(load.error);
-        EXPECT_EQ(load.error->kind(), SaveError::Kind::Stale);
+        const LoadResult load = loadedFrom(
+            save.ref(), [&](const SaveImage& image) { return loadChaSentaku(image, save.layout).error; });
+        ASSERT_TRUE(load);
+        EXPECT_EQ(load->kind(), SaveError::Kind::Stale);
     }
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original.left(save.at.compSlotBase[16] + 100));
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), layout);
+        const ChaSentakuLoad load = loadChaSentaku(imageOf(save.ref()), layout);
         ASSERT_TRUE(load.error);
         EXPECT_EQ(load.error->kind(), SaveError::Kind::Format);
         EXPECT_EQ(load.slots[0], CharacterRow{});
@@ -251,7 +252,7 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
+    const ChaSentakuLoad load = loadChaSentaku(imageOf(save.ref()), save.layout);
     ASSERT_FALSE(load.error);
     const ChoiceCase& c = GetParam();
     ChaSentaku state(load.choices);
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName
 
 TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
+    const ChaSentakuLoad load = loadChaSentaku(imageOf(save.ref()), save.layout);
     ASSERT_FALSE(load.error);
     EXPECT_FALSE(ChaSentaku(load.choices).choose());
 }

@@ -92,7 +92,7 @@ const WritePath WritePaths[] = {
     {"items",
      [](const SlotSave& s) {
          auto editor = std::make_shared<ItemEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->replace(0, QStringLiteral("123"), QStringLiteral("5"));
          editor->replace(63, QStringLiteral("7FF"), QStringLiteral("0"));
          editor->setGem(2, QStringLiteral("9"));
@@ -101,7 +101,7 @@ const WritePath WritePaths[] = {
     {"flags in place",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->clickOption(SysOption::DCS10);
          editor->controls.yuuka = true;
          return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
@@ -109,7 +109,7 @@ const WritePath WritePaths[] = {
     {"flags with the reset and the fill",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->clickOption(SysOption::ANS21);
          editor->controls.newCycle = editor->controls.yuuka = editor->controls.maping = true;
          return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
@@ -118,7 +118,7 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{1, 1};
-         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
@@ -126,7 +126,7 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{4, 2};
-         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          editor->mahou().more();
          return [&s, editor] { return ofApply(editor->apply(s.ref())); };
@@ -153,7 +153,7 @@ const WritePath WritePaths[] = {
      }},
     {"a human summon spell and the re-summon list",
      [](const SlotSave& s) {
-         const HumanSpellIds ids = loadDds(s.ref(), s.layout).humanIds;
+         const HumanSpellIds ids = loadDds(imageOf(s.ref()), s.layout).humanIds;
          return [&s, ids] {
              return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}));
          };

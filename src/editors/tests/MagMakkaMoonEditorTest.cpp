@@ -54,7 +54,7 @@ class OneValueLoadOf : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(OneValueLoadOf, ShowsEachFieldAsItsBoxShowsIt) {
     const LoadCase& c = GetParam();
     SlotSave save(c.save, Walk::Yes);
-    const OneValueLoad load = loadOneValue(c.which, save.ref(), save.layout);
+    const OneValueLoad load = loadOneValue(c.which, imageOf(save.ref()), save.layout);
     EXPECT_FALSE(load.error);
     EXPECT_EQ(load.text, QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
 }
@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Slots, TheMoon, ::testing::ValuesIn(MoonCases), RowName
 TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
-    EXPECT_TRUE(loadOneValue(OneValue::Mag, save.ref(), save.layout).error);
+    EXPECT_TRUE(loadedFrom(save.ref(), [&](const SaveImage& image) {
+        return loadOneValue(OneValue::Mag, image, save.layout).error;
+    }));
     const ApplyResult r = applyOneValue(OneValue::Makka, save.ref(), save.layout, QStringLiteral("5"));
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);

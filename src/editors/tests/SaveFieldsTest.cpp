@@ -4,6 +4,7 @@
 #include "editors/tool/SaveFields.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
+#include "SessionWalk.h"
 #include "core/save/LayoutWalk.h"
 #include "core/text/Cp932.h"
 #include "editors/DdsEditor.h"
@@ -153,15 +154,15 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const SaveRef save{path};
     const SaveLayout layout = walk(bytes);
 
-    EXPECT_EQ(get(bytes, QStringLiteral("mag")), loadOneValue(OneValue::Mag, save, layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("makka")), loadOneValue(OneValue::Makka, save, layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("moon")), loadOneValue(OneValue::Moon, save, layout).text);
-    const MapLoad map = loadMap(save, layout);
+    EXPECT_EQ(get(bytes, QStringLiteral("mag")), loadOneValue(OneValue::Mag, imageOf(save), layout).text);
+    EXPECT_EQ(get(bytes, QStringLiteral("makka")), loadOneValue(OneValue::Makka, imageOf(save), layout).text);
+    EXPECT_EQ(get(bytes, QStringLiteral("moon")), loadOneValue(OneValue::Moon, imageOf(save), layout).text);
+    const MapLoad map = loadMap(imageOf(save), layout);
     const char* const mapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (int box = 0; box < MapBoxCount; ++box)
         EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map.texts[std::size_t(box)]);
     ItemEditor items;
-    ASSERT_FALSE(items.load(save));
+    ASSERT_FALSE(items.load(imageOf(save)));
     for (int i = 0; i < ItemEntry::Count; ++i) {
         const QString line = items.lines()[std::size_t(i)];
         EXPECT_EQ(itemLine(std::int16_t(get(bytes, QStringLiteral("items[%1].id").arg(i)).toInt(nullptr, 16)),
@@ -171,13 +172,13 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     for (int g = 0; g < GemEntry::Count; ++g)
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
 
-    const DdsLoad dds = loadDds(save, layout);
+    const DdsLoad dds = loadDds(imageOf(save), layout);
     ASSERT_FALSE(dds.error);
     for (int k = 0; k < ReSummonCount; ++k)
         EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon[std::size_t(k)]);
     // A software box is checked when one of its bits is on; a group shows the last one on.
     SysEditor sys;
-    ASSERT_FALSE(sys.load(save));
+    ASSERT_FALSE(sys.load(imageOf(save)));
     std::array<bool, SysCheckCount> on{};
     std::array<std::optional<SysOption>, 3> last{};
     for (const SaveField& f : saveFields(bytes, layout)) {
@@ -197,7 +198,7 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const auto fields = saveFields(bytes, layout);
     const auto check = [&](const QString& prefix, EditTarget target) {
         StatusEditor status;
-        ASSERT_FALSE(status.load(save, layout, target));
+        ASSERT_FALSE(status.load(imageOf(save), layout, target));
         int seen = 0;
         for (const SaveField& f : fields) {
             if (!f.control || !f.key.startsWith(prefix))
