@@ -75,30 +75,25 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuLoad loadChaSentaku(const SaveImage& file, const SaveLayout& layout) {
-    ChaSentakuLoad load;
-    try {
-        for (int r = 0; r < HumanRows; ++r)
-            load.humans[r] = readRow(file, layout.HumanBase[r]);
-        for (int i = 0; i < SlotRows; ++i) {
-            SlotChoice& choice = load.choices[i];
-            choice.kind = layout.CompSlotKind[i];
-            if (choice.kind == SlotDemon) {
-                load.slots[i] = readRow(file, compRecordBase(layout, i));
-            } else if (choice.kind == SlotHumanRef) {
-                choice.humanId =
-                    std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
-                const auto r = humanIndexOfId(choice.humanId);
-                load.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
-            } else {
-                load.slots[i] = EmptyRow;
-            }
+ChaSentakuRows chaSentakuRows(const SaveImage& file, const SaveLayout& layout) {
+    ChaSentakuRows rows;
+    for (int r = 0; r < HumanRows; ++r)
+        rows.humans[r] = readRow(file, layout.HumanBase[r]);
+    for (int i = 0; i < SlotRows; ++i) {
+        SlotChoice& choice = rows.choices[i];
+        choice.kind = layout.CompSlotKind[i];
+        if (choice.kind == SlotDemon) {
+            rows.slots[i] = readRow(file, compRecordBase(layout, i));
+        } else if (choice.kind == SlotHumanRef) {
+            choice.humanId =
+                std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
+            const auto r = humanIndexOfId(choice.humanId);
+            rows.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+        } else {
+            rows.slots[i] = EmptyRow;
         }
-    } catch (const SaveError& e) {
-        load = ChaSentakuLoad{};
-        load.error = e;
     }
-    return load;
+    return rows;
 }
 
 ChaSentaku::List ChaSentaku::shownList() const {

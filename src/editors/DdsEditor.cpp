@@ -51,18 +51,14 @@ Bases ofSlot(const SaveLayout& layout, int slot) {
 const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-DdsLoad loadDds(const SaveImage& file, const SaveLayout& layout) {
-    DdsLoad load;
-    try {
-        load.entries = slotEntries(file, layout);
-        for (int k = 0; k < ReSummonCount; ++k)
-            load.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
-        for (int k = 0; k < EditableHumans; ++k)
-            load.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
-    } catch (const SaveError& e) {
-        return {{}, {}, {}, e};
-    }
-    return load;
+DdsShown ddsShown(const SaveImage& file, const SaveLayout& layout) {
+    DdsShown shown;
+    shown.entries = slotEntries(file, layout);
+    for (int k = 0; k < ReSummonCount; ++k)
+        shown.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
+    for (int k = 0; k < EditableHumans; ++k)
+        shown.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
+    return shown;
 }
 
 ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,

@@ -39,13 +39,14 @@ extern const std::array<BoxField, ReSummonCount> ReSummonBoxes;
 // The character ids of the thirteen human records, as the load read them from the records.
 using HumanSpellIds = std::array<std::int16_t, 13>;
 
-struct DdsLoad {
+// What the manager shows of a save and keeps for its apply.
+struct DdsShown {
     QStringList entries; // List1: the 32 slot entries
     ReSummonTexts reSummon;
     HumanSpellIds humanIds{};
-    std::optional<SaveError> error;
 };
-DdsLoad loadDds(const SaveImage& save, const SaveLayout& layout);
+// Reads it from the save's image. Throws SaveError.
+DdsShown ddsShown(const SaveImage& save, const SaveLayout& layout);
 
 // The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
 // chosen and combo is a human or "削る"), then the six re-summon words, stopping at the

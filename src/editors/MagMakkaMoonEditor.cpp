@@ -45,11 +45,8 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-OneValueLoad loadOneValue(OneValue which, const SaveImage& save, const SaveLayout& layout) {
-    BoxLoad load = loadBoxes(save, layout, fieldOf(which));
-    if (load.error)
-        return {QString(), load.error};
-    return {load.texts.front(), std::nullopt};
+QString oneValueText(OneValue which, const SaveImage& save, const SaveLayout& layout) {
+    return boxTexts(save, layout, fieldOf(which)).front();
 }
 
 QString oneValueEntry(OneValue which, const QString& text) {

@@ -24,12 +24,8 @@ const OneValueForm& oneValueForm(OneValue which);
 // The moon editor's label to the right of its box.
 extern const QString MoonLabel;
 
-struct OneValueLoad {
-    QString text; // for Text1
-    std::optional<SaveError> error;
-};
-// Reads Text1's text from the save's image.
-OneValueLoad loadOneValue(OneValue which, const SaveImage& save, const SaveLayout& layout);
+// Text1's text as the save's image holds the field. Throws SaveError.
+QString oneValueText(OneValue which, const SaveImage& save, const SaveLayout& layout);
 
 // What Text1 shows when the apply takes it: the moon's box shows "1" for an entry of 0.
 QString oneValueEntry(OneValue which, const QString& text);

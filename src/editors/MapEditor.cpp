@@ -32,15 +32,13 @@ QString mapLabel(int box) {
     return {};
 }
 
-MapLoad loadMap(const SaveImage& save, const SaveLayout& layout) {
+MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
-    BoxLoad load = loadBoxes(save, layout, fields);
-    MapLoad result;
-    result.error = load.error;
-    if (!load.error)
-        for (int i = 0; i < MapBoxCount; ++i)
-            result.texts[MapBoxes[i].box] = load.texts[i];
-    return result;
+    const std::vector<QString> read = boxTexts(save, layout, fields);
+    MapTexts texts;
+    for (int i = 0; i < MapBoxCount; ++i)
+        texts[MapBoxes[i].box] = read[i];
+    return texts;
 }
 
 ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts) {

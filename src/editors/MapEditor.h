@@ -26,11 +26,8 @@ extern const std::array<MapBox, MapBoxCount> MapBoxes;
 // The caption above TextMap(k).
 QString mapLabel(int box);
 
-struct MapLoad {
-    MapTexts texts;
-    std::optional<SaveError> error;
-};
-MapLoad loadMap(const SaveImage& save, const SaveLayout& layout);
+// The four boxes' texts as the save's image holds the fields. Throws SaveError.
+MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout);
 // Writes X, Y, map number and floor in that order into the save's image, stopping at the
 // first bad value, and commits it.
 ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts);

@@ -223,10 +223,9 @@ QGridLayout* FormChaSentaku::buildTable() {
 }
 
 std::optional<SaveError> FormChaSentaku::load() {
-    ChaSentakuLoad load;
+    ChaSentakuRows load;
     if (auto error = loadFromSession([&](const SaveImage& save) {
-            load = loadChaSentaku(save, session().layout);
-            return load.error;
+            return loading([&] { load = chaSentakuRows(save, session().layout); });
         }))
         return error;
     auto fill = [this](List list, auto rows) {

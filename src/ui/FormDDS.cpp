@@ -90,11 +90,9 @@ FormDDS::FormDDS() {
 }
 
 std::optional<SaveError> FormDDS::load() {
-    DdsLoad load;
-    if (auto error = loadFromSession([&](const SaveImage& save) {
-            load = loadDds(save, session().layout);
-            return load.error;
-        }))
+    DdsShown load;
+    if (auto error = loadFromSession(
+            [&](const SaveImage& save) { return loading([&] { load = ddsShown(save, session().layout); }); }))
         return error;
     list_->clear();
     list_->addItems(load.entries);

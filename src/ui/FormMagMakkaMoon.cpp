@@ -42,10 +42,7 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
 
 std::optional<SaveError> FormOneValue::load() {
     return loadFromSession([&](const SaveImage& save) {
-        const OneValueLoad load = loadOneValue(which_, save, session().layout);
-        if (!load.error)
-            text1_->setText(load.text);
-        return load.error;
+        return loading([&] { text1_->setText(oneValueText(which_, save, session().layout)); });
     });
 }
 

@@ -37,11 +37,11 @@ FormMap::FormMap() {
 
 std::optional<SaveError> FormMap::load() {
     return loadFromSession([&](const SaveImage& save) {
-        const MapLoad load = loadMap(save, session().layout);
-        if (!load.error)
+        return loading([&] {
+            const MapTexts texts = mapTexts(save, session().layout);
             for (int k = 0; k < MapBoxCount; ++k)
-                boxes_[k]->setText(load.texts[k]);
-        return load.error;
+                boxes_[k]->setText(texts[k]);
+        });
     });
 }
 

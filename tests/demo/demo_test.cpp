@@ -78,8 +78,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
-    const yk::ChaSentakuLoad load = yk::loadChaSentaku(yk::imageOf(session.save()), session.layout);
-    ASSERT_FALSE(load.error);
+    const yk::ChaSentakuRows load = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
     EXPECT_EQ(load.slots[0].name, QStringLiteral("橘"));
     EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
     EXPECT_EQ(load.slots[3], yk::unknownHumanRow(3));
@@ -106,8 +105,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
-    const yk::ChaSentakuLoad comp4 = yk::loadChaSentaku(yk::imageOf(session.save()), session.layout);
-    ASSERT_FALSE(comp4.error);
+    const yk::ChaSentakuRows comp4 = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
     EXPECT_EQ(comp4.slots[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
     session = yk::Session{};
 }

@@ -350,8 +350,7 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     const int slot = choice % (CompSlot::Count + 1) - 1; // -1: no slot chosen
     const int combo = variant % DdsComboCount;
 
-    const DdsLoad load = loadDds(imageOf(scratch.ref()), layout);
-    YK_FUZZ_CHECK(!load.error);
+    const DdsShown load = ddsShown(imageOf(scratch.ref()), layout);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     for (int k = 0; k < EditableHumans; ++k)
         YK_FUZZ_CHECK(load.humanIds[k] == wordAt(save, layout.HumanBase[k] + CharacterRecord::Id.offset));

@@ -32,10 +32,10 @@ struct Editor {
 };
 
 std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    const OneValueLoad load = loadOneValue(which, imageOf(save), layout);
-    if (load.error)
+    QString text;
+    if (loading([&] { text = oneValueText(which, imageOf(save), layout); }))
         return std::nullopt;
-    return kept(applyOneValue(which, save, layout, load.text));
+    return kept(applyOneValue(which, save, layout, text));
 }
 
 const Editor Editors[] = {
@@ -44,10 +44,10 @@ const Editor Editors[] = {
     {"moon", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
     {"position",
      [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
-         const MapLoad load = loadMap(imageOf(p), l);
-         if (load.error)
+         MapTexts texts;
+         if (loading([&] { texts = mapTexts(imageOf(p), l); }))
              return std::nullopt;
-         return kept(applyMap(p, l, load.texts));
+         return kept(applyMap(p, l, texts));
      }},
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
@@ -93,8 +93,7 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
-    const ChaSentakuLoad load = loadChaSentaku(imageOf(Scratch::get().ref()), layout);
-    YK_FUZZ_CHECK(!load.error);
+    const ChaSentakuRows load = chaSentakuRows(imageOf(Scratch::get().ref()), layout);
     for (int i = 0; i < SlotRows; ++i) {
         YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
         YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slots[i] == EmptyRow));

@@ -31,10 +31,9 @@ QByteArray words(std::initializer_list<std::int16_t> values) {
     return b;
 }
 
-TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
+TEST(DdsShown, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsLoad load = loadDds(imageOf(save.ref()), save.layout);
-    ASSERT_FALSE(load.error);
+    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
     ASSERT_EQ(load.entries.size(), 32);
     EXPECT_EQ(load.entries[0], QStringLiteral("1  : ケルベロス"));
     EXPECT_EQ(load.entries[1], QStringLiteral("2  : ユウカ"));
@@ -70,7 +69,7 @@ TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
     const ReSummonCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
     const ApplyResult applied =
-        applyDds(save.ref(), save.layout, loadDds(imageOf(save.ref()), save.layout).humanIds, -1,
+        applyDds(save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, -1,
                  ComboNoChange, c.texts);
     EXPECT_TRUE(applied.message.isEmpty());
     EXPECT_EQ(applied.status, c.status);
@@ -108,7 +107,7 @@ TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const SlotCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
     const ApplyResult applied = applyDds(
-        save.ref(), save.layout, loadDds(imageOf(save.ref()), save.layout).humanIds, c.slot, c.combo, list);
+        save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, c.slot, c.combo, list);
     EXPECT_EQ(applied.message, c.refusal);
     EXPECT_EQ(applied.status, ApplyResult::Status::Done);
     std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
@@ -137,7 +136,7 @@ TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
     SaveBuilder b = ddsSave();
     b.human(4).word(0, c.recordId);
     SlotSave save(b, Walk::Yes);
-    const DdsLoad load = loadDds(imageOf(save.ref()), save.layout);
+    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
     ASSERT_EQ(load.humanIds[4], c.recordId);
     const ApplyResult applied =
         applyDds(save.ref(), save.layout, load.humanIds, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
@@ -228,8 +227,8 @@ struct GuardedStep {
 const GuardedStep GuardedSteps[] = {
     {"TheLoad",
      [](const SlotSave& s) {
-         return messageOf(
-             loadedFrom(s.ref(), [&](const SaveImage& image) { return loadDds(image, s.layout).error; }));
+         return messageOf(loadedFrom(
+             s.ref(), [&](const SaveImage& image) { return loading([&] { ddsShown(image, s.layout); }); }));
      }},
     {"TheApply",
      [](const SlotSave& s) {

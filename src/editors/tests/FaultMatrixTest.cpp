@@ -153,7 +153,7 @@ const WritePath WritePaths[] = {
      }},
     {"a human summon spell and the re-summon list",
      [](const SlotSave& s) {
-         const HumanSpellIds ids = loadDds(imageOf(s.ref()), s.layout).humanIds;
+         const HumanSpellIds ids = ddsShown(imageOf(s.ref()), s.layout).humanIds;
          return [&s, ids] {
              return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}));
          };

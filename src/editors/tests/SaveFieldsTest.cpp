@@ -154,13 +154,13 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const SaveRef save{path};
     const SaveLayout layout = walk(bytes);
 
-    EXPECT_EQ(get(bytes, QStringLiteral("mag")), loadOneValue(OneValue::Mag, imageOf(save), layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("makka")), loadOneValue(OneValue::Makka, imageOf(save), layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("moon")), loadOneValue(OneValue::Moon, imageOf(save), layout).text);
-    const MapLoad map = loadMap(imageOf(save), layout);
+    EXPECT_EQ(get(bytes, QStringLiteral("mag")), oneValueText(OneValue::Mag, imageOf(save), layout));
+    EXPECT_EQ(get(bytes, QStringLiteral("makka")), oneValueText(OneValue::Makka, imageOf(save), layout));
+    EXPECT_EQ(get(bytes, QStringLiteral("moon")), oneValueText(OneValue::Moon, imageOf(save), layout));
+    const MapTexts map = mapTexts(imageOf(save), layout);
     const char* const mapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (int box = 0; box < MapBoxCount; ++box)
-        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map.texts[std::size_t(box)]);
+        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map[std::size_t(box)]);
     ItemEditor items;
     ASSERT_FALSE(items.load(imageOf(save)));
     for (int i = 0; i < ItemEntry::Count; ++i) {
@@ -172,8 +172,7 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     for (int g = 0; g < GemEntry::Count; ++g)
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
 
-    const DdsLoad dds = loadDds(imageOf(save), layout);
-    ASSERT_FALSE(dds.error);
+    const DdsShown dds = ddsShown(imageOf(save), layout);
     for (int k = 0; k < ReSummonCount; ++k)
         EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon[std::size_t(k)]);
     // A software box is checked when one of its bits is on; a group shows the last one on.
