@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 #include "editors/common/FieldTable.h"
 #include "editors/common/SlotEntry.h"

@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "editors/common/SlotEntry.h"
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"

@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 
 #include <QLocale>
@@ -113,6 +112,10 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
 }
 
 ApplyResult ItemEditor::apply(const SaveRef& save) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image); });
+}
+
+ApplyResult ItemEditor::apply(SaveImage& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
     // A line's two values are named by its place in the list, the gems by their names.

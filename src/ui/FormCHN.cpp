@@ -122,7 +122,10 @@ void FormCHN::showLists() {
     toBefore_->setEnabled(l.toBeforeEnabled);
 }
 
-void FormCHN::apply() { finishApply(this, editor_.apply(session().save(), session().layout)); }
+void FormCHN::apply() {
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
+}
 
 void showCHN(QWidget* from) { openEditor(new FormCHN, from, AfterFailure::EditList); }
 

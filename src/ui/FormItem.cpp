@@ -134,7 +134,7 @@ void FormItem::replace() {
 void FormItem::apply() {
     for (int g = 0; g < GemEntry::Count; ++g)
         editor_.setGem(g, gems_[g]->text());
-    finishApply(this, editor_.apply(session().save()));
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
 }
 
 } // namespace yk::ui
