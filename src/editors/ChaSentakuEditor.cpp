@@ -1,6 +1,7 @@
 #include "editors/ChaSentakuEditor.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
+
 #include "core/text/Convert.h"
 #include "editors/common/FieldTable.h"
 #include "editors/common/SlotEntry.h"
@@ -32,11 +33,11 @@ constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
 constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
 constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 
-QString nowAndMax(SaveAccess& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
+QString nowAndMax(const SaveImage& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
     return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
 }
 
-CharacterRow readRow(SaveAccess& file, std::int64_t base) {
+CharacterRow readRow(const SaveImage& file, std::int64_t base) {
     const Bases record{nullptr, base};
     CharacterRow row;
     row.name = familyNameAt(file, base);
@@ -73,32 +74,25 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
-    ChaSentakuLoad load;
-    try {
-        SaveAccess file(save);
-        for (int r = 0; r < HumanRows; ++r)
-            load.humans[r] = readRow(file, layout.HumanBase[r]);
-        for (int i = 0; i < SlotRows; ++i) {
-            SlotChoice& choice = load.choices[i];
-            choice.kind = layout.CompSlotKind[i];
-            if (choice.kind == SlotDemon) {
-                load.slots[i] = readRow(file, compRecordBase(layout, i));
-            } else if (choice.kind == SlotHumanRef) {
-                choice.humanId =
-                    std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
-                const auto r = humanIndexOfId(choice.humanId);
-                load.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
-            } else {
-                load.slots[i] = EmptyRow;
-            }
+ChaSentakuRows chaSentakuRows(const SaveImage& file, const SaveLayout& layout) {
+    ChaSentakuRows rows;
+    for (int r = 0; r < HumanRows; ++r)
+        rows.humans[r] = readRow(file, layout.HumanBase[r]);
+    for (int i = 0; i < SlotRows; ++i) {
+        SlotChoice& choice = rows.choices[i];
+        choice.kind = layout.CompSlotKind[i];
+        if (choice.kind == SlotDemon) {
+            rows.slots[i] = readRow(file, compRecordBase(layout, i));
+        } else if (choice.kind == SlotHumanRef) {
+            choice.humanId =
+                std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
+            const auto r = humanIndexOfId(choice.humanId);
+            rows.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+        } else {
+            rows.slots[i] = EmptyRow;
         }
-        file.close();
-    } catch (const SaveError& e) {
-        load = ChaSentakuLoad{};
-        load.error = e;
     }
-    return load;
+    return rows;
 }
 
 ChaSentaku::List ChaSentaku::shownList() const {

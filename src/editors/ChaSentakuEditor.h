@@ -2,6 +2,7 @@
 // The character selection: the 32 COMP slots on two pages, or the 13 editable humans, each
 // row with name, alignment, level, HP and MP. It reads the save once when it opens and
 // hands the chosen character to the status editor as the session's EditTarget.
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -15,6 +16,8 @@
 #include <variant>
 
 namespace yk {
+
+class SaveImage;
 
 // The value columns of one row.
 struct CharacterRow {
@@ -51,15 +54,14 @@ struct SlotChoice {
     int humanId = -1; // for a human reference
 };
 
-struct ChaSentakuLoad {
+// What the selection shows of a save: every row, and what each COMP slot holds.
+struct ChaSentakuRows {
     std::array<CharacterRow, SlotRows> slots;
     std::array<CharacterRow, HumanRows> humans;
     std::array<SlotChoice, SlotRows> choices;
-    std::optional<SaveError> error;
 };
-// Reads every row within one open of the save; a save that changed since the edit menu
-// walked it is refused.
-ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout);
+// Reads every row from the save's image. Throws SaveError.
+ChaSentakuRows chaSentakuRows(const SaveImage& save, const SaveLayout& layout);
 
 // The state of the form: mode, page and the one selected row, with the rules of the mode
 // and page buttons and of "選択OK".

@@ -1,6 +1,7 @@
 #include "editors/DdsEditor.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
+
 #include "editors/common/SlotEntry.h"
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
@@ -49,23 +50,23 @@ Bases ofSlot(const SaveLayout& layout, int slot) {
 const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
-    DdsLoad load;
-    try {
-        SaveAccess file(save);
-        load.entries = slotEntries(file, layout);
-        for (int k = 0; k < ReSummonCount; ++k)
-            load.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
-        for (int k = 0; k < EditableHumans; ++k)
-            load.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
-        file.close();
-    } catch (const SaveError& e) {
-        return {{}, {}, {}, e};
-    }
-    return load;
+DdsShown ddsShown(const SaveImage& file, const SaveLayout& layout) {
+    DdsShown shown;
+    shown.entries = slotEntries(file, layout);
+    for (int k = 0; k < ReSummonCount; ++k)
+        shown.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
+    for (int k = 0; k < EditableHumans; ++k)
+        shown.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
+    return shown;
 }
 
 ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                     int combo, const ReSummonTexts& reSummon) {
+    return changeImage(
+        save, [&](SaveImage& image) { return applyDds(image, layout, humanIds, slot, combo, reSummon); });
+}
+
+ApplyResult applyDds(SaveImage& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
                      int combo, const ReSummonTexts& reSummon) {
     QString refusal;
     std::vector<FieldEntry> fields;
@@ -93,11 +94,10 @@ ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanS
     return applied;
 }
 
-DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
+DdsPrepared prepareExport(const SaveImage& file, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
         return {std::nullopt, ApplyResult::refused(EmptyNoExportMessage)};
     try {
-        SaveAccess file(save);
         SpellTransfer t;
         t.mode = SpellTransfer::Mode::Export;
         if (layout.CompSlotKind[slot] == SlotDemon) {
@@ -107,14 +107,12 @@ DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slo
             const auto k = humanIndexOfId(std::int16_t(readField(file, SlotId, ofSlot(layout, slot))));
             if (!k) {
                 const QString name = slotName(file, layout, slot);
-                file.close();
                 return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};
             }
             t.SpellTransferPos = layout.HumanBase[*k];
             t.SpellTransferByte = layout.HumanMagicCount[*k];
         }
         t.fileName = proposedSpellName(familyNameAt(file, t.SpellTransferPos));
-        file.close();
         return {t, {}};
     } catch (const SaveError& e) {
         return {std::nullopt, ApplyResult::failed(e)};

@@ -2,6 +2,7 @@
 // The summon-spell manager: human summon spells written into COMP slots, the re-summon
 // list of the map block, and the preparation of a slot's export or import.
 #include "core/save/ApplyPattern.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 extern const QString DdsCaption; // "ＤＤ(Devil?)Ｓ"
 
@@ -36,13 +39,14 @@ extern const std::array<BoxField, ReSummonCount> ReSummonBoxes;
 // The character ids of the thirteen human records, as the load read them from the records.
 using HumanSpellIds = std::array<std::int16_t, 13>;
 
-struct DdsLoad {
+// What the manager shows of a save and keeps for its apply.
+struct DdsShown {
     QStringList entries; // List1: the 32 slot entries
     ReSummonTexts reSummon;
     HumanSpellIds humanIds{};
-    std::optional<SaveError> error;
 };
-DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout);
+// Reads it from the save's image. Throws SaveError.
+DdsShown ddsShown(const SaveImage& save, const SaveLayout& layout);
 
 // The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
 // chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
@@ -52,6 +56,9 @@ DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout);
 // words are written all the same.
 ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
                      int combo, const ReSummonTexts& reSummon);
+// The same on the save's image, which it commits.
+ApplyResult applyDds(SaveImage& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
+                     int combo, const ReSummonTexts& reSummon);
 
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open
@@ -59,7 +66,7 @@ struct DdsPrepared {
 };
 // "書き出す": the record of a demon, or of the human a reference points to, with its family
 // name as the proposed file name.
-DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot);
+DdsPrepared prepareExport(const SaveImage& save, const SaveLayout& layout, int slot);
 // "置き換え": slot is replaced whole by what the dialog reads; the name box starts empty.
 SpellTransfer prepareImport(const SaveLayout& layout, int slot);
 

@@ -1,6 +1,7 @@
 #include "editors/ItemEditor.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
+
 #include "core/text/Convert.h"
 
 #include <QLocale>
@@ -74,9 +75,8 @@ QString itemCountPart(const QString& line) {
     return at < 0 ? QString() : line.mid(at + ItemLineSeparator.size());
 }
 
-std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
+LoadResult ItemEditor::load(const SaveImage& file) {
     try {
-        SaveAccess file(save);
         Lines lines;
         GemTexts gems;
         for (int i = 0; i < ItemEntry::Count; ++i)
@@ -84,7 +84,6 @@ std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
                                 DecimalText(readField(file, ItemCounts[i])));
         for (int g = 0; g < GemEntry::Count; ++g)
             gems[g] = DecimalText(readField(file, GemCounts[g]));
-        file.close();
         lines_ = lines;
         gems_ = gems;
     } catch (const SaveError& e) {
@@ -113,6 +112,10 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
 }
 
 ApplyResult ItemEditor::apply(const SaveRef& save) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image); });
+}
+
+ApplyResult ItemEditor::apply(SaveImage& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
     // A line's two values are named by its place in the list, the gems by their names.

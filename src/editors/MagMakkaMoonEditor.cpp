@@ -1,5 +1,7 @@
 #include "editors/MagMakkaMoonEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
 
@@ -43,21 +45,22 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-OneValueLoad loadOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    BoxLoad load = loadBoxes(save, layout, fieldOf(which));
-    if (load.error)
-        return {QString(), load.error};
-    return {load.texts.front(), std::nullopt};
+QString oneValueText(OneValue which, const SaveImage& save, const SaveLayout& layout) {
+    return boxTexts(save, layout, fieldOf(which)).front();
 }
 
 QString oneValueEntry(OneValue which, const QString& text) {
     return entryText(oneValueForm(which).field, text);
 }
 
-ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
-                          const QString& text) {
+ApplyResult applyOneValue(OneValue which, SaveImage& save, const SaveLayout& layout, const QString& text) {
     const BoxField field = namedField(which);
     return applyBoxes(save, layout, {&field, 1}, {&text, 1});
+}
+
+ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
+                          const QString& text) {
+    return changeImage(save, [&](SaveImage& image) { return applyOneValue(which, image, layout, text); });
 }
 
 } // namespace yk

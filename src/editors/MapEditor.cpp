@@ -1,5 +1,7 @@
 #include "editors/MapEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "records/SaveFileMap.h"
 
 namespace yk {
@@ -30,23 +32,25 @@ QString mapLabel(int box) {
     return {};
 }
 
-MapLoad loadMap(const SaveRef& save, const SaveLayout& layout) {
+MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
-    BoxLoad load = loadBoxes(save, layout, fields);
-    MapLoad result;
-    result.error = load.error;
-    if (!load.error)
-        for (int i = 0; i < MapBoxCount; ++i)
-            result.texts[MapBoxes[i].box] = load.texts[i];
-    return result;
+    const std::vector<QString> read = boxTexts(save, layout, fields);
+    MapTexts texts;
+    for (int i = 0; i < MapBoxCount; ++i)
+        texts[MapBoxes[i].box] = read[i];
+    return texts;
 }
 
-ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts) {
+ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts) {
     const auto fields = fieldTable();
     std::array<QString, MapBoxCount> inOrder;
     for (int i = 0; i < MapBoxCount; ++i)
         inOrder[i] = texts[MapBoxes[i].box];
     return applyBoxes(save, layout, fields, inOrder);
+}
+
+ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts) {
+    return changeImage(save, [&](SaveImage& image) { return applyMap(image, layout, texts); });
 }
 
 } // namespace yk

@@ -1,6 +1,7 @@
 #pragma once
 // The party position editor: map number, floor and the X and Y coordinates of the map
 // block, all shown and entered in hexadecimal.
+#include "core/save/LoadResult.h"
 #include "core/session/Session.h"
 #include "editors/common/FieldTable.h"
 
@@ -8,6 +9,8 @@
 #include <array>
 
 namespace yk {
+
+class SaveImage;
 
 inline constexpr int MapBoxCount = 4;
 // Box k is TextMap(k): map number, floor, X, Y.
@@ -23,12 +26,12 @@ extern const std::array<MapBox, MapBoxCount> MapBoxes;
 // The caption above TextMap(k).
 QString mapLabel(int box);
 
-struct MapLoad {
-    MapTexts texts;
-    std::optional<SaveError> error;
-};
-MapLoad loadMap(const SaveRef& save, const SaveLayout& layout);
-// Writes X, Y, map number and floor in that order, stopping at the first bad value.
+// The four boxes' texts as the save's image holds the fields. Throws SaveError.
+MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout);
+// Writes X, Y, map number and floor in that order into the save's image, stopping at the
+// first bad value, and commits it.
+ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts);
+// The same on the save read into an image.
 ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts);
 
 } // namespace yk

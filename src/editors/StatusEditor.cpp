@@ -1,7 +1,7 @@
 #include "editors/StatusEditor.h"
 
+#include "core/files/FileErrorTexts.h"
 #include "core/routines/ModuleSengenETC.h"
-#include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "core/text/Convert.h"
 #include "core/text/Cp932.h"
@@ -251,11 +251,9 @@ bool fitsNameField(const QString& text) {
 
 bool StatusEditor::enabled(int row) const { return shownFor(statusControls().at(row), demon_); }
 
-std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
-                                            EditTarget& target) {
+LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
     try {
-        SaveAccess file(save);
         int index = target.index;
         bool demon = false, viaComp = false;
         std::int64_t base = 0, slotBase = 0, end = 0;
@@ -288,7 +286,6 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             return refused(NoCharacterChosenMessage);
         }
         const QByteArray record = file.readBytes(base, length(n));
-        file.close();
 
         const auto& controls = statusControls();
         std::vector<Value> values(controls.size());
@@ -467,6 +464,10 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
 }
 
 ApplyResult StatusEditor::apply(const SaveRef& save) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image); });
+}
+
+ApplyResult StatusEditor::apply(SaveImage& image) const {
     ApplyResult out;
     std::vector<std::pair<int, QString>> notes;
     std::vector<FieldEntry> entries = fieldEntries(&notes);
@@ -478,10 +479,10 @@ ApplyResult StatusEditor::apply(const SaveRef& save) const {
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.
-        SaveImage image(save);
         const std::int64_t oldEnd = base_ + length(before);
         if (oldEnd != recordEnd_ || image.size() < oldEnd)
-            throw SaveError(SaveError::Kind::Format, RecordLengthChangedMessage.arg(displayName(save.path)));
+            throw SaveError(SaveError::Kind::Format,
+                            RecordLengthChangedMessage.arg(displayName(image.path())));
         out = applyFieldsTo(image, entries);
         if (out.status == ApplyResult::Status::Done && after != before)
             image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
@@ -490,6 +491,7 @@ ApplyResult StatusEditor::apply(const SaveRef& save) const {
     } catch (const SaveError& e) {
         out = ApplyResult::failed(e);
     }
+    out.trace = image.trace();
     for (const auto& [entry, text] : notes)
         if (entry < out.written)
             out.notes << text;

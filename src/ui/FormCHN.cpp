@@ -4,6 +4,7 @@
 #include "core/text/Messages.h"
 #include "editors/common/SlotEntry.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,7 +101,8 @@ FormCHN::FormCHN() {
 }
 
 std::optional<SaveError> FormCHN::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     showLists();
     return std::nullopt;
@@ -120,7 +122,10 @@ void FormCHN::showLists() {
     toBefore_->setEnabled(l.toBeforeEnabled);
 }
 
-void FormCHN::apply() { finishApply(this, editor_.apply(session().save(), session().layout)); }
+void FormCHN::apply() {
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
+}
 
 void showCHN(QWidget* from) { openEditor(new FormCHN, from, AfterFailure::EditList); }
 

@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -222,9 +223,11 @@ QGridLayout* FormChaSentaku::buildTable() {
 }
 
 std::optional<SaveError> FormChaSentaku::load() {
-    const ChaSentakuLoad load = loadChaSentaku(session().save(), session().layout);
-    if (load.error)
-        return load.error;
+    ChaSentakuRows load;
+    if (auto error = loadFromSession([&](const SaveImage& save) {
+            return loading([&] { load = chaSentakuRows(save, session().layout); });
+        }))
+        return error;
     auto fill = [this](List list, auto rows) {
         for (int c = 0; c < ColumnCount; ++c) {
             if (!Columns[c].value)

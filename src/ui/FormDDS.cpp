@@ -6,6 +6,7 @@
 #include "ui/FormCHN.h"
 #include "ui/FormDDSFile.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,9 +90,10 @@ FormDDS::FormDDS() {
 }
 
 std::optional<SaveError> FormDDS::load() {
-    const DdsLoad load = loadDds(session().save(), session().layout);
-    if (load.error)
-        return load.error;
+    DdsShown load;
+    if (auto error = loadFromSession(
+            [&](const SaveImage& save) { return loading([&] { load = ddsShown(save, session().layout); }); }))
+        return error;
     list_->clear();
     list_->addItems(load.entries);
     for (int k = 0; k < ReSummonCount; ++k)
@@ -120,12 +122,19 @@ void FormDDS::apply() {
     ReSummonTexts texts;
     for (int k = 0; k < ReSummonCount; ++k)
         texts[k] = reSummon_[k]->text();
-    finishApply(this, applyDds(session().save(), session().layout, humanIds_, selectedSlot(),
-                               combo_->currentIndex(), texts));
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) {
+                    return applyDds(save, session().layout, humanIds_, selectedSlot(), combo_->currentIndex(),
+                                    texts);
+                }));
 }
 
 void FormDDS::exportSlot() {
-    const DdsPrepared prepared = prepareExport(session().save(), session().layout, selectedSlot());
+    DdsPrepared prepared;
+    if (auto error = loadFromSession([&](const SaveImage& save) {
+            prepared = prepareExport(save, session().layout, selectedSlot());
+            return LoadResult{};
+        }))
+        prepared.result = ApplyResult::failed(*error);
     if (!prepared.transfer) {
         finishApply(this, prepared.result);
         return;

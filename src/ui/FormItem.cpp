@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -96,7 +97,7 @@ FormItem::FormItem() {
 }
 
 std::optional<SaveError> FormItem::load() {
-    if (auto error = editor_.load(session().save()))
+    if (auto error = loadFromSession([&](const SaveImage& save) { return editor_.load(save); }))
         return error;
     for (int i = 0; i < ItemEntry::Count; ++i)
         list_->item(i)->setText(editor_.lines()[i]);
@@ -133,7 +134,7 @@ void FormItem::replace() {
 void FormItem::apply() {
     for (int g = 0; g < GemEntry::Count; ++g)
         editor_.setGem(g, gems_[g]->text());
-    finishApply(this, editor_.apply(session().save()));
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
 }
 
 } // namespace yk::ui

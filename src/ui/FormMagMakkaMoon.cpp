@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,15 +41,16 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
 }
 
 std::optional<SaveError> FormOneValue::load() {
-    const OneValueLoad load = loadOneValue(which_, session().save(), session().layout);
-    if (!load.error)
-        text1_->setText(load.text);
-    return load.error;
+    return loadFromSession([&](const SaveImage& save) {
+        return loading([&] { text1_->setText(oneValueText(which_, save, session().layout)); });
+    });
 }
 
 void FormOneValue::apply() {
     text1_->setText(oneValueEntry(which_, text1_->text()));
-    finishApply(this, applyOneValue(which_, session().save(), session().layout, text1_->text()));
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) {
+                    return applyOneValue(which_, save, session().layout, text1_->text());
+                }));
 }
 
 } // namespace yk::ui

@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,18 +36,21 @@ FormMap::FormMap() {
 }
 
 std::optional<SaveError> FormMap::load() {
-    const MapLoad load = loadMap(session().save(), session().layout);
-    if (!load.error)
-        for (int k = 0; k < MapBoxCount; ++k)
-            boxes_[k]->setText(load.texts[k]);
-    return load.error;
+    return loadFromSession([&](const SaveImage& save) {
+        return loading([&] {
+            const MapTexts texts = mapTexts(save, session().layout);
+            for (int k = 0; k < MapBoxCount; ++k)
+                boxes_[k]->setText(texts[k]);
+        });
+    });
 }
 
 void FormMap::apply() {
     MapTexts texts;
     for (int k = 0; k < MapBoxCount; ++k)
         texts[k] = boxes_[k]->text();
-    finishApply(this, applyMap(session().save(), session().layout, texts));
+    finishApply(
+        this, applyOnSessionImage([&](SaveImage& save) { return applyMap(save, session().layout, texts); }));
 }
 
 } // namespace yk::ui

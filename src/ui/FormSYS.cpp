@@ -4,6 +4,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -96,7 +97,7 @@ FormSYS::FormSYS() {
 }
 
 std::optional<SaveError> FormSYS::load() {
-    if (auto error = editor_.load(session().save()))
+    if (auto error = loadFromSession([&](const SaveImage& save) { return editor_.load(save); }))
         return error;
     showControls();
     return std::nullopt;

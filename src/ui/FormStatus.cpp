@@ -8,6 +8,7 @@
 #include "ui/FormMahou.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/Navigation.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -233,7 +234,9 @@ QGridLayout* FormStatus::gridOf(StatusPart part) {
 
 std::optional<SaveError> FormStatus::load() {
     message_->setText(StatusText::Hint);
-    if (auto error = editor_.load(session().save(), session().layout, session().editTarget))
+    if (auto error = loadFromSession([&](const SaveImage& save) {
+            return editor_.load(save, session().layout, session().editTarget);
+        }))
         return error;
     showValues();
     return std::nullopt;
@@ -266,7 +269,9 @@ void FormStatus::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void FormStatus::apply() { finishApply(this, editor_.apply(session().save())); }
+void FormStatus::apply() {
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
+}
 
 // A character that cannot be loaded leaves the user in the selection, to choose again.
 void showStatus(QWidget* from) { openEditor(new FormStatus, from, AfterFailure::Stay); }

@@ -78,8 +78,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
-    const yk::ChaSentakuLoad load = yk::loadChaSentaku(session.save(), session.layout);
-    ASSERT_FALSE(load.error);
+    const yk::ChaSentakuRows load = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
     EXPECT_EQ(load.slots[0].name, QStringLiteral("橘"));
     EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
     EXPECT_EQ(load.slots[3], yk::unknownHumanRow(3));
@@ -90,7 +89,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     for (int k = 0; k < 13; ++k) {
         yk::EditTarget target{k, 1};
         yk::StatusEditor editor;
-        ASSERT_FALSE(editor.load(session.save(), session.layout, target)) << k;
+        ASSERT_FALSE(editor.load(yk::imageOf(session.save()), session.layout, target)) << k;
         EXPECT_EQ(editor.text(yk::statusRow("TextSi")) + editor.text(yk::statusRow("TextMei")),
                   yk::DdsComboEntries[k])
             << k;
@@ -106,8 +105,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
-    const yk::ChaSentakuLoad comp4 = yk::loadChaSentaku(session.save(), session.layout);
-    ASSERT_FALSE(comp4.error);
+    const yk::ChaSentakuRows comp4 = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
     EXPECT_EQ(comp4.slots[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
     session = yk::Session{};
 }
@@ -133,7 +131,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
             SCOPED_TRACE(::testing::Message()
                          << slot << " source " << int(target.source) << " index " << int(target.index));
             yk::StatusEditor editor;
-            ASSERT_FALSE(editor.load(session.save(), session.layout, target));
+            ASSERT_FALSE(editor.load(yk::imageOf(session.save()), session.layout, target));
             const yk::ApplyResult applied = editor.apply(session.save());
             EXPECT_EQ(applied.status, yk::ApplyResult::Status::Done);
             EXPECT_TRUE(applied.notes.isEmpty());

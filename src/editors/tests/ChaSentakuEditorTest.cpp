@@ -84,10 +84,9 @@ SaveBuilder selectionSave() {
 
 const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
-TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
+TEST(ChaSentakuRows, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error) << load.error->message().toStdString();
+    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
     const std::pair<int, CharacterRow> slots[] = {
@@ -119,30 +118,31 @@ TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     EXPECT_EQ(save.bytes(), save.original);
 }
 
-TEST(ChaSentakuLoad, NumberColumnsAreFixed) {
+TEST(ChaSentakuRows, NumberColumnsAreFixed) {
     EXPECT_EQ(slotNumbers(1), QString("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16").split(u' '));
     EXPECT_EQ(slotNumbers(2), QString("17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32").split(u' '));
     EXPECT_EQ(humanIdTexts(), QStringList({"00 00", "02 00", "04 00", "05 00", "06 00", "0A 00", "0B 00",
                                            "0D 00", "0E 00", "0F 00", "07 00", "08 00", "09 00"}));
 }
 
-TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
+TEST(ChaSentakuRows, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-        ASSERT_TRUE(load.error);
-        EXPECT_EQ(load.error->kind(), SaveError::Kind::Stale);
+        const LoadResult load = loadedFrom(save.ref(), [&](const SaveImage& image) {
+            return loading([&] { chaSentakuRows(image, save.layout); });
+        });
+        ASSERT_TRUE(load);
+        EXPECT_EQ(load->kind(), SaveError::Kind::Stale);
     }
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original.left(save.at.compSlotBase[16] + 100));
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), layout);
-        ASSERT_TRUE(load.error);
-        EXPECT_EQ(load.error->kind(), SaveError::Kind::Format);
-        EXPECT_EQ(load.slots[0], CharacterRow{});
+        const LoadResult load = loading([&] { chaSentakuRows(imageOf(save.ref()), layout); });
+        ASSERT_TRUE(load);
+        EXPECT_EQ(load->kind(), SaveError::Kind::Format);
     }
 }
 
@@ -251,8 +251,7 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
+    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
     const ChoiceCase& c = GetParam();
     ChaSentaku state(load.choices);
     state.setMode(c.mode);
@@ -275,8 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName
 
 TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
+    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
     EXPECT_FALSE(ChaSentaku(load.choices).choose());
 }
 

@@ -31,10 +31,9 @@ QByteArray words(std::initializer_list<std::int16_t> values) {
     return b;
 }
 
-TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
+TEST(DdsShown, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsLoad load = loadDds(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
+    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
     ASSERT_EQ(load.entries.size(), 32);
     EXPECT_EQ(load.entries[0], QStringLiteral("1  : ケルベロス"));
     EXPECT_EQ(load.entries[1], QStringLiteral("2  : ユウカ"));
@@ -69,8 +68,9 @@ class ReSummonEntries : public ::testing::TestWithParam<ReSummonCase> {};
 TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
     const ReSummonCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const ApplyResult applied = applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds,
-                                         -1, ComboNoChange, c.texts);
+    const ApplyResult applied =
+        applyDds(save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, -1,
+                 ComboNoChange, c.texts);
     EXPECT_TRUE(applied.message.isEmpty());
     EXPECT_EQ(applied.status, c.status);
     EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
@@ -106,8 +106,8 @@ TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
     const SlotCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const ApplyResult applied =
-        applyDds(save.ref(), save.layout, loadDds(save.ref(), save.layout).humanIds, c.slot, c.combo, list);
+    const ApplyResult applied = applyDds(
+        save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, c.slot, c.combo, list);
     EXPECT_EQ(applied.message, c.refusal);
     EXPECT_EQ(applied.status, ApplyResult::Status::Done);
     std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
@@ -136,7 +136,7 @@ TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
     SaveBuilder b = ddsSave();
     b.human(4).word(0, c.recordId);
     SlotSave save(b, Walk::Yes);
-    const DdsLoad load = loadDds(save.ref(), save.layout);
+    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
     ASSERT_EQ(load.humanIds[4], c.recordId);
     const ApplyResult applied =
         applyDds(save.ref(), save.layout, load.humanIds, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
@@ -155,24 +155,24 @@ INSTANTIATE_TEST_SUITE_P(Dds, HumanSpellOfAForeignId,
 
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsPrepared demon = prepareExport(save.ref(), save.layout, 0);
+    const DdsPrepared demon = prepareExport(imageOf(save.ref()), save.layout, 0);
     ASSERT_TRUE(demon.transfer);
     EXPECT_EQ(demon.transfer->mode, SpellTransfer::Mode::Export);
     EXPECT_EQ(demon.transfer->SpellTransferPos, save.at.compSlotBase[0] + 2);
     EXPECT_EQ(demon.transfer->SpellTransferByte, 3);
     EXPECT_EQ(demon.transfer->fileName, QStringLiteral("ケルベロス.bin"));
 
-    const DdsPrepared human = prepareExport(save.ref(), save.layout, 1);
+    const DdsPrepared human = prepareExport(imageOf(save.ref()), save.layout, 1);
     ASSERT_TRUE(human.transfer);
     EXPECT_EQ(human.transfer->SpellTransferPos, save.at.humanBase[1]);
     EXPECT_EQ(human.transfer->SpellTransferByte, 4);
     EXPECT_EQ(human.transfer->fileName, QStringLiteral("ユウカ.bin"));
 
-    const DdsPrepared noRecord = prepareExport(save.ref(), save.layout, 2);
+    const DdsPrepared noRecord = prepareExport(imageOf(save.ref()), save.layout, 2);
     EXPECT_FALSE(noRecord.transfer);
     EXPECT_TRUE(noRecord.result.message.contains(QStringLiteral("ID 03")))
         << noRecord.result.message.toStdString();
-    const DdsPrepared empty = prepareExport(save.ref(), save.layout, 3);
+    const DdsPrepared empty = prepareExport(imageOf(save.ref()), save.layout, 3);
     EXPECT_FALSE(empty.transfer);
     EXPECT_EQ(empty.result.message, QStringLiteral("空欄はファイル化できません"));
 
@@ -204,8 +204,10 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
     b.compDemon(0, 0x140).bytes(2, QByteArray("\x83\x52\x83\x5f\x83\x7d", 6) + QByteArray(11, '\0'));
     b.compDemon(1, 0x141).names(QStringLiteral("ア/イ"));
     SlotSave save(b, Walk::Yes);
-    EXPECT_EQ(prepareExport(save.ref(), save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
-    EXPECT_EQ(prepareExport(save.ref(), save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
+    EXPECT_EQ(prepareExport(imageOf(save.ref()), save.layout, 0).transfer->fileName,
+              QStringLiteral("コダマ.bin"));
+    EXPECT_EQ(prepareExport(imageOf(save.ref()), save.layout, 1).transfer->fileName,
+              QStringLiteral("ア_イ.bin"));
 }
 
 } // namespace
@@ -223,13 +225,24 @@ struct GuardedStep {
 };
 
 const GuardedStep GuardedSteps[] = {
-    {"TheLoad", [](const SlotSave& s) { return messageOf(loadDds(s.ref(), s.layout).error); }},
+    {"TheLoad",
+     [](const SlotSave& s) {
+         return messageOf(loadedFrom(
+             s.ref(), [&](const SaveImage& image) { return loading([&] { ddsShown(image, s.layout); }); }));
+     }},
     {"TheApply",
      [](const SlotSave& s) {
          return messageOf(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
      }},
     {"TheExportButton", // 書き出す
-     [](const SlotSave& s) { return messageOf(prepareExport(s.ref(), s.layout, 0).result.error); }},
+     [](const SlotSave& s) {
+         std::optional<SaveError> refused;
+         const LoadResult read = loadedFrom(s.ref(), [&](const SaveImage& image) {
+             refused = prepareExport(image, s.layout, 0).result.error;
+             return LoadResult{};
+         });
+         return messageOf(read ? read : refused);
+     }},
     {"TheExportDialog", // 書き出し
      [](const SlotSave& s) {
          const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};

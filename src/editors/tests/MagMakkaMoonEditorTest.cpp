@@ -54,9 +54,8 @@ class OneValueLoadOf : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(OneValueLoadOf, ShowsEachFieldAsItsBoxShowsIt) {
     const LoadCase& c = GetParam();
     SlotSave save(c.save, Walk::Yes);
-    const OneValueLoad load = loadOneValue(c.which, save.ref(), save.layout);
-    EXPECT_FALSE(load.error);
-    EXPECT_EQ(load.text, QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
+    EXPECT_EQ(oneValueText(c.which, imageOf(save.ref()), save.layout), QString::fromUtf8(c.shown))
+        << oneValueForm(c.which).form;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, OneValueLoadOf, ::testing::ValuesIn(LoadCases),
@@ -140,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Slots, TheMoon, ::testing::ValuesIn(MoonCases), RowName
 TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
-    EXPECT_TRUE(loadOneValue(OneValue::Mag, save.ref(), save.layout).error);
+    EXPECT_TRUE(loadedFrom(save.ref(), [&](const SaveImage& image) {
+        return loading([&] { oneValueText(OneValue::Mag, image, save.layout); });
+    }));
     const ApplyResult r = applyOneValue(OneValue::Makka, save.ref(), save.layout, QStringLiteral("5"));
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);

@@ -12,9 +12,7 @@ SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B
 
 TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
     SlotSave save(positionSave(), Walk::Yes);
-    const MapLoad load = loadMap(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.texts, (MapTexts{"1A", "B", "FFFF", "123"}));
+    EXPECT_EQ(mapTexts(imageOf(save.ref()), save.layout), (MapTexts{"1A", "B", "FFFF", "123"}));
     EXPECT_EQ(mapLabel(0), QStringLiteral("マップナンバー"));
     EXPECT_EQ(mapLabel(3), QStringLiteral("Ｙ座標"));
 }

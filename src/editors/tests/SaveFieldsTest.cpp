@@ -4,6 +4,7 @@
 #include "editors/tool/SaveFields.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
+#include "SessionWalk.h"
 #include "core/save/LayoutWalk.h"
 #include "core/text/Cp932.h"
 #include "editors/DdsEditor.h"
@@ -153,15 +154,15 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const SaveRef save{path};
     const SaveLayout layout = walk(bytes);
 
-    EXPECT_EQ(get(bytes, QStringLiteral("mag")), loadOneValue(OneValue::Mag, save, layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("makka")), loadOneValue(OneValue::Makka, save, layout).text);
-    EXPECT_EQ(get(bytes, QStringLiteral("moon")), loadOneValue(OneValue::Moon, save, layout).text);
-    const MapLoad map = loadMap(save, layout);
+    EXPECT_EQ(get(bytes, QStringLiteral("mag")), oneValueText(OneValue::Mag, imageOf(save), layout));
+    EXPECT_EQ(get(bytes, QStringLiteral("makka")), oneValueText(OneValue::Makka, imageOf(save), layout));
+    EXPECT_EQ(get(bytes, QStringLiteral("moon")), oneValueText(OneValue::Moon, imageOf(save), layout));
+    const MapTexts map = mapTexts(imageOf(save), layout);
     const char* const mapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (int box = 0; box < MapBoxCount; ++box)
-        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map.texts[std::size_t(box)]);
+        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map[std::size_t(box)]);
     ItemEditor items;
-    ASSERT_FALSE(items.load(save));
+    ASSERT_FALSE(items.load(imageOf(save)));
     for (int i = 0; i < ItemEntry::Count; ++i) {
         const QString line = items.lines()[std::size_t(i)];
         EXPECT_EQ(itemLine(std::int16_t(get(bytes, QStringLiteral("items[%1].id").arg(i)).toInt(nullptr, 16)),
@@ -171,13 +172,12 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     for (int g = 0; g < GemEntry::Count; ++g)
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
 
-    const DdsLoad dds = loadDds(save, layout);
-    ASSERT_FALSE(dds.error);
+    const DdsShown dds = ddsShown(imageOf(save), layout);
     for (int k = 0; k < ReSummonCount; ++k)
         EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon[std::size_t(k)]);
     // A software box is checked when one of its bits is on; a group shows the last one on.
     SysEditor sys;
-    ASSERT_FALSE(sys.load(save));
+    ASSERT_FALSE(sys.load(imageOf(save)));
     std::array<bool, SysCheckCount> on{};
     std::array<std::optional<SysOption>, 3> last{};
     for (const SaveField& f : saveFields(bytes, layout)) {
@@ -197,7 +197,7 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const auto fields = saveFields(bytes, layout);
     const auto check = [&](const QString& prefix, EditTarget target) {
         StatusEditor status;
-        ASSERT_FALSE(status.load(save, layout, target));
+        ASSERT_FALSE(status.load(imageOf(save), layout, target));
         int seen = 0;
         for (const SaveField& f : fields) {
             if (!f.control || !f.key.startsWith(prefix))
@@ -717,9 +717,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("save0000.dds"));
     rich().writeTo(path);
-    std::optional<FileStamp> stamp;
-    const SaveRef save{path, &stamp};
-    const ToolSave read = readToolSave(save);
+    const ToolSave read = readToolSave(SaveRef{path});
+    const SaveRef save{path, read.stamp};
     QByteArray changed = read.bytes;
     ASSERT_FALSE(setFields(changed, {{QStringLiteral("mag"), QStringLiteral("1")}}));
     // The game saves meanwhile.
@@ -727,7 +726,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     game.mag(77);
     game.writeTo(path);
     try {
-        commitToolSave(save, read.bytes, changed);
+        SaveTrace trace;
+        commitToolSave(save, read.bytes, changed, trace);
         ADD_FAILURE() << "written";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Stale);

@@ -909,21 +909,28 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
 }
 
 ToolSave readToolSave(const SaveRef& save) {
-    LayoutWalk(save); // the edit menu's checks, in its words; the save is held to this walk
-    SaveImage image(save);
+    // One read, walked with the edit menu's checks in its words; the save is held to it.
+    SaveImage image(SaveRef{save.path, std::nullopt, save.backup}, SaveImage::Reading::ForALook);
+    walkImage(image);
     if (auto e = notASave(image.bytes(), displayName(save.path)))
         throw *e;
-    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path))};
+    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path)), image.stamp()};
 }
 
-bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes) {
+bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes, SaveTrace& trace) {
     if (bytes == read)
         return false;
     SaveImage image(save);
     if (image.original() != read)
         throw staleSaveError(save.path);
     image.splice(0, image.size(), bytes);
-    image.commit(TempSaveName);
+    try {
+        image.commit(TempSaveName);
+    } catch (const SaveError&) {
+        trace.add(image.trace());
+        throw;
+    }
+    trace.add(image.trace());
     return true;
 }
 

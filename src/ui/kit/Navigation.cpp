@@ -10,6 +10,7 @@
 #include "ui/FormFolSele.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SaveChangedLine.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -100,21 +101,27 @@ bool showEditList(QWidget* from) {
     // What the action that led here wrote (none on a slot's opening) is told in the menu.
     Session& s = session();
     const auto told = s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt;
-    EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(s.save(), told); }))
-        load.error = SaveError(SaveError::Kind::File, *why);
-    if (load.error) {
+    EditListMenu menu;
+    // A save that cannot be read or walked is told in its own words; anything else
+    // thrown, in the words of a failure.
+    LoadResult error;
+    if (const auto why = failureOf(
+            [&] { error = loading([&] { menu = editListMenu(sessionImage(ReadFor::Walk), told); }); }))
+        error = SaveError(SaveError::Kind::File, *why);
+    if (error) {
         session().walked.reset();
-        showMessage(from, load.error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
+        session().image.reset();
+        showMessage(from, error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
                     Text::ErrorTitle);
         if (!qobject_cast<FormFileSitei*>(from))
             showFileSitei(from);
         return false;
     }
-    s.layout = load.layout;
+    s.layout = menu.layout;
+    s.walked = menu.stamp;
     s.toldPath = s.SavePath;
-    s.toldSeq = load.undo.newest;
-    handOver(new FormEditList(load.texts, load.undo), from);
+    s.toldSeq = menu.undo.newest;
+    handOver(new FormEditList(menu.texts, menu.undo), from);
     return true;
 }
 
@@ -161,6 +168,8 @@ Next usualNext(const ApplyResult& result) {
 void finishApply(QWidget* form, const ApplyResult& result) { finishApply(form, result, usualNext(result)); }
 
 void finishApply(QWidget* form, const ApplyResult& result, Next next) {
+    // What the commit left behind (its own stamp, a file it kept) is the session's.
+    session().keep(result.trace);
     QWidget* editor = editorOf(form);
     const ApplyThen then = applyThen(editor);
     if (!result.message.isEmpty())
