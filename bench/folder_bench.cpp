@@ -238,10 +238,12 @@ void BM_RebuildingApplyBesideTheSavesAlone(benchmark::State& state) {
                 state.SkipWithError(qPrintable(e.message()));
                 return;
             }
-            const yk::EditListLoad load = yk::loadEditList(yk::session().save());
+            yk::EditListMenu load;
+            const yk::LoadResult failed =
+                yk::loading([&] { load = yk::editListMenu(yk::imageOf(yk::session().save())); });
             spent[k] += threadCpuMs() - t0;
-            if (load.error) {
-                state.SkipWithError(qPrintable(load.error->message()));
+            if (failed) {
+                state.SkipWithError(qPrintable(failed->message()));
                 return;
             }
             yk::session().layout = load.layout;

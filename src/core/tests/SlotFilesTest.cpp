@@ -308,8 +308,7 @@ TEST(WatchedFolderNames, TheLeftoverCheckAfterARebuildFindsTheGamesFileWithoutAP
     const FolderNames before = FolderNames::current(folder.path());
     EXPECT_EQ(before.find("FileTMP.DDS"), "FILETMP.dds");
     EXPECT_EQ(before.listings(), 0);
-    QStringList notices;
-    rebuildSave(SaveRef{save, nullptr, &notices}, QStringLiteral("FileTMP.DDS"), bytes);
+    const QStringList notices = rebuildSave(SaveRef{save}, QStringLiteral("FileTMP.DDS"), bytes).notices;
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains("FILETMP.dds")) << notices.front().toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList({"FILETMP-kept-*"}, QDir::Files | QDir::CaseSensitive).size(), 1);
