@@ -8,6 +8,7 @@
 #include "OffscreenApp.h"
 #include "SaveBuilder.h"
 #include "SessionWalk.h"
+#include "ThreadCpu.h"
 #include "core/files/SlotFiles.h"
 #include "core/save/LayoutWalk.h"
 #include "core/save/SaveError.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -165,7 +165,7 @@ void BM_RebuildingApply(benchmark::State& state) {
     std::unique_ptr<yk::ui::FormEditList> shown;
     for (auto _ : state) {
         try {
-            yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+            yk::session().keep(yk::reorderComp(yk::session().save(), yk::session().layout, reversed));
         } catch (const yk::SaveError& e) {
             state.SkipWithError(qPrintable(e.message()));
             break;
@@ -184,7 +184,7 @@ void BM_RebuildingApply(benchmark::State& state) {
     }
     shown.reset();
     if (state.iterations() % 2 == 1)
-        yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+        yk::session().keep(yk::reorderComp(yk::session().save(), yk::session().layout, reversed));
     if (yk::fixture::readFile(yk::session().SavePath) != f.largest)
         state.SkipWithError("two reversals did not give the save back");
     state.counters["files"] = double(f.files);
@@ -194,13 +194,6 @@ BENCHMARK(BM_RebuildingApply)
     ->ArgsProduct({{0, 10000, 100000}, {0, 1}})
     ->ArgNames({"files", "backups"})
     ->Unit(benchmark::kMillisecond);
-
-// This thread's processor time in milliseconds.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 // The rebuilding apply and the walk of the edit menu's load after it, in the crowded folder
 // and in the folder of the saves alone in turns, one of each per iteration, with the
@@ -231,9 +224,9 @@ void BM_RebuildingApplyBesideTheSavesAlone(benchmark::State& state) {
         // for the first one's writes to the disk.
         for (int k : {turn, 1 - turn}) {
             yk::session() = sessions[k];
-            const double t0 = threadCpuMs();
+            const double t0 = yk::bench::threadCpuMs();
             try {
-                yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+                yk::session().keep(yk::reorderComp(yk::session().save(), yk::session().layout, reversed));
             } catch (const yk::SaveError& e) {
                 state.SkipWithError(qPrintable(e.message()));
                 return;
@@ -241,7 +234,7 @@ void BM_RebuildingApplyBesideTheSavesAlone(benchmark::State& state) {
             yk::EditListMenu load;
             const yk::LoadResult failed =
                 yk::loading([&] { load = yk::editListMenu(yk::imageOf(yk::session().save())); });
-            spent[k] += threadCpuMs() - t0;
+            spent[k] += yk::bench::threadCpuMs() - t0;
             if (failed) {
                 state.SkipWithError(qPrintable(failed->message()));
                 return;
@@ -254,7 +247,7 @@ void BM_RebuildingApplyBesideTheSavesAlone(benchmark::State& state) {
     for (int k = 0; k < 2; ++k) {
         yk::session() = sessions[k];
         if (state.iterations() % 2 == 1)
-            yk::reorderComp(yk::session().save(), yk::session().layout, reversed);
+            yk::session().keep(yk::reorderComp(yk::session().save(), yk::session().layout, reversed));
     }
     yk::session() = yk::Session{};
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));

@@ -6,6 +6,7 @@
 #include "LargestSave.h"
 #include "SaveBuilder.h"
 #include "SessionWalk.h"
+#include "ThreadCpu.h"
 #include "core/backup/BackupStore.h"
 #include "core/files/FileLayer.h"
 #include "core/files/SlotFiles.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -222,13 +222,6 @@ BENCHMARK(BM_ApplyInPlaceFloor)->Unit(benchmark::kMillisecond);
 void BM_ApplyRebuildFloor(benchmark::State& state) { runFloor(state, true); }
 BENCHMARK(BM_ApplyRebuildFloor)->Unit(benchmark::kMillisecond);
 
-// This thread's processor time in milliseconds: the GUI thread's, as an apply runs there.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // The apply with its 100 backups and its floor in turns, one of each per iteration, so
 // that a disk whose speed drifts (a busy machine) weighs on both alike: apply_ms and
 // floor_ms are each one's processor time on this thread per run, ratio the one over the
@@ -242,22 +235,22 @@ void runBeside(benchmark::State& state, bool whole) {
         // Which goes first changes each time: the second of two writes in a row may wait
         // for the first one's writes to the disk.
         if (!applyFirst) {
-            const double t = threadCpuMs();
+            const double t = yk::bench::threadCpuMs();
             floor.once();
-            floored += threadCpuMs() - t;
+            floored += yk::bench::threadCpuMs() - t;
         }
-        const double t0 = threadCpuMs();
+        const double t0 = yk::bench::threadCpuMs();
         try {
             applyMag(s.ref(), ++s.mag, whole);
         } catch (const yk::SaveError& e) {
             state.SkipWithError(qPrintable(e.message()));
             break;
         }
-        apply += threadCpuMs() - t0;
+        apply += yk::bench::threadCpuMs() - t0;
         if (applyFirst) {
-            const double t = threadCpuMs();
+            const double t = yk::bench::threadCpuMs();
             floor.once();
-            floored += threadCpuMs() - t;
+            floored += yk::bench::threadCpuMs() - t;
         }
         applyFirst = !applyFirst;
     }
