@@ -39,7 +39,7 @@ void BM_ReorderFullComp(benchmark::State& state) {
         reversed[i] = 31 - i;
     for (auto _ : state) {
         try {
-            yk::reorderComp(slot.ref(), yk::session().layout, reversed);
+            yk::session().keep(yk::reorderComp(slot.ref(), yk::session().layout, reversed));
         } catch (const yk::SaveError& e) {
             state.SkipWithError(qPrintable(e.message()));
             break;
@@ -68,6 +68,7 @@ void BM_ImportIntoSlot0LargestSave(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         const yk::ApplyResult out = yk::importSpell(slot.ref(), layout, transfer, slot.folder, spells[turn]);
+        yk::session().keep(out.trace); // the stamp of the program's own write, as the form keeps it
         if (out.status != yk::ApplyResult::Status::Done) {
             state.SkipWithError(qPrintable(out.message));
             break;
