@@ -93,6 +93,24 @@ ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanS
     return applied;
 }
 
+std::optional<SaveError> DdsEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    DdsLoad load = loadDds(save, layout);
+    if (load.error)
+        return load.error;
+    entries_ = load.entries;
+    row_ = -1;
+    combo_ = ComboNoChange;
+    reSummon_ = loadedReSummon_ = load.reSummon;
+    humanIds_ = load.humanIds;
+    return std::nullopt;
+}
+
+int DdsEditor::slot() const { return row_ >= 0 && row_ < entries_.size() ? slotOfEntry(entries_[row_]) : -1; }
+
+ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+    return applyDds(save, layout, humanIds_, slot(), combo_, reSummon_);
+}
+
 DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
         return {std::nullopt, ApplyResult::refused(EmptyNoExportMessage)};

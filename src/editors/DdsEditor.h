@@ -53,6 +53,34 @@ DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout);
 ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
                      int combo, const ReSummonTexts& reSummon);
 
+// The model of the summon-spell manager: the slot list, the chosen slot and human, the
+// re-summon boxes' texts, as loaded and as they are.
+class DdsEditor {
+public:
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    const QStringList& entries() const { return entries_; }
+    // The list's selected row (-1 for none), the slot its entry names (-1 for none), and
+    // Combo1's entry.
+    int selectedRow() const { return row_; }
+    void selectRow(int row) { row_ = row; }
+    int slot() const;
+    int combo() const { return combo_; }
+    void setCombo(int entry) { combo_ = entry; }
+    const QString& reSummon(int k) const { return reSummon_.at(k); }
+    void setReSummon(int k, const QString& text) { reSummon_.at(k) = text; }
+    // A human or "削る" chosen, or a re-summon box changed.
+    bool changed() const { return combo_ != ComboNoChange || reSummon_ != loadedReSummon_; }
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
+
+private:
+    QStringList entries_;
+    int row_ = -1;
+    int combo_ = ComboNoChange;
+    ReSummonTexts reSummon_;
+    ReSummonTexts loadedReSummon_;
+    HumanSpellIds humanIds_{};
+};
+
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open
     ApplyResult result;                    // or why not: a refusal, or the failure to read the save

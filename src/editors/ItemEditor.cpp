@@ -85,8 +85,8 @@ std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
         for (int g = 0; g < GemEntry::Count; ++g)
             gems[g] = DecimalText(readField(file, GemCounts[g]));
         file.close();
-        lines_ = lines;
-        gems_ = gems;
+        lines_ = loadedLines_ = lines;
+        gems_ = loadedGems_ = gems;
     } catch (const SaveError& e) {
         return e;
     }

@@ -68,6 +68,10 @@ public:
     // Puts the id (hexadecimal) and count (decimal) entries into line k; nothing is written.
     Replace replace(int k, const QString& idText, const QString& countText);
 
+    // Whether a line or a gem count differs from the one loaded (the id and count boxes
+    // only prepare a line's replace: the apply does not read them).
+    bool changed() const { return lines_ != loadedLines_ || gems_ != loadedGems_; }
+
     // Writes every slot's id and count, then every gem count, stopping at the first bad
     // value. Byte 3 of a slot and bytes 0, 1 and 3 of a gem are never written.
     ApplyResult apply(const SaveRef& save) const;
@@ -75,6 +79,8 @@ public:
 private:
     Lines lines_;
     GemTexts gems_;
+    Lines loadedLines_;
+    GemTexts loadedGems_;
 };
 
 } // namespace yk

@@ -60,4 +60,17 @@ ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout&
     return applyBoxes(save, layout, {&field, 1}, {&text, 1});
 }
 
+std::optional<SaveError> MagMakkaMoonEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    OneValueLoad load = loadOneValue(which_, save, layout);
+    if (load.error)
+        return load.error;
+    text_ = loaded_ = load.text;
+    return std::nullopt;
+}
+
+ApplyResult MagMakkaMoonEditor::apply(const SaveRef& save, const SaveLayout& layout) {
+    text_ = oneValueEntry(which_, text_);
+    return applyOneValue(which_, save, layout, text_);
+}
+
 } // namespace yk

@@ -32,4 +32,25 @@ QString oneValueEntry(OneValue which, const QString& text);
 // Writes the value of text into the field; a bad value writes nothing.
 ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout, const QString& text);
 
+// The model of one of the three forms: the text of its box, as loaded and as it is now.
+class MagMakkaMoonEditor {
+public:
+    explicit MagMakkaMoonEditor(OneValue which) : which_(which) {}
+    OneValue which() const { return which_; }
+
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    const QString& text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
+    // Whether the text differs from the one loaded.
+    bool changed() const { return text_ != loaded_; }
+    // The text becomes what the box shows when the apply takes it (the moon's "1" for an
+    // entry of 0), and its value is written; a bad value writes nothing.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout);
+
+private:
+    OneValue which_;
+    QString text_;
+    QString loaded_;
+};
+
 } // namespace yk

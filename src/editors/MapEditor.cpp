@@ -49,4 +49,12 @@ ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTex
     return applyBoxes(save, layout, fields, inOrder);
 }
 
+std::optional<SaveError> MapEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    const MapLoad load = loadMap(save, layout);
+    if (load.error)
+        return load.error;
+    texts_ = loaded_ = load.texts;
+    return std::nullopt;
+}
+
 } // namespace yk

@@ -31,4 +31,21 @@ MapLoad loadMap(const SaveRef& save, const SaveLayout& layout);
 // Writes X, Y, map number and floor in that order, stopping at the first bad value.
 ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts);
 
+// The model of the position form: the texts of its four boxes, as loaded and as they are.
+class MapEditor {
+public:
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    // Box k is TextMap(k).
+    const QString& text(int box) const { return texts_.at(box); }
+    void setText(int box, const QString& text) { texts_.at(box) = text; }
+    bool changed() const { return texts_ != loaded_; }
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const {
+        return applyMap(save, layout, texts_);
+    }
+
+private:
+    MapTexts texts_;
+    MapTexts loaded_;
+};
+
 } // namespace yk

@@ -157,7 +157,7 @@ std::optional<SaveError> SysEditor::load(const SaveRef& save) {
         return e;
     }
     strings = read;
-    controls = sysControlsOf(strings);
+    controls = loaded_ = sysControlsOf(strings);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 
 #include <QFrame>
@@ -16,7 +17,7 @@
 
 namespace yk::ui {
 
-FormItem::FormItem() {
+FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     setupForm(this, "FormItem", QStringLiteral("所持アイテムの改変"));
 
     // The item part: the list, and beside it the boxes that replace the selected line.
@@ -62,12 +63,15 @@ FormItem::FormItem() {
     auto* gemPart = new QGridLayout;
     gemPart->addWidget(captionLabel("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
     for (int g = 0; g < GemEntry::Count; ++g) {
-        gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
-                         Gems[g].name);
-        gems_[g]->setFixedWidth(60);
+        auto* gem = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
+                          Gems[g].name);
+        gem->setFixedWidth(60);
+        binding_->box(
+            gem, [this, g] { return editor_.gems()[g]; },
+            [this, g](const QString& t) { editor_.setGem(g, t); });
         const int row = 1 + g % 8, column = 2 * (g / 8);
         gemPart->addWidget(captionLabel(Gems[g].label, Gems[g].name), row, column);
-        gemPart->addWidget(gems_[g], row, column + 1);
+        gemPart->addWidget(gem, row, column + 1);
     }
     gemPart->setRowStretch(9, 1);
 
@@ -100,8 +104,7 @@ std::optional<SaveError> FormItem::load() {
         return error;
     for (int i = 0; i < ItemEntry::Count; ++i)
         list_->item(i)->setText(editor_.lines()[i]);
-    for (int g = 0; g < GemEntry::Count; ++g)
-        gems_[g]->setText(editor_.gems()[g]);
+    binding_->show();
     return std::nullopt;
 }
 
@@ -131,8 +134,7 @@ void FormItem::replace() {
 }
 
 void FormItem::apply() {
-    for (int g = 0; g < GemEntry::Count; ++g)
-        editor_.setGem(g, gems_[g]->text());
+    binding_->take();
     finishApply(this, editor_.apply(session().save()));
 }
 

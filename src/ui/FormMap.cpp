@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
@@ -11,7 +12,7 @@
 
 namespace yk::ui {
 
-FormMap::FormMap() {
+FormMap::FormMap() : binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     setupForm(this, "FormMap", QStringLiteral("出現位置の編集"));
     auto* grid = new QGridLayout(this);
     // Map number and floor in the upper row, X and Y in the lower one; Label1 to Label4
@@ -19,12 +20,15 @@ FormMap::FormMap() {
     for (int k = 0; k < MapBoxCount; ++k) {
         auto* label = new QLabel(mapLabel(k));
         label->setObjectName(QStringLiteral("Label") + QString::number(k + 1));
-        boxes_[k] = named(new QLineEdit, arrayName(QStringLiteral("TextMap"), k), mapLabel(k));
-        boxes_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        boxes_[k]->setMinimumWidth(100);
+        auto* box = named(new QLineEdit, arrayName(QStringLiteral("TextMap"), k), mapLabel(k));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMinimumWidth(100);
+        binding_->box(
+            box, [this, k] { return editor_.text(k); },
+            [this, k](const QString& t) { editor_.setText(k, t); });
         const int row = 2 * (k / 2);
         grid->addWidget(label, row, k % 2);
-        grid->addWidget(boxes_[k], row + 1, k % 2);
+        grid->addWidget(box, row + 1, k % 2);
     }
     const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
                                                       QStringLiteral("Command2"), [this] { this->apply(); });
@@ -35,18 +39,15 @@ FormMap::FormMap() {
 }
 
 std::optional<SaveError> FormMap::load() {
-    const MapLoad load = loadMap(session().save(), session().layout);
-    if (!load.error)
-        for (int k = 0; k < MapBoxCount; ++k)
-            boxes_[k]->setText(load.texts[k]);
-    return load.error;
+    if (auto error = editor_.load(session().save(), session().layout))
+        return error;
+    binding_->show();
+    return std::nullopt;
 }
 
 void FormMap::apply() {
-    MapTexts texts;
-    for (int k = 0; k < MapBoxCount; ++k)
-        texts[k] = boxes_[k]->text();
-    finishApply(this, applyMap(session().save(), session().layout, texts));
+    binding_->take();
+    finishApply(this, editor_.apply(session().save(), session().layout));
 }
 
 } // namespace yk::ui

@@ -1,6 +1,7 @@
 #include "ui/kit/FormKeys.h"
 
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/HelperObject.h"
 #include "ui/kit/MessageBoxes.h"
 
@@ -113,7 +114,12 @@ public:
         : QObject(editor), editor_(editor), shown_(shownValues(editor)) {
         editor->installEventFilter(this);
     }
-    bool changed() const { return shownValues(editor_) != shown_; }
+    // The editor's model answers once its binding has handed it the controls' values.
+    bool changed() const {
+        if (Binding* binding = Binding::of(editor_))
+            return binding->changed();
+        return shownValues(editor_) != shown_;
+    }
     // Runs go (the way out without writing) once the user agrees to it.
     void leave(const std::function<void()>& go) {
         if (leaving_ || !changed()) {
