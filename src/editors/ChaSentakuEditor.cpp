@@ -101,33 +101,33 @@ ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
     return load;
 }
 
-ChaSentaku::List ChaSentaku::shownList() const {
+ChaSentakuEditor::List ChaSentakuEditor::shownList() const {
     if (mode_ == Mode::Humans)
         return List::Humans;
     return page_ == 1 ? List::Page1 : List::Page2;
 }
 
-void ChaSentaku::setMode(Mode mode) {
+void ChaSentakuEditor::setMode(Mode mode) {
     mode_ = mode;
     page_ = 1;
     selection_.reset();
 }
 
-void ChaSentaku::nextPage() {
+void ChaSentakuEditor::nextPage() {
     if (!nextPageShown())
         return;
     page_ = 2;
     selection_.reset();
 }
 
-void ChaSentaku::previousPage() {
+void ChaSentakuEditor::previousPage() {
     if (!previousPageShown())
         return;
     page_ = 1;
     selection_.reset();
 }
 
-void ChaSentaku::select(List list, std::optional<int> row) {
+void ChaSentakuEditor::select(List list, std::optional<int> row) {
     if (list != shownList())
         return;
     const int rows = list == List::Humans ? HumanRows : SlotsPerPage;
@@ -137,13 +137,13 @@ void ChaSentaku::select(List list, std::optional<int> row) {
         selection_.reset();
 }
 
-std::optional<int> ChaSentaku::selectedRow(List list) const {
+std::optional<int> ChaSentakuEditor::selectedRow(List list) const {
     if (selection_ && selection_->list == list)
         return selection_->row;
     return std::nullopt;
 }
 
-std::optional<ChaSentaku::Choice> ChaSentaku::choose() const {
+std::optional<ChaSentakuEditor::Choice> ChaSentakuEditor::choose() const {
     if (!selection_)
         return std::nullopt;
     if (selection_->list == List::Humans)
@@ -155,6 +155,16 @@ std::optional<ChaSentaku::Choice> ChaSentaku::choose() const {
     if (slot.kind == SlotHumanRef && !humanIndexOfId(slot.humanId))
         return unknownHumanChosenMessage(slot.humanId);
     return EditTarget{index, 2};
+}
+
+std::optional<SaveError> ChaSentakuEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    const ChaSentakuLoad load = loadChaSentaku(save, layout);
+    if (load.error)
+        return load.error;
+    *this = ChaSentakuEditor(load.choices);
+    slots_ = load.slots;
+    humans_ = load.humans;
+    return std::nullopt;
 }
 
 } // namespace yk

@@ -61,14 +61,21 @@ struct ChaSentakuLoad {
 // walked it is refused.
 ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout);
 
-// The state of the form: mode, page and the one selected row, with the rules of the mode
-// and page buttons and of "選択OK".
-class ChaSentaku {
+// The model of the selection: the rows as loaded, mode, page and the one selected row,
+// with the rules of the mode and page buttons and of "選択OK".
+class ChaSentakuEditor {
 public:
     enum class Mode { Comp, Humans };
     enum class List { Page1, Page2, Humans };
 
-    explicit ChaSentaku(const std::array<SlotChoice, SlotRows>& choices = {}) : choices_(choices) {}
+    explicit ChaSentakuEditor(const std::array<SlotChoice, SlotRows>& choices = {}) : choices_(choices) {}
+
+    // Reads every row (loadChaSentaku) and starts afresh: the COMP's page 1, no selection.
+    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    const std::array<CharacterRow, SlotRows>& slotRows() const { return slots_; }
+    const std::array<CharacterRow, HumanRows>& humanRows() const { return humans_; }
+    // A selection writes nothing: there is never a change to apply.
+    bool changed() const { return false; }
 
     Mode mode() const { return mode_; }
     int page() const { return page_; } // 1 or 2; the COMP page last shown
@@ -97,6 +104,8 @@ private:
         int row;
     };
     std::array<SlotChoice, SlotRows> choices_;
+    std::array<CharacterRow, SlotRows> slots_;
+    std::array<CharacterRow, HumanRows> humans_;
     Mode mode_ = Mode::Comp;
     int page_ = 1;
     std::optional<Selection> selection_;

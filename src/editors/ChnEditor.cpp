@@ -59,7 +59,7 @@ std::optional<SaveError> ChnEditor::load(const SaveRef& save, const SaveLayout& 
         lists.before = slotEntries(file, layout);
         lists.beforeSelected = 0;
         file.close();
-        lists_ = lists;
+        lists_ = loaded_ = lists;
     } catch (const SaveError& e) {
         return e;
     }

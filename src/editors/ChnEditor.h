@@ -61,12 +61,16 @@ public:
     void moveToAfter();
     void moveToBefore();
 
+    // Whether an entry has moved since the load (a selection is no change).
+    bool changed() const { return lists_.before != loaded_.before || lists_.after != loaded_.after; }
+
     // Refuses while the before-list holds an entry (ChnUnfinishedMessage, and the form
     // stays); otherwise rebuilds the save in the after-list's order.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:
     ChnLists lists_;
+    ChnLists loaded_;
 };
 
 } // namespace yk

@@ -251,6 +251,13 @@ bool fitsNameField(const QString& text) {
 
 bool StatusEditor::enabled(int row) const { return shownFor(statusControls().at(row), demon_); }
 
+bool StatusEditor::changed() const {
+    for (std::size_t r = 0; r < values_.size(); ++r)
+        if (values_[r].text != loaded_[r].text || values_[r].selection != loaded_[r].selection)
+            return true;
+    return mahou_.changed();
+}
+
 std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
                                             EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
@@ -302,7 +309,7 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
                 loadedTexts_[r] = values[r].text;
             }
         }
-        values_ = std::move(values);
+        values_ = loaded_ = std::move(values);
         mahou_ = MahouEditor();
         mahou_.load(n, bytesFrom(record, MagicEntriesField));
         demon_ = demon;

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace yk::ui {
 
+class Binding;
 class FormMahou;
 class FormKakusei;
 class FormBougyo;
@@ -35,6 +36,7 @@ private:
     void apply();
 
     StatusEditor editor_;
+    Binding* binding_;
     std::vector<QWidget*> controls_; // by row of the control table
     QGridLayout* left_;
     QGridLayout* parameters_;

@@ -147,12 +147,12 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
 }
 
 // The selection rules, step by step from the form's opening.
-using List = ChaSentaku::List;
-using Mode = ChaSentaku::Mode;
+using List = ChaSentakuEditor::List;
+using Mode = ChaSentakuEditor::Mode;
 
 struct Step {
     const char* name;
-    std::function<void(ChaSentaku&)> act;
+    std::function<void(ChaSentakuEditor&)> act;
     List shown;
     bool previous, next; // "Ａ", "Ｖ" shown
     std::optional<int> selected;
@@ -160,29 +160,37 @@ struct Step {
 
 TEST(ChaSentakuRules, ModePageAndSelection) {
     const Step steps[] = {
-        {"opening", [](ChaSentaku&) {}, List::Page1, false, true, {}},
-        {"row 3 of page 1", [](ChaSentaku& s) { s.select(List::Page1, 3); }, List::Page1, false, true, 3},
-        {"a hidden list takes no selection", [](ChaSentaku& s) { s.select(List::Page2, 5); }, List::Page1,
-         false, true, 3},
-        {"Ｖ clears it", [](ChaSentaku& s) { s.nextPage(); }, List::Page2, true, false, {}},
-        {"row 0 of page 2", [](ChaSentaku& s) { s.select(List::Page2, 0); }, List::Page2, true, false, 0},
+        {"opening", [](ChaSentakuEditor&) {}, List::Page1, false, true, {}},
+        {"row 3 of page 1", [](ChaSentakuEditor& s) { s.select(List::Page1, 3); }, List::Page1, false, true,
+         3},
+        {"a hidden list takes no selection", [](ChaSentakuEditor& s) { s.select(List::Page2, 5); },
+         List::Page1, false, true, 3},
+        {"Ｖ clears it", [](ChaSentakuEditor& s) { s.nextPage(); }, List::Page2, true, false, {}},
+        {"row 0 of page 2", [](ChaSentakuEditor& s) { s.select(List::Page2, 0); }, List::Page2, true, false,
+         0},
         {"row cleared",
-         [](ChaSentaku& s) { s.select(List::Page2, std::nullopt); },
+         [](ChaSentakuEditor& s) { s.select(List::Page2, std::nullopt); },
          List::Page2,
          true,
          false,
          {}},
-        {"row 15 of page 2", [](ChaSentaku& s) { s.select(List::Page2, 15); }, List::Page2, true, false, 15},
-        {"Ａ clears it", [](ChaSentaku& s) { s.previousPage(); }, List::Page1, false, true, {}},
-        {"Ａ again does nothing", [](ChaSentaku& s) { s.previousPage(); }, List::Page1, false, true, {}},
+        {"row 15 of page 2", [](ChaSentakuEditor& s) { s.select(List::Page2, 15); }, List::Page2, true, false,
+         15},
+        {"Ａ clears it", [](ChaSentakuEditor& s) { s.previousPage(); }, List::Page1, false, true, {}},
+        {"Ａ again does nothing",
+         [](ChaSentakuEditor& s) { s.previousPage(); },
+         List::Page1,
+         false,
+         true,
+         {}},
         {"row 2 of page 2 unseen",
-         [](ChaSentaku& s) { s.select(List::Page2, 2); },
+         [](ChaSentakuEditor& s) { s.select(List::Page2, 2); },
          List::Page1,
          false,
          true,
          {}},
         {"Ｖ then humans",
-         [](ChaSentaku& s) {
+         [](ChaSentakuEditor& s) {
              s.nextPage();
              s.select(List::Page2, 4);
              s.setMode(Mode::Humans);
@@ -191,22 +199,24 @@ TEST(ChaSentakuRules, ModePageAndSelection) {
          false,
          false,
          {}},
-        {"human row 12", [](ChaSentaku& s) { s.select(List::Humans, 12); }, List::Humans, false, false, 12},
+        {"human row 12", [](ChaSentakuEditor& s) { s.select(List::Humans, 12); }, List::Humans, false, false,
+         12},
         {"no human row 13",
-         [](ChaSentaku& s) { s.select(List::Humans, 13); },
+         [](ChaSentakuEditor& s) { s.select(List::Humans, 13); },
          List::Humans,
          false,
          false,
          {}},
-        {"human row 0", [](ChaSentaku& s) { s.select(List::Humans, 0); }, List::Humans, false, false, 0},
+        {"human row 0", [](ChaSentakuEditor& s) { s.select(List::Humans, 0); }, List::Humans, false, false,
+         0},
         {"back to the COMP: page 1, nothing selected",
-         [](ChaSentaku& s) { s.setMode(Mode::Comp); },
+         [](ChaSentakuEditor& s) { s.setMode(Mode::Comp); },
          List::Page1,
          false,
          true,
          {}},
     };
-    ChaSentaku state;
+    ChaSentakuEditor state;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act(state);
@@ -254,7 +264,7 @@ TEST_P(Choice, SetsTheTargetOrIsRefused) {
     const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
     const ChoiceCase& c = GetParam();
-    ChaSentaku state(load.choices);
+    ChaSentakuEditor state(load.choices);
     state.setMode(c.mode);
     if (c.page == 2)
         state.nextPage();
@@ -277,7 +287,7 @@ TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
     const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
     ASSERT_FALSE(load.error);
-    EXPECT_FALSE(ChaSentaku(load.choices).choose());
+    EXPECT_FALSE(ChaSentakuEditor(load.choices).choose());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ void Binding::list(QListWidget* list, std::function<QStringList()> lines, std::f
         set(selected.isEmpty() ? -1 : list->row(selected.front()));
     };
     if (takes_ == Takes::Live)
-        connect(list, &QListWidget::itemSelectionChanged, this, take);
+        connect(list, &QListWidget::currentRowChanged, this, set);
     bind(
         list,
         [list, lines = std::move(lines), get = std::move(get)] {

@@ -46,8 +46,9 @@ public:
     // entries, the list shows those entries first.
     void combo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set,
                std::function<QStringList()> entries = {});
-    // A list shows lines() and selects row get() (-1: none); set() takes its selected row
-    // (-1: none).
+    // A list shows lines() and selects row get() (-1: none). set() takes the row the user
+    // moves to (live; -1 when the list has none), or the selected row at the apply (-1 for
+    // none).
     void list(QListWidget* list, std::function<QStringList()> lines, std::function<int()> get,
               std::function<void(int)> set);
     // The control is enabled while enabled() says so, checked at each show().

@@ -229,6 +229,12 @@ const LeaveCase LeaveCases[] = {
      Cancel,
      true,
      {"FormItem"}},
+    // The boxes that prepare a line's replace are not what the apply writes: no change.
+    {"ItemIdBoxTypedEscapeLeaves", openEditor("CommandItem", "FormItem"), "Text1_0", Leave::Escape, nullptr,
+     Cancel, false, Menu},
+    // The selection writes nothing, so a change of its mode is nothing to apply.
+    {"SelectionModeChangedEscapeLeaves", openEditor("CommandEditCha", "FormChaSentaku"), "OptionNingen",
+     Leave::Escape, nullptr, Cancel, false, Menu},
     {"ItemEscapeApplyFirstWrites", openEditor("CommandItem", "FormItem"), "Text2_0", Leave::Escape, nullptr,
      ApplyFirst, true, Menu, true},
     {"SysCloseBoxAsks",
