@@ -21,8 +21,11 @@ void Binding::bind(QWidget* control, std::function<void()> show, std::function<v
 
 void Binding::box(QLineEdit* box, std::function<QString()> get, std::function<void(const QString&)> set,
                   bool fromStart) {
-    if (takes_ == Takes::Live)
+    if (takes_ == Takes::Live && set)
         connect(box, &QLineEdit::textChanged, this, set);
+    std::function<void()> take;
+    if (set)
+        take = [box, set] { set(box->text()); };
     bind(
         box,
         [box, get = std::move(get), fromStart] {
@@ -30,7 +33,7 @@ void Binding::box(QLineEdit* box, std::function<QString()> get, std::function<vo
             if (fromStart)
                 box->setCursorPosition(0);
         },
-        [box, set] { set(box->text()); });
+        std::move(take));
 }
 
 void Binding::check(QAbstractButton* button, std::function<bool()> get, std::function<void(bool)> set) {

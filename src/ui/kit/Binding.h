@@ -35,9 +35,10 @@ public:
 
     Takes takes() const { return takes_; }
 
-    // A text box shows get() and gives set() its text. fromStart: shown from the text's
-    // first character (a long value in a narrow box), else the cursor stands at its end.
-    void box(QLineEdit* box, std::function<QString()> get, std::function<void(const QString&)> set,
+    // A text box shows get() and gives set() its text (none: the box only shows the
+    // value). fromStart: shown from the text's first character (a long value in a narrow
+    // box), else the cursor stands at its end.
+    void box(QLineEdit* box, std::function<QString()> get, std::function<void(const QString&)> set = {},
              bool fromStart = false);
     // A check box or option button shows get() checked; set() takes its state. An option
     // button of an exclusive group gives set() only its being checked.
