@@ -112,6 +112,15 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
     return Replace::Done;
 }
 
+void ItemEditor::fillBoxes() {
+    if (selected_ >= 0)
+        boxes_ = select(selected_);
+}
+
+ItemEditor::Replace ItemEditor::replaceSelected() {
+    return selected_ < 0 ? Replace::Done : replace(selected_, boxes_.id, boxes_.count);
+}
+
 ApplyResult ItemEditor::apply(const SaveRef& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);

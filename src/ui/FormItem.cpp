@@ -27,9 +27,10 @@ FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { retur
     list_ = named(new QListWidget, QStringLiteral("List1"), QStringLiteral("所持アイテム"));
     list_->setFont(fixedPitchJapaneseFont(9));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        list_->addItem(QString());
     noUnselectedCurrentRow(list_); // "<=置き換え" works on the selected line only
+    binding_->list(
+        list_, [this] { return QStringList(editor_.lines().begin(), editor_.lines().end()); },
+        [this] { return editor_.selectedLine(); }, [this](int k) { editor_.selectLine(k); });
     const QFontMetrics metrics(list_->font());
     list_->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("FFFF:  1000  ")) +
                          list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
@@ -43,6 +44,11 @@ FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { retur
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(80);
     }
+    binding_->box(
+        id_, [this] { return editor_.boxes().id; }, [this](const QString& t) { editor_.setIdText(t); });
+    binding_->box(
+        count_, [this] { return editor_.boxes().count; },
+        [this](const QString& t) { editor_.setCountText(t); });
     auto* replace = commandButton(QStringLiteral("Command1"), QStringLiteral("<=置き換え"));
 
     auto* boxes = new QVBoxLayout;
@@ -102,35 +108,28 @@ FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { retur
 std::optional<SaveError> FormItem::load() {
     if (auto error = editor_.load(session().save()))
         return error;
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        list_->item(i)->setText(editor_.lines()[i]);
     binding_->show();
     return std::nullopt;
 }
 
-int FormItem::selectedLine() const {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.front());
-}
-
+// A line selected fills the two boxes with its id and count.
 void FormItem::select() {
-    const int k = selectedLine();
-    if (k < 0)
+    binding_->take();
+    if (editor_.selectedLine() < 0)
         return;
-    const ItemBoxes boxes = editor_.select(k);
-    id_->setText(boxes.id);
-    count_->setText(boxes.count);
+    editor_.fillBoxes();
+    binding_->show();
 }
 
 void FormItem::replace() {
-    const int k = selectedLine();
-    if (k < 0)
+    binding_->take();
+    if (editor_.selectedLine() < 0)
         return;
-    if (editor_.replace(k, id_->text(), count_->text()) == ItemEditor::Replace::BadId) {
+    if (editor_.replaceSelected() == ItemEditor::Replace::BadId) {
         showBadValueMessage(this);
         return;
     }
-    list_->item(k)->setText(editor_.lines()[k]);
+    binding_->show();
 }
 
 void FormItem::apply() {

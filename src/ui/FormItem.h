@@ -17,7 +17,6 @@ public:
     std::optional<SaveError> load() override;
 
 private:
-    int selectedLine() const;
     void select();
     void replace();
     void apply();

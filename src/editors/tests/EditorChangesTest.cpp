@@ -105,6 +105,19 @@ const ChangeCase ChangeCases[] = {
          changed = [m] { return m->changed(); };
      },
      {true, false, true, false}},
+    {"ItemsTheBoxesThatPrepareAReplaceAreNoChange",
+     [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
+         auto m = kept(ItemEditor());
+         ASSERT_FALSE(m->load(s.ref()));
+         steps = {[m] {
+                      m->selectLine(3);
+                      m->fillBoxes();
+                  },
+                  [m] { m->setIdText(QStringLiteral("12")); },
+                  [m] { ASSERT_EQ(m->replaceSelected(), ItemEditor::Replace::Done); }};
+         changed = [m] { return m->changed(); };
+     },
+     {false, false, true}},
     {"FlagsACheckAndAVersion",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(SysEditor());
