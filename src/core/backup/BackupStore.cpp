@@ -4,6 +4,7 @@
 #include "core/files/FileLayer.h"
 #include "core/files/SlotFiles.h"
 #include "core/files/StoreLock.h"
+#include "core/save/FieldAt.h"
 #include "core/session/Session.h"
 #include "core/text/Convert.h"
 #include "core/text/Cp932.h"
@@ -840,23 +841,23 @@ QByteArray BackupStore::read(const BackupEntry& entry) const {
 }
 
 QString backupSummary(const QByteArray& save) {
-    // The first human record starts right behind the header, whatever the layout.
-    const std::int64_t hero = SaveHeader::Size;
-    const auto has = [&](std::int64_t at, std::int64_t n) { return at + n <= save.size(); };
+    using namespace CharacterRecord;
+    // The first human record starts right behind the header, whatever the layout: the
+    // summary needs no walk, and a save cut short shows the parts it still holds.
+    constexpr FieldAt MagAt(Base::Record, Mag), MakkaAt(Base::Record, Makka), LevelAt(Base::Record, Level);
+    constexpr FieldAt NameAt = FieldAt::text(Base::Record, FamilyName);
+    constexpr FieldAt PlaceAt = FieldAt::text(Base::Save, SaveHeader::SavePlace);
+    const FieldReader hero(save, {nullptr, SaveHeader::Size});
     QStringList parts;
-    if (has(hero + CharacterRecord::Mag.offset, CharacterRecord::Mag.size))
-        parts << QStringLiteral("MAG %1").arg(
-            qint64(fromLittleEndian(save, hero + CharacterRecord::Mag.offset, Width::Long)));
-    if (has(hero + CharacterRecord::Makka.offset, CharacterRecord::Makka.size))
-        parts << QStringLiteral("Makka %1")
-                     .arg(qint64(fromLittleEndian(save, hero + CharacterRecord::Makka.offset, Width::Long)));
-    if (has(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size))
-        parts << decodeCp932(save.mid(SaveHeader::SavePlace.offset, SaveHeader::SavePlace.size));
-    if (has(hero + CharacterRecord::Level.offset, CharacterRecord::Level.size))
-        parts << decodeCp932(
-                     save.mid(hero + CharacterRecord::FamilyName.offset, CharacterRecord::NameTextBytes)) +
-                     QStringLiteral(" Lv") +
-                     QString::number(std::uint8_t(save[qsizetype(hero + CharacterRecord::Level.offset)]));
+    if (hero.holds(MagAt))
+        parts << QStringLiteral("MAG %1").arg(qint64(hero.value(MagAt)));
+    if (hero.holds(MakkaAt))
+        parts << QStringLiteral("Makka %1").arg(qint64(hero.value(MakkaAt)));
+    if (hero.holds(PlaceAt))
+        parts << hero.text(PlaceAt);
+    if (hero.holds(LevelAt)) // the name lies before the level
+        parts << hero.text(NameAt, NameTextBytes) + QStringLiteral(" Lv") +
+                     QString::number(hero.value(LevelAt));
     return parts.join(QChar(0x3000)); // an ideographic space between the parts
 }
 

@@ -1,5 +1,7 @@
 #include "core/save/FieldAt.h"
 
+#include "core/text/Cp932.h"
+
 #include <stdexcept>
 
 namespace yk {
@@ -42,5 +44,17 @@ QByteArray bytesFrom(const QByteArray& block, const FieldAt& f) { return block.m
 void putIn(QByteArray& block, const FieldAt& f, std::int64_t value) {
     block.replace(f.field.offset, qsizetype(f.width), toLittleEndian(value, f.width));
 }
+
+void putIn(QByteArray& bytes, const FieldAt& f, const Bases& bases, std::int64_t value) {
+    bytes.replace(qsizetype(f.offset(bases)), qsizetype(f.width), toLittleEndian(value, f.width));
+}
+
+std::int64_t FieldReader::value(const FieldAt& f) const { return fromLittleEndian(bytes_, at(f), f.width); }
+
+QByteArray FieldReader::bytes(const FieldAt& f, std::int32_t n) const {
+    return bytes_.mid(qsizetype(at(f)), n < 0 ? f.field.size : n);
+}
+
+QString FieldReader::text(const FieldAt& f, std::int32_t n) const { return decodeCp932(bytes(f, n)); }
 
 } // namespace yk

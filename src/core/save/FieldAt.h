@@ -8,10 +8,12 @@
 #include "records/Field.h"
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace yk {
 
@@ -85,5 +87,35 @@ QByteArray bytesIn(const QByteArray& block, const FieldAt& f, std::int32_t bytes
 QByteArray bytesFrom(const QByteArray& block, const FieldAt& f);
 // Sets a number field in the block's bytes.
 void putIn(QByteArray& block, const FieldAt& f, std::int64_t value);
+// Sets a number field in a save's bytes, where the bases put it.
+void putIn(QByteArray& bytes, const FieldAt& f, const Bases& bases, std::int64_t value);
+
+// A save's bytes read field by field, each field where the bases put it: for a unit that
+// reads many fields of one save, or of one record in it (`record(base)`).
+class FieldReader {
+public:
+    explicit FieldReader(QByteArray bytes, const Bases& bases = {})
+        : bytes_(std::move(bytes)), bases_(bases) {}
+
+    // The same bytes with the record at hand at base.
+    FieldReader record(std::int64_t base) const {
+        return FieldReader(bytes_, {bases_.layout, base, bases_.slot});
+    }
+    // The field's first byte in the bytes.
+    std::int64_t at(const FieldAt& f) const { return f.offset(bases_); }
+    // Whether the bytes hold the whole field (a save cut short may not).
+    bool holds(const FieldAt& f) const { return f.end(bases_) <= bytes_.size(); }
+    // A number field's value: a byte unsigned, a word and a long signed. The bytes must
+    // hold the field.
+    std::int64_t value(const FieldAt& f) const;
+    // The field's first `n` bytes (all of them by default), fewer where the bytes end.
+    QByteArray bytes(const FieldAt& f, std::int32_t n = -1) const;
+    // Those bytes as code page 932 text.
+    QString text(const FieldAt& f, std::int32_t n = -1) const;
+
+private:
+    QByteArray bytes_; // shared with the caller's, not copied
+    Bases bases_;
+};
 
 } // namespace yk

@@ -10,6 +10,8 @@
 #include "SlotSave.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveImage.h"
+#include "records/CharacterRecordMap.h"
+#include "records/SaveFileMap.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -613,6 +615,24 @@ TEST(Backups, ASummaryShowsWhatADamagedSaveStillHas) {
         << backupSummary(whole).toStdString();
     EXPECT_EQ(backupSummary(QByteArray()), QString());
     EXPECT_EQ(backupSummary(whole.left(40)), QString()); // not even the place
+
+    // Cut inside the first human record: each part shows while its field is whole.
+    SaveBuilder named;
+    named.player(QStringLiteral("ナオヤ"), 14, QStringLiteral("ギンザ")).mag(5).makka(700);
+    named.human(0).names(QStringLiteral("ナオヤ")).level(14);
+    const QByteArray save = named.build();
+    const QString place = QStringLiteral("ギンザ"), hero = QStringLiteral("ナオヤ Lv14");
+    const QChar space(0x3000);
+    EXPECT_EQ(backupSummary(save),
+              QStringLiteral("MAG 5") + space + QStringLiteral("Makka 700") + space + place + space + hero);
+    const auto cut = [&](std::int32_t inRecord) {
+        return backupSummary(save.left(SaveHeader::Size + inRecord));
+    };
+    using namespace CharacterRecord;
+    EXPECT_EQ(cut(Mag.end() - 1), QStringLiteral("Makka 700") + space + place + space + hero);
+    EXPECT_EQ(cut(Makka.end() - 1), place + space + hero);
+    EXPECT_EQ(cut(Level.end()), place + space + hero);
+    EXPECT_EQ(cut(Level.offset), place);
 }
 
 } // namespace

@@ -48,6 +48,30 @@ const QString NoEntry = QStringLiteral("（選択なし）"); // a list with no 
 const QString Yes = QStringLiteral("あり");
 const QString No = QStringLiteral("なし");
 
+// The fields the comparison finds besides the editors' tables.
+constexpr FieldAt RecordIdAt(Base::Record, Id);
+constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, FamilyName);
+constexpr FieldAt MagicCountAt(Base::Record, MagicCount);
+constexpr FieldAt MagicEntriesAt = FieldAt::text(Base::Record, MagicEntries);
+constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
+// The slot list's summary at the head of the file.
+constexpr FieldAt PlayerNameAt = FieldAt::text(Base::Save, SaveHeader::PlayerName);
+constexpr FieldAt LevelAt(Base::Save, SaveHeader::Level);
+constexpr FieldAt SavePlaceAt = FieldAt::text(Base::Save, SaveHeader::SavePlace);
+// The regions of the head a second cycle starts with cleared or filled, and the flags.
+constexpr std::array SecondCycleRegions{FieldAt::text(Base::Save, SaveHeader::ClearedA),
+                                        FieldAt::text(Base::Save, SaveHeader::FilledFF),
+                                        FieldAt::text(Base::Save, SaveHeader::ClearedB)};
+constexpr FieldAt FlagBlockAt = FieldAt::text(Base::Save, SaveHeader::FlagBlock);
+// The three modifier rows of every parameter, which the status window shows as one, and
+// the low bytes of the equipment slots, which decide what the high byte's box shows.
+constexpr std::array<std::array<FieldAt, ParameterCount>, 3> ModifierRows{
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(0, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(1, j); }),
+    fieldsAt<ParameterCount>(Base::Record, [](int j) { return modifier(2, j); })};
+constexpr auto ItemLowFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentLow);
+constexpr auto ItemHighFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentHigh);
+
 QString hexOffset(std::int64_t at) { return QStringLiteral("0x") + QString::number(at, 16).toUpper(); }
 QString offsetRange(std::int64_t at, std::int64_t n) {
     return n == 1 ? hexOffset(at) : hexOffset(at) + u'–' + hexOffset(at + n - 1);
@@ -84,11 +108,13 @@ struct Save {
 
     std::int64_t value(std::int64_t at, Width width) const { return fromLittleEndian(bytes, at, width); }
     std::uint8_t byte(std::int64_t at) const { return std::uint8_t(bytes[qsizetype(at)]); }
-    std::int16_t slotId(int i) const { return std::int16_t(value(layout.CompSlotBase[i], Width::Word)); }
+    // The fields of the head, of the record at base, of COMP slot i.
+    FieldReader head() const { return FieldReader(bytes); }
+    FieldReader record(std::int64_t base) const { return FieldReader(bytes, {nullptr, base}); }
+    Bases slot(int i) const { return {nullptr, std::nullopt, layout.CompSlotBase[i]}; }
+    std::int16_t slotId(int i) const { return std::int16_t(FieldReader(bytes, slot(i)).value(SlotIdAt)); }
     int slotMagic(int i) const { return layout.CompMagicCount[i]; }
-    QString familyName(std::int64_t base) const {
-        return decodeCp932(bytes.mid(base + FamilyName.offset, NameTextBytes));
-    }
+    QString familyName(std::int64_t base) const { return record(base).text(FamilyNameAt, NameTextBytes); }
     // What slot i holds, by the name the COMP lists show.
     QString slotName(int i) const {
         switch (layout.CompSlotKind[i]) {
@@ -122,7 +148,7 @@ Save walkSave(const QByteArray& bytes, const QString& name) {
     std::int32_t p = SaveHeader::Size;
     for (int k = 0; k < HumanRecordCount; ++k) {
         s.recordBase[k] = p;
-        s.recordMagic[k] = s.byte(p + MagicCount.offset);
+        s.recordMagic[k] = int(s.record(p).value(MagicCountAt));
         p += length(s.recordMagic[k]);
     }
     const std::int64_t whole = std::int64_t(s.layout.CompListEnd) + BehindCompList;
@@ -138,20 +164,24 @@ Save walkSave(const QByteArray& bytes, const QString& name) {
 }
 
 // The fields a status control reads, and those its line stands for when it differs.
-std::vector<Field> fieldsRead(const StatusControl& c) {
+std::vector<FieldAt> fieldsRead(const StatusControl& c) {
     switch (c.shown) {
     case ShownAs::Modifiers: {
-        const int j = c.index - ParameterCount;
-        return {modifier(0, j), modifier(1, j), modifier(2, j)};
+        const auto j = std::size_t(c.index - ParameterCount);
+        return {ModifierRows[0][j], ModifierRows[1][j], ModifierRows[2][j]};
     }
     case ShownAs::ItemHigh:
-    case ShownAs::Gem: return {Field{c.at.field.offset - 1, 2}}; // the slot's low byte decides an empty one
-    case ShownAs::Name: return {Field{c.at.field.offset, NameTextBytes}};
-    default: return {c.at.field};
+    case ShownAs::Gem: // the slot's low byte decides an empty one
+        for (std::size_t i = 0; i < ItemHighFields.size(); ++i)
+            if (ItemHighFields[i].field == c.at.field)
+                return {ItemLowFields[i], c.at};
+        break;
+    default: break;
     }
+    return {c.at};
 }
-std::vector<Field> fieldsTold(const StatusControl& c) {
-    return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<Field>{c.at.field};
+std::vector<FieldAt> fieldsTold(const StatusControl& c) {
+    return c.shown == ShownAs::Modifiers ? fieldsRead(c) : std::vector<FieldAt>{c.at};
 }
 
 // A flag bit that the flag editor shows (or its actions write), and its name.
@@ -161,28 +191,22 @@ struct FlagBitName {
     QString name;
 };
 
-// The software bits byte by byte, each named by the control it sets: what the flag editor's load
-// makes of a byte with that bit alone on says which one it is.
+// The software bits in file order, each named by its row of the flag editor's table: the
+// check box it sets and, for a versioned program, the version.
 const std::vector<FlagBitName>& flagBitNames() {
     static const std::vector<FlagBitName> names = [] {
+        std::vector<SysFlagBit> bits(sysFlagBits().begin(), sysFlagBits().end());
+        std::stable_sort(bits.begin(), bits.end(), [](const SysFlagBit& x, const SysFlagBit& y) {
+            return std::pair(x.byte, x.position) < std::pair(y.byte, y.position);
+        });
         std::vector<FlagBitName> out;
-        const QString off = QStringLiteral("11111111");
-        for (std::size_t byte = 0; byte < SoftwareBytes.size(); ++byte)
-            for (int position = 1; position <= 8; ++position) {
-                std::array<QString, 5> strings;
-                strings.fill(off);
-                strings[byte][position - 1] = u'0';
-                const SysControls shown = sysControlsOf(strings);
-                QString name;
-                for (int c = 0; c < SysCheckCount; ++c)
-                    if (shown.checked[std::size_t(c)])
-                        name = SysSoftwareFrame + u' ' + SysCheckTexts[std::size_t(c)].caption;
-                for (const auto& option : shown.selected)
-                    if (option)
-                        name += u' ' + SysOptionTexts[std::size_t(*option)].caption;
-                if (!name.isEmpty())
-                    out.push_back({SoftwareBytes[byte].offset(), std::uint8_t(0x80 >> (position - 1)), name});
-            }
+        for (const SysFlagBit& bit : bits) {
+            QString name = SysSoftwareFrame + u' ' + SysCheckTexts[std::size_t(bit.check)].caption;
+            if (bit.option)
+                name += u' ' + SysOptionTexts[std::size_t(*bit.option)].caption;
+            out.push_back({SoftwareBytes[std::size_t(bit.byte)].offset(),
+                           std::uint8_t(0x80 >> (bit.position - 1)), name});
+        }
         // Then the fainting: the one bit of the story byte that the flag editor writes.
         out.push_back({StoryByte.offset(), sysShownBits(std::int32_t(StoryByte.offset())),
                        QStringLiteral("由宇香昏倒")});
@@ -234,12 +258,12 @@ public:
                        b_.slotMagic(m.b), true);
         reSummon();
         flags();
-        region(QStringLiteral("2週目の開始で初期化される領域（%1）")
-                   .arg(offsetRange(SaveHeader::ClearedA.offset,
-                                    SaveHeader::ClearedB.end() - SaveHeader::ClearedA.offset)),
-               {{SaveHeader::ClearedA.offset, SaveHeader::ClearedA.offset, SaveHeader::ClearedA.size},
-                {SaveHeader::FilledFF.offset, SaveHeader::FilledFF.offset, SaveHeader::FilledFF.size},
-                {SaveHeader::ClearedB.offset, SaveHeader::ClearedB.offset, SaveHeader::ClearedB.size}});
+        std::vector<Span> cleared;
+        for (const FieldAt& f : SecondCycleRegions)
+            cleared.push_back({f.offset(), f.offset(), f.field.size});
+        const std::int64_t first = SecondCycleRegions.front().offset(), end = SecondCycleRegions.back().end();
+        region(QStringLiteral("2週目の開始で初期化される領域（%1）").arg(offsetRange(first, end - first)),
+               cleared);
         region(QStringLiteral("オートマップ"), {{a_.autoMap, b_.autoMap, AutoMapSize}});
         otherBytes();
         return std::move(out_);
@@ -302,7 +326,7 @@ private:
             pairRecord(a_.recordBase[k], b_.recordBase[k], a_.recordMagic[k], b_.recordMagic[k]);
         spans_.push_back({a_.layout.MapBlockBase, b_.layout.MapBlockBase, MapBlock::Size});
         for (int i = 0; i < CompSlot::Count; ++i)
-            spans_.push_back({a_.layout.CompSlotBase[i], b_.layout.CompSlotBase[i], CompSlot::Id.size});
+            spans_.push_back({SlotIdAt.offset(a_.slot(i)), SlotIdAt.offset(b_.slot(i)), SlotIdAt.field.size});
         // A demon's record with its counterpart's, wherever that stands.
         for (const Member& m : members_) {
             const bool demonA = m.a >= 0 && a_.layout.CompSlotKind[m.a] == SlotDemon;
@@ -351,14 +375,21 @@ private:
     bool same(std::int64_t a, std::int64_t b, std::int64_t n) const {
         return std::memcmp(a_.bytes.constData() + a, b_.bytes.constData() + b, std::size_t(n)) == 0;
     }
+    // A field where bases a put it in the first save and bases b in the second.
+    void tell(const FieldAt& f, const Bases& a = {}, const Bases& b = {}) {
+        tell(f.offset(a), f.offset(b), f.field.size);
+    }
+    bool same(const FieldAt& f, const Bases& a, const Bases& b) const {
+        return same(f.offset(a), f.offset(b), f.field.size);
+    }
     // A field of a box editor, where the box's table says it lies in each save.
     void box(const QString& name, const BoxField& f) {
-        const std::int64_t a = f.at.offset({&a_.layout}), b = f.at.offset({&b_.layout});
-        const QString before = boxTextOf(f, a_.value(a, f.at.width)),
-                      after = boxTextOf(f, b_.value(b, f.at.width));
+        const Bases a{&a_.layout}, b{&b_.layout};
+        const QString before = boxTextOf(f, FieldReader(a_.bytes, a).value(f.at)),
+                      after = boxTextOf(f, FieldReader(b_.bytes, b).value(f.at));
         if (before != after) {
             add(name, before, after);
-            tell(a, b, f.at.field.size);
+            tell(f.at, a, b);
         }
     }
 
@@ -373,23 +404,20 @@ private:
 
     // The slot list's summary at the head of the file.
     void headerFields() {
-        const auto text = [](const Save& s, const Field& f) {
-            return decodeCp932(s.bytes.mid(f.offset, f.size));
-        };
-        const auto number = [](const Save& s, const Field& f) { return DecimalText(s.byte(f.offset)); };
+        const auto text = [](const FieldReader& s, const FieldAt& f) { return s.text(f); };
+        const auto number = [](const FieldReader& s, const FieldAt& f) { return DecimalText(s.value(f)); };
         struct Shown {
             QString name;
-            const Field& field;
-            QString (*shown)(const Save&, const Field&);
+            FieldAt field;
+            QString (*shown)(const FieldReader&, const FieldAt&);
         };
-        for (const Shown& h :
-             {Shown{QStringLiteral("セーブ一覧のプレイヤー名"), SaveHeader::PlayerName, +text},
-              Shown{QStringLiteral("セーブ一覧のレベル"), SaveHeader::Level, +number},
-              Shown{QStringLiteral("セーブ一覧のセーブ地点"), SaveHeader::SavePlace, +text}}) {
-            const QString before = h.shown(a_, h.field), after = h.shown(b_, h.field);
+        for (const Shown& h : {Shown{QStringLiteral("セーブ一覧のプレイヤー名"), PlayerNameAt, +text},
+                               Shown{QStringLiteral("セーブ一覧のレベル"), LevelAt, +number},
+                               Shown{QStringLiteral("セーブ一覧のセーブ地点"), SavePlaceAt, +text}}) {
+            const QString before = h.shown(a_.head(), h.field), after = h.shown(b_.head(), h.field);
             if (before != after) {
                 add(h.name, before, after);
-                tell(h.field.offset, h.field.offset, h.field.size);
+                tell(h.field);
             }
         }
     }
@@ -398,21 +426,21 @@ private:
         for (int i = 0; i < ItemEntry::Count; ++i) {
             const FieldAt &id = ItemIds[i], &count = ItemCounts[i];
             const auto line = [&](const Save& s) {
-                return itemLine(std::int16_t(s.value(id.offset(), id.width)),
-                                DecimalText(s.value(count.offset(), count.width)));
+                const FieldReader head = s.head();
+                return itemLine(std::int16_t(head.value(id)), DecimalText(head.value(count)));
             };
             if (line(a_) != line(b_)) {
                 add(QStringLiteral("所持アイテム %1").arg(i + 1), line(a_), line(b_));
-                tell(id.offset(), id.offset(), count.field.end() - id.field.offset);
+                tell(id);
+                tell(count);
             }
         }
         for (int g = 0; g < GemEntry::Count; ++g) {
             const FieldAt& count = GemCounts[g];
-            const std::int64_t at = count.offset();
-            if (a_.value(at, count.width) != b_.value(at, count.width)) {
-                add(QStringLiteral("所持宝石 ") + Gems[g].name, DecimalText(a_.value(at, count.width)),
-                    DecimalText(b_.value(at, count.width)));
-                tell(at, at, count.field.size);
+            const std::int64_t before = a_.head().value(count), after = b_.head().value(count);
+            if (before != after) {
+                add(QStringLiteral("所持宝石 ") + Gems[g].name, DecimalText(before), DecimalText(after));
+                tell(count);
             }
         }
     }
@@ -420,7 +448,7 @@ private:
     // One record in each save: where it lies, what its lines are called, what it is.
     struct Records {
         QString prefix;    // "人間 1（アマノ）"
-        std::int64_t a, b; // the first byte in each save
+        Bases a, b;        // the record in each save
         QByteArray ra, rb; // the fixed parts
         bool demon;
         bool idZero; // one of them has the id 0, whose coordinates have signed copies
@@ -430,13 +458,12 @@ private:
     void record(const QString& what, std::int64_t a, std::int64_t b, int magicA, int magicB, bool demon) {
         const QString name = a_.familyName(a);
         const Records r{name.isEmpty() ? what + u' ' : what + u'（' + name + u'）',
-                        a,
-                        b,
+                        {nullptr, a},
+                        {nullptr, b},
                         a_.bytes.mid(a, FixedSize),
                         b_.bytes.mid(b, FixedSize),
                         demon,
-                        a_.value(a + Id.offset, Width::Word) == 0 ||
-                            b_.value(b + Id.offset, Width::Word) == 0};
+                        a_.record(a).value(RecordIdAt) == 0 || b_.record(b).value(RecordIdAt) == 0};
         for (const StatusControl& c : statusControls())
             if (shownFor(c, demon))
                 copyLine(r, c, controlLine(r, c));
@@ -446,8 +473,7 @@ private:
     // A control's line, when what it shows differs: whether there is one.
     bool controlLine(const Records& r, const StatusControl& c) {
         const auto read = fieldsRead(c);
-        if (std::all_of(read.begin(), read.end(),
-                        [&](const Field& f) { return same(r.a + f.offset, r.b + f.offset, f.size); }))
+        if (std::all_of(read.begin(), read.end(), [&](const FieldAt& f) { return same(f, r.a, r.b); }))
             return false;
         const auto shown = [&](const QByteArray& bytes) {
             const QString text = shownText(c, controlValue(c, bytes, r.demon));
@@ -457,8 +483,8 @@ private:
         if (before == after)
             return false;
         add(r.prefix + fieldName(c), before, after);
-        for (const Field& f : fieldsTold(c))
-            tell(r.a + f.offset, r.b + f.offset, f.size);
+        for (const FieldAt& f : fieldsTold(c))
+            tell(f, r.a, r.b);
         return true;
     }
 
@@ -466,15 +492,11 @@ private:
     // record of id 0 the coordinates as signed words. A copy that holds what the apply
     // writes for its field in both saves is told by the field's line.
     void copyLine(const Records& r, const StatusControl& c, bool fieldTold) {
-        const Field copy = c.copyAt.field;
-        if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !r.idZero) ||
-            same(r.a + copy.offset, r.b + copy.offset, copy.size))
+        if (c.copy == Copy::None || (c.copy == Copy::SignedIfIdZero && !r.idZero) || same(c.copyAt, r.a, r.b))
             return;
-        const auto copied = [&](const QByteArray& bytes) {
-            return fromLittleEndian(bytes, copy.offset, Width::Word);
-        };
+        const auto copied = [&](const QByteArray& bytes) { return valueIn(bytes, c.copyAt); };
         const auto written = [&](const QByteArray& bytes) {
-            const std::int64_t v = fromLittleEndian(bytes, c.at.field.offset, c.at.width);
+            const std::int64_t v = valueIn(bytes, c.at);
             return c.copy == Copy::AfterGroup ? v : std::int64_t(std::int8_t(v));
         };
         if (!fieldTold || copied(r.ra) != written(r.ra) || copied(r.rb) != written(r.rb)) {
@@ -484,18 +506,18 @@ private:
             };
             add(r.prefix + fieldName(c) + QStringLiteral("（写し）"), shown(r.ra), shown(r.rb));
         }
-        tell(r.a + copy.offset, r.b + copy.offset, copy.size);
+        tell(c.copyAt, r.a, r.b);
     }
 
     // The magic count, then every entry that differs or that one record alone has.
     void magicLines(const Records& r, int magicA, int magicB) {
         if (magicA != magicB) {
             add(r.prefix + QStringLiteral("所持魔法数"), DecimalText(magicA), DecimalText(magicB));
-            tell(r.a + MagicCount.offset, r.b + MagicCount.offset, MagicCount.size);
+            tell(MagicCountAt, r.a, r.b);
         }
         for (int e = 0; e < std::max(magicA, magicB); ++e) {
-            const std::int64_t ea = r.a + FixedSize + MagicEntrySize * e,
-                               eb = r.b + FixedSize + MagicEntrySize * e;
+            const std::int64_t ea = MagicEntriesAt.offset(r.a) + MagicEntrySize * e,
+                               eb = MagicEntriesAt.offset(r.b) + MagicEntrySize * e;
             const bool inA = e < magicA, inB = e < magicB;
             if (inA && inB && same(ea, eb, MagicEntrySize))
                 continue;
@@ -527,7 +549,7 @@ private:
             const bool withId = who(a_, i) && who(b_, i) && a_.slotName(i) == b_.slotName(i);
             before << shown(a_, i, withId);
             after << shown(b_, i, withId);
-            tell(a_.layout.CompSlotBase[i], b_.layout.CompSlotBase[i], CompSlot::Id.size);
+            tell(SlotIdAt, a_.slot(i), b_.slot(i));
         }
         // A demon's record that the other COMP does not hold is told here, whole.
         for (const Member& m : members_) {
@@ -556,12 +578,11 @@ private:
             if (onA != onB)
                 add(f.name, state(onA), state(onB));
         }
-        const Field& block = SaveHeader::FlagBlock;
-        for (std::int32_t at = block.offset; at < block.end(); ++at)
-            if (((a_.byte(at) ^ b_.byte(at)) & ~sysShownBits(at)) != 0)
+        for (std::int64_t at = FlagBlockAt.offset(); at < FlagBlockAt.end(); ++at)
+            if (((a_.byte(at) ^ b_.byte(at)) & ~sysShownBits(std::int32_t(at))) != 0)
                 add(QStringLiteral("その他のフラグ ") + hexOffset(at), bitsOf(a_.byte(at)),
                     bitsOf(b_.byte(at)));
-        tell(block.offset, block.offset, block.size);
+        tell(FlagBlockAt);
     }
 
     // Regions compared as a whole: one line with the number of bytes that differ.

@@ -32,6 +32,16 @@ namespace {
 
 using namespace CharacterRecord;
 
+// The fields of a record and of a COMP slot the keys read besides the status editor's.
+constexpr FieldAt RecordIdAt(Base::Record, Id);
+constexpr FieldAt MagicCountAt(Base::Record, MagicCount);
+constexpr FieldAt MagicEntriesAt = FieldAt::text(Base::Record, MagicEntries);
+constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
+// Where COMP slot s's id word counts from.
+Bases slotBases(const SaveLayout& layout, int s) {
+    return {&layout, std::nullopt, layout.CompSlotBase[std::size_t(s)]};
+}
+
 SaveLayout walkBytes(const QByteArray& bytes, const QString& name = QStringLiteral("JSON")) {
     SaveLayout layout;
     walkSaveBytes(bytes, layout, name);
@@ -136,10 +146,11 @@ constexpr std::int64_t StoredNoSkill = 255;
 void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_t base, bool demon,
                std::int64_t slotBase, const QString& prefix, const QString& patternPrefix,
                const QString& labelPrefix) {
+    const FieldReader record(bytes, {nullptr, base, demon ? std::optional(slotBase) : std::nullopt});
     for (const auto& [c, k] : recordKeys()) {
         if (!shownFor(*c, demon))
             continue;
-        const std::int64_t at = base + c->at.field.offset;
+        const std::int64_t at = record.at(c->at);
         SaveField f;
         switch (c->shown) {
         case ShownAs::Name:
@@ -148,11 +159,11 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
             f.size = c->at.field.size;
             break;
         case ShownAs::IdByte:
-            f = number({}, {}, {}, base + Id.offset, Width::Word, true);
+            f = number({}, {}, {}, record.at(RecordIdAt), RecordIdAt.width, true);
             f.min = demon ? CompSlot::LastHumanId + 1 : 0;
             f.max = demon ? std::numeric_limits<std::int16_t>::max() : CompSlot::LastHumanId;
             if (demon)
-                f.copiesAt.push_back(slotBase); // the slot's id word and the body's stay equal
+                f.copiesAt.push_back(record.at(SlotIdAt)); // the slot's id word and the body's stay equal
             break;
         case ShownAs::Hex:
         case ShownAs::ItemHigh: f = number({}, {}, {}, at, c->at.width, true); break;
@@ -172,9 +183,9 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         default: continue;
         }
         if (c->copy == Copy::AfterGroup)
-            f.copiesAt.push_back(base + c->copyAt.field.offset);
+            f.copiesAt.push_back(record.at(c->copyAt));
         if (c->copy == Copy::SignedIfIdZero)
-            f.signedCopyAt = base + c->copyAt.field.offset;
+            f.signedCopyAt = record.at(c->copyAt);
         f.key = prefix + k.key;
         f.pattern = patternPrefix + k.pattern;
         f.label = labelPrefix + k.label;
@@ -183,10 +194,10 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         f.demon = demon;
         out.push_back(std::move(f));
     }
-    const int n = std::uint8_t(bytes[qsizetype(base + MagicCount.offset)]);
-    SaveField count =
-        number(prefix + QStringLiteral("magic.count"), patternPrefix + QStringLiteral("magic.count"),
-               labelPrefix + QStringLiteral("所持魔法数"), base + MagicCount.offset, Width::Byte, false);
+    const int n = int(record.value(MagicCountAt));
+    SaveField count = number(
+        prefix + QStringLiteral("magic.count"), patternPrefix + QStringLiteral("magic.count"),
+        labelPrefix + QStringLiteral("所持魔法数"), record.at(MagicCountAt), MagicCountAt.width, false);
     count.kind = FieldKind::MagicCount;
     count.max = MaxMagicCount;
     count.recordBase = base;
@@ -196,7 +207,7 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         SaveField m =
             number(prefix + indexed("magic", e), patternPrefix + QStringLiteral("magic[0-(count-1)]"),
                    labelPrefix + QStringLiteral("所持魔法 %1").arg(e + 1),
-                   base + MagicEntries.offset + MagicEntrySize * e, Width::Word, true);
+                   record.at(MagicEntriesAt) + MagicEntrySize * e, Width::Word, true);
         m.kind = FieldKind::MagicEntry;
         m.recordBase = base;
         m.demon = demon;
@@ -319,7 +330,7 @@ std::optional<std::int64_t> parseText(const SaveField& f, const QString& text) {
 }
 
 std::int64_t humanRecordId(const QByteArray& bytes, const SaveLayout& layout, int r) {
-    return fromLittleEndian(bytes, layout.HumanBase[std::size_t(r)] + Id.offset, Width::Word);
+    return FieldReader(bytes, {nullptr, layout.HumanBase[std::size_t(r)]}).value(RecordIdAt);
 }
 
 Refusal badValue(const SaveField& f, const QString& value) {
@@ -343,7 +354,7 @@ void putValue(QByteArray& bytes, const SaveField& f, std::int64_t v, bool withCo
         return;
     for (const std::int64_t at : f.copiesAt)
         put(at, f.width, stored);
-    if (f.signedCopyAt >= 0 && fromLittleEndian(bytes, f.recordBase + Id.offset, Width::Word) == 0)
+    if (f.signedCopyAt >= 0 && FieldReader(bytes, {nullptr, f.recordBase}).value(RecordIdAt) == 0)
         put(f.signedCopyAt, Width::Word, stored >= 0x80 ? stored - 0x100 : stored);
 }
 
@@ -440,7 +451,7 @@ std::vector<SaveField> saveFields(const QByteArray& bytes, const SaveLayout& lay
     for (int s = 0; s < CompSlot::Count; ++s) {
         SaveField f = number(QStringLiteral("comp[%1].slot").arg(s), QStringLiteral("comp[0-31].slot"),
                              QStringLiteral("COMP %1 の中身（固有番号）").arg(s + 1),
-                             layout.CompSlotBase[std::size_t(s)], Width::Word, true);
+                             SlotIdAt.offset(slotBases(layout, s)), SlotIdAt.width, true);
         f.kind = FieldKind::SlotId;
         f.demon = layout.CompSlotKind[std::size_t(s)] == SlotDemon;
         if (f.demon) {
@@ -490,8 +501,7 @@ std::optional<SaveField> findField(const std::vector<SaveField>& fields, const Q
     const int s = m.captured(1).toInt();
     if (s >= CompSlot::Count || layout.CompSlotKind[std::size_t(s)] != SlotHumanRef)
         return std::nullopt;
-    const auto r =
-        humanIndexOfId(int(fromLittleEndian(bytes, layout.CompSlotBase[std::size_t(s)], Width::Word)));
+    const auto r = humanIndexOfId(int(FieldReader(bytes, slotBases(layout, s)).value(SlotIdAt)));
     if (!r)
         return std::nullopt;
     const QString human = QStringLiteral("humans[%1].").arg(*r) + m.captured(2);
@@ -549,16 +559,17 @@ std::vector<KeyInfo> keyList() {
     QByteArray bytes(LargestSaveSize, '\0');
     std::int64_t p = SaveHeader::Size;
     for (int k = 0; k < HumanRecordCount; ++k) {
-        bytes[qsizetype(p + MagicCount.offset)] = 1;
+        putIn(bytes, MagicCountAt, {nullptr, p}, 1);
         p += length(1);
     }
     p += MapBlock::Size;
-    bytes.replace(qsizetype(p), 2, toLittleEndian(0x100, Width::Word));
-    bytes.replace(qsizetype(p + CompSlot::RecordOffset), 2, toLittleEndian(0x100, Width::Word));
-    bytes[qsizetype(p + CompSlot::RecordOffset + MagicCount.offset)] = 1;
-    p += CompSlot::RecordOffset + length(1);
-    for (int s = 1; s < CompSlot::Count; ++s, p += 2)
-        bytes.replace(qsizetype(p), 2, toLittleEndian(CompSlot::EmptyId, Width::Word));
+    const std::int64_t demon = p + CompSlot::RecordOffset;
+    putIn(bytes, SlotIdAt, {nullptr, std::nullopt, p}, 0x100);
+    putIn(bytes, RecordIdAt, {nullptr, demon}, 0x100);
+    putIn(bytes, MagicCountAt, {nullptr, demon}, 1);
+    p = demon + length(1);
+    for (int s = 1; s < CompSlot::Count; ++s, p += CompSlot::Id.size)
+        putIn(bytes, SlotIdAt, {nullptr, std::nullopt, p}, CompSlot::EmptyId);
     const SaveLayout layout = walkBytes(bytes);
     std::vector<KeyInfo> out;
     // A pattern of elements (param[0-10]) is named by its first and last element: "直感～命運？".
@@ -654,7 +665,7 @@ std::optional<Refusal> setFields(QByteArray& bytes,
         if (after == before)
             continue;
         // As the magic dialog's 増 and 減 leave it: new entries "10 0", the last ones gone.
-        const std::int64_t entries = f->recordBase + MagicEntries.offset;
+        const std::int64_t entries = MagicEntriesAt.offset({nullptr, f->recordBase});
         MahouEditor magic;
         magic.load(before, work.mid(qsizetype(entries), MagicEntrySize * before));
         while (magic.count() < after)
