@@ -49,36 +49,42 @@ Bases ofSlot(const SaveLayout& layout, int slot) {
 const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-DdsLoad loadDds(const SaveRef& save, const SaveLayout& layout) {
-    DdsLoad load;
+std::optional<SaveError> DdsEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    QStringList entries;
+    ReSummonTexts reSummon;
+    HumanSpellIds humanIds{};
     try {
         SaveAccess file(save);
-        load.entries = slotEntries(file, layout);
+        entries = slotEntries(file, layout);
         for (int k = 0; k < ReSummonCount; ++k)
-            load.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
+            reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
         for (int k = 0; k < EditableHumans; ++k)
-            load.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
+            humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
         file.close();
     } catch (const SaveError& e) {
-        return {{}, {}, {}, e};
+        return e;
     }
-    return load;
+    entries_ = entries;
+    slot_ = -1;
+    combo_ = ComboNoChange;
+    reSummon_ = loadedReSummon_ = reSummon;
+    humanIds_ = humanIds;
+    return std::nullopt;
 }
 
-ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                     int combo, const ReSummonTexts& reSummon) {
+ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     QString refusal;
     std::vector<FieldEntry> fields;
-    if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
-        combo < DdsComboCount) {
-        if (layout.CompSlotKind[slot] == SlotDemon) {
-            refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
+    if (slot_ >= 0 && slot_ < CompSlot::Count && combo_ >= 0 && combo_ != ComboNoChange &&
+        combo_ < DdsComboCount) {
+        if (layout.CompSlotKind[slot_] == SlotDemon) {
+            refusal = combo_ == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
-            const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
+            const std::int16_t id = combo_ == ComboDelete ? CompSlot::EmptyId : humanIds_[combo_];
             // A record that holds no human's id gives no reference: a demon's id would make
             // the next walk read a record behind the slot. It is a bad value.
-            const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-            FieldEntry e{SlotId.offset(ofSlot(layout, slot)), SlotId.width,
+            const bool fits = combo_ == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
+            FieldEntry e{SlotId.offset(ofSlot(layout, slot_)), SlotId.width,
                          fits ? double(id) : std::numeric_limits<double>::quiet_NaN()};
             e.range = QStringLiteral("人間の固有番号 0～F");
             fields.push_back(
@@ -86,29 +92,11 @@ ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanS
         }
     }
     for (int k = 0; k < ReSummonCount; ++k)
-        fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
+        fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon_[k]));
     ApplyResult applied = applyFields(save, fields);
     applied.message = refusal;
     applied.messageIsError = !refusal.isEmpty();
     return applied;
-}
-
-std::optional<SaveError> DdsEditor::load(const SaveRef& save, const SaveLayout& layout) {
-    DdsLoad load = loadDds(save, layout);
-    if (load.error)
-        return load.error;
-    entries_ = load.entries;
-    row_ = -1;
-    combo_ = ComboNoChange;
-    reSummon_ = loadedReSummon_ = load.reSummon;
-    humanIds_ = load.humanIds;
-    return std::nullopt;
-}
-
-int DdsEditor::slot() const { return row_ >= 0 && row_ < entries_.size() ? slotOfEntry(entries_[row_]) : -1; }
-
-ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
-    return applyDds(save, layout, humanIds_, slot(), combo_, reSummon_);
 }
 
 DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {

@@ -43,34 +43,19 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-OneValueLoad loadOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    BoxLoad load = loadBoxes(save, layout, fieldOf(which));
-    if (load.error)
-        return {QString(), load.error};
-    return {load.texts.front(), std::nullopt};
-}
-
-QString oneValueEntry(OneValue which, const QString& text) {
-    return entryText(oneValueForm(which).field, text);
-}
-
-ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
-                          const QString& text) {
-    const BoxField field = namedField(which);
-    return applyBoxes(save, layout, {&field, 1}, {&text, 1});
-}
-
 std::optional<SaveError> MagMakkaMoonEditor::load(const SaveRef& save, const SaveLayout& layout) {
-    OneValueLoad load = loadOneValue(which_, save, layout);
+    BoxLoad load = loadBoxes(save, layout, fieldOf(which_));
     if (load.error)
         return load.error;
-    text_ = loaded_ = load.text;
+    text_ = loaded_ = load.texts.front();
     return std::nullopt;
 }
 
 ApplyResult MagMakkaMoonEditor::apply(const SaveRef& save, const SaveLayout& layout) {
-    text_ = oneValueEntry(which_, text_);
-    return applyOneValue(which_, save, layout, text_);
+    // The moon's box shows "1" for an entry of 0 when the apply takes it.
+    text_ = entryText(oneValueForm(which_).field, text_);
+    const BoxField field = namedField(which_);
+    return applyBoxes(save, layout, {&field, 1}, {&text_, 1});
 }
 
 } // namespace yk

@@ -21,23 +21,15 @@ const OneValueForm& oneValueForm(OneValue which);
 // The moon editor's label to the right of its box.
 extern const QString MoonLabel;
 
-struct OneValueLoad {
-    QString text; // for Text1
-    std::optional<SaveError> error;
-};
-OneValueLoad loadOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout);
-
-// What Text1 shows when the apply takes it: the moon's box shows "1" for an entry of 0.
-QString oneValueEntry(OneValue which, const QString& text);
-// Writes the value of text into the field; a bad value writes nothing.
-ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout, const QString& text);
-
 // The model of one of the three forms: the text of its box, as loaded and as it is now.
 class MagMakkaMoonEditor {
 public:
     explicit MagMakkaMoonEditor(OneValue which) : which_(which) {}
+    // A model whose box holds text, as typed (an apply of that text).
+    MagMakkaMoonEditor(OneValue which, const QString& text) : which_(which), text_(text) {}
     OneValue which() const { return which_; }
 
+    // Reads Text1's text from the save.
     std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
     const QString& text() const { return text_; }
     void setText(const QString& text) { text_ = text; }

@@ -30,31 +30,23 @@ QString mapLabel(int box) {
     return {};
 }
 
-MapLoad loadMap(const SaveRef& save, const SaveLayout& layout) {
+std::optional<SaveError> MapEditor::load(const SaveRef& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
     BoxLoad load = loadBoxes(save, layout, fields);
-    MapLoad result;
-    result.error = load.error;
-    if (!load.error)
-        for (int i = 0; i < MapBoxCount; ++i)
-            result.texts[MapBoxes[i].box] = load.texts[i];
-    return result;
+    if (load.error)
+        return load.error;
+    for (int i = 0; i < MapBoxCount; ++i)
+        texts_[MapBoxes[i].box] = load.texts[i];
+    loaded_ = texts_;
+    return std::nullopt;
 }
 
-ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts) {
+ApplyResult MapEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     const auto fields = fieldTable();
     std::array<QString, MapBoxCount> inOrder;
     for (int i = 0; i < MapBoxCount; ++i)
-        inOrder[i] = texts[MapBoxes[i].box];
+        inOrder[i] = texts_[MapBoxes[i].box];
     return applyBoxes(save, layout, fields, inOrder);
-}
-
-std::optional<SaveError> MapEditor::load(const SaveRef& save, const SaveLayout& layout) {
-    const MapLoad load = loadMap(save, layout);
-    if (load.error)
-        return load.error;
-    texts_ = loaded_ = load.texts;
-    return std::nullopt;
 }
 
 } // namespace yk

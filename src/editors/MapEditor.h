@@ -23,25 +23,19 @@ extern const std::array<MapBox, MapBoxCount> MapBoxes;
 // The caption above TextMap(k).
 QString mapLabel(int box);
 
-struct MapLoad {
-    MapTexts texts;
-    std::optional<SaveError> error;
-};
-MapLoad loadMap(const SaveRef& save, const SaveLayout& layout);
-// Writes X, Y, map number and floor in that order, stopping at the first bad value.
-ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts);
-
 // The model of the position form: the texts of its four boxes, as loaded and as they are.
 class MapEditor {
 public:
+    // A model whose boxes hold texts, as typed (an apply of those texts).
+    explicit MapEditor(const MapTexts& texts = {}) : texts_(texts) {}
     std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
     // Box k is TextMap(k).
+    const MapTexts& texts() const { return texts_; }
     const QString& text(int box) const { return texts_.at(box); }
     void setText(int box, const QString& text) { texts_.at(box) = text; }
     bool changed() const { return texts_ != loaded_; }
-    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const {
-        return applyMap(save, layout, texts_);
-    }
+    // Writes X, Y, map number and floor in that order, stopping at the first bad value.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:
     MapTexts texts_;

@@ -33,9 +33,10 @@ FormDDS::FormDDS() : binding_(new Binding(this, Takes::AtApply, [this] { return 
     combo_ = named(new QComboBox, QStringLiteral("Combo1"), QStringLiteral("人間用召還呪文"));
     for (const QString& entry : DdsComboEntries)
         combo_->addItem(entry);
+    // Row k of the list names slot k.
     binding_->list(
-        list_, [this] { return editor_.entries(); }, [this] { return editor_.selectedRow(); },
-        [this](int row) { editor_.selectRow(row); });
+        list_, [this] { return editor_.entries(); }, [this] { return editor_.slot(); },
+        [this](int row) { editor_.chooseSlot(row >= 0 ? slotOfEntry(editor_.entries().value(row)) : -1); });
     binding_->combo(
         combo_, [this] { return editor_.combo(); }, [this](int entry) { editor_.setCombo(entry); });
 

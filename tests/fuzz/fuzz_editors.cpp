@@ -32,10 +32,10 @@ struct Editor {
 };
 
 std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    const OneValueLoad load = loadOneValue(which, save, layout);
-    if (load.error)
+    MagMakkaMoonEditor editor(which);
+    if (editor.load(save, layout))
         return std::nullopt;
-    return applyOneValue(which, save, layout, load.text);
+    return editor.apply(save, layout);
 }
 
 const Editor Editors[] = {
@@ -44,10 +44,10 @@ const Editor Editors[] = {
     {"moon", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
     {"position",
      [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
-         const MapLoad load = loadMap(p, l);
-         if (load.error)
+         MapEditor editor;
+         if (editor.load(p, l))
              return std::nullopt;
-         return applyMap(p, l, load.texts);
+         return editor.apply(p, l);
      }},
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {

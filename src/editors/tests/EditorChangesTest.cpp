@@ -79,7 +79,7 @@ const ChangeCase ChangeCases[] = {
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(DdsEditor());
          ASSERT_FALSE(m->load(s.ref(), s.layout));
-         steps = {[m] { m->selectRow(8); }, [m] { m->setCombo(0); }, [m] { m->setCombo(ComboNoChange); }};
+         steps = {[m] { m->chooseSlot(8); }, [m] { m->setCombo(0); }, [m] { m->setCombo(ComboNoChange); }};
          changed = [m] { return m->changed(); };
      },
      {false, true, false}},
