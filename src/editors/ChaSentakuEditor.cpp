@@ -73,32 +73,36 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout) {
-    ChaSentakuLoad load;
+std::optional<SaveError> ChaSentakuEditor::load(const SaveRef& save, const SaveLayout& layout) {
+    std::array<CharacterRow, SlotRows> slots;
+    std::array<CharacterRow, HumanRows> humans;
+    std::array<SlotChoice, SlotRows> choices;
     try {
         SaveAccess file(save);
         for (int r = 0; r < HumanRows; ++r)
-            load.humans[r] = readRow(file, layout.HumanBase[r]);
+            humans[r] = readRow(file, layout.HumanBase[r]);
         for (int i = 0; i < SlotRows; ++i) {
-            SlotChoice& choice = load.choices[i];
+            SlotChoice& choice = choices[i];
             choice.kind = layout.CompSlotKind[i];
             if (choice.kind == SlotDemon) {
-                load.slots[i] = readRow(file, compRecordBase(layout, i));
+                slots[i] = readRow(file, compRecordBase(layout, i));
             } else if (choice.kind == SlotHumanRef) {
                 choice.humanId =
                     std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
                 const auto r = humanIndexOfId(choice.humanId);
-                load.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+                slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
             } else {
-                load.slots[i] = EmptyRow;
+                slots[i] = EmptyRow;
             }
         }
         file.close();
     } catch (const SaveError& e) {
-        load = ChaSentakuLoad{};
-        load.error = e;
+        return e;
     }
-    return load;
+    *this = ChaSentakuEditor(choices);
+    slots_ = slots;
+    humans_ = humans;
+    return std::nullopt;
 }
 
 ChaSentakuEditor::List ChaSentakuEditor::shownList() const {
@@ -155,16 +159,6 @@ std::optional<ChaSentakuEditor::Choice> ChaSentakuEditor::choose() const {
     if (slot.kind == SlotHumanRef && !humanIndexOfId(slot.humanId))
         return unknownHumanChosenMessage(slot.humanId);
     return EditTarget{index, 2};
-}
-
-std::optional<SaveError> ChaSentakuEditor::load(const SaveRef& save, const SaveLayout& layout) {
-    const ChaSentakuLoad load = loadChaSentaku(save, layout);
-    if (load.error)
-        return load.error;
-    *this = ChaSentakuEditor(load.choices);
-    slots_ = load.slots;
-    humans_ = load.humans;
-    return std::nullopt;
 }
 
 } // namespace yk

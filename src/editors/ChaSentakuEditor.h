@@ -51,16 +51,6 @@ struct SlotChoice {
     int humanId = -1; // for a human reference
 };
 
-struct ChaSentakuLoad {
-    std::array<CharacterRow, SlotRows> slots;
-    std::array<CharacterRow, HumanRows> humans;
-    std::array<SlotChoice, SlotRows> choices;
-    std::optional<SaveError> error;
-};
-// Reads every row within one open of the save; a save that changed since the edit menu
-// walked it is refused.
-ChaSentakuLoad loadChaSentaku(const SaveRef& save, const SaveLayout& layout);
-
 // The model of the selection: the rows as loaded, mode, page and the one selected row,
 // with the rules of the mode and page buttons and of "選択OK".
 class ChaSentakuEditor {
@@ -70,10 +60,13 @@ public:
 
     explicit ChaSentakuEditor(const std::array<SlotChoice, SlotRows>& choices = {}) : choices_(choices) {}
 
-    // Reads every row (loadChaSentaku) and starts afresh: the COMP's page 1, no selection.
+    // Reads every row within one open of the save, and starts afresh: the COMP's page 1,
+    // no selection. A save that changed since the edit menu walked it is refused, and the
+    // model stays as it was.
     std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
     const std::array<CharacterRow, SlotRows>& slotRows() const { return slots_; }
     const std::array<CharacterRow, HumanRows>& humanRows() const { return humans_; }
+    const std::array<SlotChoice, SlotRows>& choices() const { return choices_; }
     // A selection writes nothing: there is never a change to apply.
     bool changed() const { return false; }
 

@@ -93,13 +93,13 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
-    const ChaSentakuLoad load = loadChaSentaku(Scratch::get().ref(), layout);
-    YK_FUZZ_CHECK(!load.error);
+    ChaSentakuEditor load;
+    YK_FUZZ_CHECK(!load.load(Scratch::get().ref(), layout));
     for (int i = 0; i < SlotRows; ++i) {
-        YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
-        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slots[i] == EmptyRow));
+        YK_FUZZ_CHECK(load.choices()[i].kind == layout.CompSlotKind[i]);
+        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slotRows()[i] == EmptyRow));
         if (layout.CompSlotKind[i] == SlotHumanRef)
-            YK_FUZZ_CHECK(load.choices[i].humanId ==
+            YK_FUZZ_CHECK(load.choices()[i].humanId ==
                           fromLittleEndian(save, layout.CompSlotBase[i], Width::Word));
     }
 }

@@ -86,8 +86,9 @@ const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
 TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error) << load.error->message().toStdString();
+    ChaSentakuEditor load;
+    const auto error = load.load(save.ref(), save.layout);
+    ASSERT_FALSE(error) << error->message().toStdString();
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
     const std::pair<int, CharacterRow> slots[] = {
@@ -103,19 +104,19 @@ TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
         {31, {QStringLiteral("人間0"), "N/N", "10", "100/200", "0/50"}},
     };
     for (const auto& [i, row] : slots)
-        EXPECT_EQ(load.slots[i], row) << "slot " << i;
+        EXPECT_EQ(load.slotRows()[i], row) << "slot " << i;
     for (int k = 0; k < 13; ++k) {
         if (k == 7)
             continue;
         const CharacterRow human{QStringLiteral("人間") + QString::number(k), "N/N", QString::number(10 + k),
                                  QString::number(100 + k) + "/200", QString::number(k) + "/50"};
-        EXPECT_EQ(load.humans[k], human) << "record " << k;
+        EXPECT_EQ(load.humanRows()[k], human) << "record " << k;
     }
-    EXPECT_EQ(load.humans[7], record7);
-    EXPECT_EQ(load.choices[1].kind, SlotHumanRef);
-    EXPECT_EQ(load.choices[1].humanId, 13);
-    EXPECT_EQ(load.choices[15].kind, SlotDemon);
-    EXPECT_EQ(load.choices[3].kind, SlotEmpty);
+    EXPECT_EQ(load.humanRows()[7], record7);
+    EXPECT_EQ(load.choices()[1].kind, SlotHumanRef);
+    EXPECT_EQ(load.choices()[1].humanId, 13);
+    EXPECT_EQ(load.choices()[15].kind, SlotDemon);
+    EXPECT_EQ(load.choices()[3].kind, SlotEmpty);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -130,19 +131,20 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-        ASSERT_TRUE(load.error);
-        EXPECT_EQ(load.error->kind(), SaveError::Kind::Stale);
+        const auto error = ChaSentakuEditor().load(save.ref(), save.layout);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), SaveError::Kind::Stale);
     }
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original.left(save.at.compSlotBase[16] + 100));
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
-        const ChaSentakuLoad load = loadChaSentaku(save.ref(), layout);
-        ASSERT_TRUE(load.error);
-        EXPECT_EQ(load.error->kind(), SaveError::Kind::Format);
-        EXPECT_EQ(load.slots[0], CharacterRow{});
+        ChaSentakuEditor load;
+        const auto error = load.load(save.ref(), layout);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), SaveError::Kind::Format);
+        EXPECT_EQ(load.slotRows()[0], CharacterRow{});
     }
 }
 
@@ -261,10 +263,9 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
+    ChaSentakuEditor state;
+    ASSERT_FALSE(state.load(save.ref(), save.layout));
     const ChoiceCase& c = GetParam();
-    ChaSentakuEditor state(load.choices);
     state.setMode(c.mode);
     if (c.page == 2)
         state.nextPage();
@@ -285,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName
 
 TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuLoad load = loadChaSentaku(save.ref(), save.layout);
-    ASSERT_FALSE(load.error);
-    EXPECT_FALSE(ChaSentakuEditor(load.choices).choose());
+    ChaSentakuEditor state;
+    ASSERT_FALSE(state.load(save.ref(), save.layout));
+    EXPECT_FALSE(state.choose());
 }
 
 } // namespace
