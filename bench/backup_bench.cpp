@@ -72,7 +72,7 @@ void BM_RestoreDialogOf100Backups(benchmark::State& state) {
     Slot& s = fullSlot();
     yk::BackupPlan plan;
     plan.root = s.store.path();
-    yk::BackupEditor editor(s.path, &plan, nullptr);
+    yk::BackupEditor editor(s.path, &plan);
     for (auto _ : state) {
         editor.load();
         QStringList lines = editor.backupLines() + editor.differenceLines();

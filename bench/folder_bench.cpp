@@ -119,7 +119,7 @@ void BM_LoadSlot(benchmark::State& state) {
     yk::session() = yk::Session{};
     for (auto _ : state) {
         yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
-        const yk::EditListLoad load = yk::loadEditList(yk::session().save());
+        const yk::EditListLoad load = yk::loadEditList(yk::imageOf(yk::session().save()));
         if (load.error) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;
@@ -156,7 +156,7 @@ void BM_RebuildingApply(benchmark::State& state) {
             state.SkipWithError(qPrintable(e.message()));
             break;
         }
-        const yk::EditListLoad load = yk::loadEditList(yk::session().save());
+        const yk::EditListLoad load = yk::loadEditList(yk::imageOf(yk::session().save()));
         if (load.error) {
             state.SkipWithError(qPrintable(load.error->message()));
             break;

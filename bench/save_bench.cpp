@@ -106,7 +106,7 @@ struct StoredSlot {
             backups.keep(largestSave().mag(100000 + i).build(), plan.action);
     }
     yk::SaveRef ref(bool backedUp = true) const {
-        return yk::SaveRef{path, nullptr, nullptr, backedUp ? &plan : nullptr};
+        return yk::SaveRef{path, std::nullopt, backedUp ? &plan : nullptr};
     }
 };
 

@@ -73,7 +73,7 @@ void BM_StatusLoadStepLargestRecord(benchmark::State& state) {
     for (auto _ : state) {
         yk::StatusEditor editor;
         yk::EditTarget target = LastDemon;
-        if (editor.load(slot().ref(), yk::session().layout, target)) {
+        if (editor.load(yk::imageOf(slot().ref()), yk::session().layout, target)) {
             state.SkipWithError("the status editor could not load the record");
             break;
         }
@@ -90,7 +90,7 @@ void BM_StatusApplyMagicCountChangeLargestSave(benchmark::State& state) {
         slot().reset();
         yk::StatusEditor editor;
         yk::EditTarget target{0, 1};
-        const bool loaded = !editor.load(slot().ref(), yk::session().layout, target);
+        const bool loaded = !editor.load(yk::imageOf(slot().ref()), yk::session().layout, target);
         editor.mahou().fewer();
         state.ResumeTiming();
         if (!loaded || editor.apply(slot().ref()).status != yk::ApplyResult::Status::Done) {

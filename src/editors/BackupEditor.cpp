@@ -72,8 +72,8 @@ QString backupLine(const BackupEntry& e) {
     return columns.join(QChar(0x3000));
 }
 
-BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices)
-    : path_(std::move(savePath)), plan_(plan), notices_(notices) {}
+BackupEditor::BackupEditor(QString savePath, const BackupPlan* plan)
+    : path_(std::move(savePath)), plan_(plan) {}
 
 int textCells(const QString& text) {
     int n = 0;
@@ -339,20 +339,26 @@ ApplyResult BackupEditor::restore() {
     // The save it replaces is backed up as the restore's, whoever asked for it.
     BackupPlan plan = plan_ ? *plan_ : BackupPlan{};
     plan.action = BackupCaption;
-    try {
-        SaveImage image(SaveRef{path_, &stamp_, notices_, &plan});
-        if (image.original() != now_)
-            throw staleSaveError(path_);
-        image.splice(0, image.size(), chosen_);
-        image.commitWhole(TempSaveName);
-    } catch (const SaveError& e) {
-        if (e.kind() == SaveError::Kind::Stale && !e.message().contains(Text::NothingWritten))
-            return ApplyResult::failed(
-                SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged));
-        return ApplyResult::failed(e);
-    }
+    std::optional<SaveImage> image;
     ApplyResult done;
-    done.message = RestoredMessage;
+    try {
+        image.emplace(SaveRef{path_, stamp_, &plan});
+        if (image->original() != now_)
+            throw staleSaveError(path_);
+        image->splice(0, image->size(), chosen_);
+        image->commitWhole(TempSaveName);
+        done.message = RestoredMessage;
+    } catch (const SaveError& e) {
+        done = e.kind() == SaveError::Kind::Stale && !e.message().contains(Text::NothingWritten)
+                   ? ApplyResult::failed(SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten +
+                                                                 Text::SaveUnchanged))
+                   : ApplyResult::failed(e);
+    }
+    if (image) {
+        done.trace = image->trace();
+        if (done.trace.stamp)
+            stamp_ = done.trace.stamp;
+    }
     return done;
 }
 

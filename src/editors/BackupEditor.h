@@ -60,9 +60,8 @@ public:
     enum class Compare { Now, Later };
 
     // The backups of the save at savePath, in the store plan names; the restore backs up
-    // what it replaces as plan says, listed under BackupCaption, and leaves what the user
-    // is to be told in notices. Either may be null: no store, nobody told.
-    BackupEditor(QString savePath, const BackupPlan* plan, QStringList* notices);
+    // what it replaces as plan says, listed under BackupCaption. plan may be null: no store.
+    BackupEditor(QString savePath, const BackupPlan* plan);
 
     // Reads the save as it is now, taking its stamp, and the slot's backups. With no
     // backups listed before (the first time) it chooses the newest; otherwise the backup
@@ -107,7 +106,8 @@ public:
     // stamp of the read the comparison was made with, so that a save the game changed
     // meanwhile is refused and stays as it is. A save that is missing is made anew, never
     // over a file that appeared meanwhile. Read the dialog again with load() after it.
-    // Told, and the dialog stays: the error, or RestoredMessage (CreatedMessage).
+    // Told, and the dialog stays: the error, or RestoredMessage (CreatedMessage). Its trace
+    // holds what the user is to be told besides and the restore's own stamp.
     ApplyResult restore();
     // The save's stamp as load read it, or as the restore's own write left it; nothing when
     // the save could not be read.
@@ -133,7 +133,6 @@ private:
 
     QString path_;
     const BackupPlan* plan_;
-    QStringList* notices_;
     QByteArray now_;                    // the save as load read it
     std::optional<FileStamp> stamp_;    // its stamp at that read
     std::optional<SaveError> nowError_; // why it could not be read

@@ -1,5 +1,7 @@
 #include "editors/ChaSentakuEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 #include "editors/common/FieldTable.h"
@@ -32,11 +34,11 @@ constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
 constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
 constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 
-QString nowAndMax(SaveAccess& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
+QString nowAndMax(const SaveImage& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
     return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
 }
 
-CharacterRow readRow(SaveAccess& file, std::int64_t base) {
+CharacterRow readRow(const SaveImage& file, std::int64_t base) {
     const Bases record{nullptr, base};
     CharacterRow row;
     row.name = familyNameAt(file, base);
@@ -73,12 +75,11 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-std::optional<SaveError> ChaSentakuEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult ChaSentakuEditor::load(const SaveImage& file, const SaveLayout& layout) {
     std::array<CharacterRow, SlotRows> slots;
     std::array<CharacterRow, HumanRows> humans;
     std::array<SlotChoice, SlotRows> choices;
     try {
-        SaveAccess file(save);
         for (int r = 0; r < HumanRows; ++r)
             humans[r] = readRow(file, layout.HumanBase[r]);
         for (int i = 0; i < SlotRows; ++i) {
@@ -95,7 +96,6 @@ std::optional<SaveError> ChaSentakuEditor::load(const SaveRef& save, const SaveL
                 slots[i] = EmptyRow;
             }
         }
-        file.close();
     } catch (const SaveError& e) {
         return e;
     }

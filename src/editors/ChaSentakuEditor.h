@@ -2,6 +2,7 @@
 // The character selection: the 32 COMP slots on two pages, or the 13 editable humans, each
 // row with name, alignment, level, HP and MP. It reads the save once when it opens and
 // hands the chosen character to the status editor as the session's EditTarget.
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -15,6 +16,8 @@
 #include <variant>
 
 namespace yk {
+
+class SaveImage;
 
 // The value columns of one row.
 struct CharacterRow {
@@ -63,7 +66,7 @@ public:
     // Reads every row within one open of the save, and starts afresh: the COMP's page 1,
     // no selection. A save that changed since the edit menu walked it is refused, and the
     // model stays as it was.
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
     const std::array<CharacterRow, SlotRows>& slotRows() const { return slots_; }
     const std::array<CharacterRow, HumanRows>& humanRows() const { return humans_; }
     const std::array<SlotChoice, SlotRows>& choices() const { return choices_; }

@@ -1,5 +1,6 @@
 #include "editors/ChnEditor.h"
 
+#include "core/save/ApplyPattern.h"
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "editors/common/SlotEntry.h"
@@ -46,19 +47,18 @@ void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& ord
     save.splice(start, layout.CompListEnd - start, list);
 }
 
-void reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order) {
+SaveTrace reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order) {
     SaveImage image(save);
     reorderComp(image, layout, order);
     image.commitWhole(ReorderTempName);
+    return image.trace();
 }
 
-std::optional<SaveError> ChnEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult ChnEditor::load(const SaveImage& file, const SaveLayout& layout) {
     try {
-        SaveAccess file(save);
         ChnLists lists;
         lists.before = slotEntries(file, layout);
         lists.beforeSelected = 0;
-        file.close();
         lists_ = loaded_ = lists;
     } catch (const SaveError& e) {
         return e;
@@ -101,16 +101,15 @@ void ChnEditor::moveToBefore() {
 ApplyResult ChnEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     if (!lists_.before.isEmpty())
         return ApplyResult::refused(ChnUnfinishedMessage);
-    try {
+    return changeImage(save, [&](SaveImage& image) {
         CompOrder order;
         order.fill(-1); // what the after-list does not name makes no permutation
         for (int k = 0; k < CompSlot::Count && k < lists_.after.size(); ++k)
             order[k] = slotOfEntry(lists_.after[k]);
-        reorderComp(save, layout, order);
-    } catch (const SaveError& e) {
-        return ApplyResult::failed(e);
-    }
-    return {};
+        reorderComp(image, layout, order);
+        image.commitWhole(ReorderTempName);
+        return ApplyResult{};
+    });
 }
 
 } // namespace yk

@@ -3,6 +3,7 @@
 // before reordering to the list after it; the apply rebuilds the COMP list with the
 // slots, each whole, in the order of the after-list.
 #include "core/save/ApplyResult.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -40,15 +41,16 @@ using CompOrder = std::array<int, 32>;
 // when the image is too short for its layout or order is no permutation.
 void reorderComp(SaveImage& save, const SaveLayout& layout, const CompOrder& order);
 // Reads the save once, reorders it and puts the new file in its place through
-// "FileTMP.DDS". On any failure the save is as it was. Throws SaveError.
-void reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order);
+// "FileTMP.DDS". On any failure the save is as it was. Throws SaveError; returns what the
+// commit left behind.
+SaveTrace reorderComp(const SaveRef& save, const SaveLayout& layout, const CompOrder& order);
 
 class ChnEditor {
 public:
     // Starts from lists given as they are (for the move rules on their own).
     explicit ChnEditor(ChnLists lists = {}) : lists_(std::move(lists)) {}
     // Fills the before-list with the 32 slot entries, the first one selected.
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
 
     const ChnLists& lists() const { return lists_; }
     // A click on an entry: it becomes the selection and its list's move button is enabled.

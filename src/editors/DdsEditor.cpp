@@ -1,5 +1,7 @@
 #include "editors/DdsEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "core/save/SaveAccess.h"
 #include "editors/common/SlotEntry.h"
 #include "records/CharacterRecordMap.h"
@@ -49,18 +51,16 @@ Bases ofSlot(const SaveLayout& layout, int slot) {
 const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-std::optional<SaveError> DdsEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult DdsEditor::load(const SaveImage& file, const SaveLayout& layout) {
     QStringList entries;
     ReSummonTexts reSummon;
     HumanSpellIds humanIds{};
     try {
-        SaveAccess file(save);
         entries = slotEntries(file, layout);
         for (int k = 0; k < ReSummonCount; ++k)
             reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
         for (int k = 0; k < EditableHumans; ++k)
             humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
-        file.close();
     } catch (const SaveError& e) {
         return e;
     }
@@ -73,6 +73,10 @@ std::optional<SaveError> DdsEditor::load(const SaveRef& save, const SaveLayout& 
 }
 
 ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
+}
+
+ApplyResult DdsEditor::apply(SaveImage& save, const SaveLayout& layout) const {
     QString refusal;
     std::vector<FieldEntry> fields;
     if (slot_ >= 0 && slot_ < CompSlot::Count && combo_ >= 0 && combo_ != ComboNoChange &&
@@ -99,11 +103,10 @@ ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) cons
     return applied;
 }
 
-DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot) {
+DdsPrepared prepareExport(const SaveImage& file, const SaveLayout& layout, int slot) {
     if (slot < 0 || slot >= CompSlot::Count || layout.CompSlotKind[slot] == SlotEmpty)
         return {std::nullopt, ApplyResult::refused(EmptyNoExportMessage)};
     try {
-        SaveAccess file(save);
         SpellTransfer t;
         t.mode = SpellTransfer::Mode::Export;
         if (layout.CompSlotKind[slot] == SlotDemon) {
@@ -113,14 +116,12 @@ DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slo
             const auto k = humanIndexOfId(std::int16_t(readField(file, SlotId, ofSlot(layout, slot))));
             if (!k) {
                 const QString name = slotName(file, layout, slot);
-                file.close();
                 return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};
             }
             t.SpellTransferPos = layout.HumanBase[*k];
             t.SpellTransferByte = layout.HumanMagicCount[*k];
         }
         t.fileName = proposedSpellName(familyNameAt(file, t.SpellTransferPos));
-        file.close();
         return {t, {}};
     } catch (const SaveError& e) {
         return {std::nullopt, ApplyResult::failed(e)};

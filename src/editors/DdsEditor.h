@@ -2,6 +2,7 @@
 // The summon-spell manager: human summon spells written into COMP slots, the re-summon
 // list of the map block, and the preparation of a slot's export or import.
 #include "core/save/ApplyPattern.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 extern const QString DdsCaption; // "ＤＤ(Devil?)Ｓ"
 
@@ -42,7 +45,7 @@ class DdsEditor {
 public:
     // Reads the 32 slot entries, the re-summon list and the ids of the thirteen human
     // records; no slot chosen, Combo1 at "生成しない".
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
     const QStringList& entries() const { return entries_; } // List1; row k names slot k
     const HumanSpellIds& humanIds() const { return humanIds_; }
     // The chosen slot (-1 for none), and Combo1's entry.
@@ -56,12 +59,14 @@ public:
     // A human or "削る" chosen, or a re-summon box changed.
     bool changed() const { return combo_ != ComboNoChange || reSummon_ != loadedReSummon_; }
 
-    // The apply, in one open of the save: the chosen slot's id word for the combo's entry
+    // The apply, on the save's image, which it commits: the chosen slot's id word for the combo's entry
     // (when a slot is chosen and the entry is a human or "削る"), then the six re-summon
     // words, stopping at the first bad value. The ids are those the load read; a save
     // changed since is refused. A human whose record holds no human's id (0 to 15) is a
     // bad value. A slot that holds a demon is left as it is: the result's message says why
     // (an error), and the re-summon words are written all the same.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout) const;
+    // The same on the save read into an image.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:
@@ -79,7 +84,7 @@ struct DdsPrepared {
 };
 // "書き出す": the record of a demon, or of the human a reference points to, with its family
 // name as the proposed file name.
-DdsPrepared prepareExport(const SaveRef& save, const SaveLayout& layout, int slot);
+DdsPrepared prepareExport(const SaveImage& save, const SaveLayout& layout, int slot);
 // "置き換え": slot is replaced whole by what the dialog reads; the name box starts empty.
 SpellTransfer prepareImport(const SaveLayout& layout, int slot);
 

@@ -2,6 +2,7 @@
 
 #include "core/routines/ModuleSengenETC.h"
 #include "core/routines/SpellFile.h"
+#include "core/save/ApplyPattern.h"
 #include "core/save/FieldAt.h"
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
@@ -161,14 +162,11 @@ ApplyResult importSpell(const SaveRef& save, const SaveLayout& layout, const Spe
     }
     if (!spell || !isImportableSpell(*spell))
         return ApplyResult::refused(NotASpellMessage);
-    try {
-        SaveImage image(save);
+    return changeImage(save, [&](SaveImage& image) {
         importInto(image, layout, transfer.SpellTransferByte, *spell);
         image.commitWhole(TempSaveName);
-    } catch (const SaveError& e) {
-        return ApplyResult::failed(e);
-    }
-    return {};
+        return ApplyResult{};
+    });
 }
 
 } // namespace yk

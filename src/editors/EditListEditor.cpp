@@ -1,5 +1,6 @@
 #include "editors/EditListEditor.h"
 
+#include "core/save/SaveImage.h"
 #include "core/text/Convert.h"
 
 namespace yk {
@@ -14,12 +15,13 @@ EditListTexts editListTexts(const MenuSummary& s) {
     return t;
 }
 
-EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told) {
+EditListLoad loadEditList(const SaveImage& save, std::optional<std::int64_t> told) {
     EditListLoad load;
     try {
-        WalkedSave walked = LayoutWalk(save);
+        WalkedSave walked = walkImage(save);
         load.texts = editListTexts(walked.summary);
         load.layout = walked.layout;
+        load.stamp = walked.stamp;
     } catch (const SaveError& e) {
         load.error = e;
         return load;

@@ -25,12 +25,14 @@ EditListTexts editListTexts(const MenuSummary& summary);
 struct EditListLoad {
     EditListTexts texts;
     SaveLayout layout;              // the save as walked, for the session to keep
+    std::optional<FileStamp> stamp; // the file's as walked: what every later write is held to
     UndoState undo;                 // what undo and redo offer, and the line after an action
     std::optional<SaveError> error; // the save could not be walked
 };
-// Walks the save (returning its layout), builds the texts and reads what undo
-// offers; told: the newest backup record told of before (undoState).
-EditListLoad loadEditList(const SaveRef& save, std::optional<std::int64_t> told = std::nullopt);
+// Walks the save's image (returning its layout and stamp), builds the texts and reads
+// what undo offers, the save read no further; told: the newest backup record told of
+// before (undoState).
+EditListLoad loadEditList(const SaveImage& save, std::optional<std::int64_t> told = std::nullopt);
 
 // The menu's summary boxes, in the order of the form, with the hover help the message line
 // shows while the pointer is over them.

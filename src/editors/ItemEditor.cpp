@@ -1,5 +1,7 @@
 #include "editors/ItemEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 
@@ -74,9 +76,8 @@ QString itemCountPart(const QString& line) {
     return at < 0 ? QString() : line.mid(at + ItemLineSeparator.size());
 }
 
-std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
+LoadResult ItemEditor::load(const SaveImage& file) {
     try {
-        SaveAccess file(save);
         Lines lines;
         GemTexts gems;
         for (int i = 0; i < ItemEntry::Count; ++i)
@@ -84,7 +85,6 @@ std::optional<SaveError> ItemEditor::load(const SaveRef& save) {
                                 DecimalText(readField(file, ItemCounts[i])));
         for (int g = 0; g < GemEntry::Count; ++g)
             gems[g] = DecimalText(readField(file, GemCounts[g]));
-        file.close();
         lines_ = loadedLines_ = lines;
         gems_ = loadedGems_ = gems;
     } catch (const SaveError& e) {

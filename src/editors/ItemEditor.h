@@ -2,6 +2,7 @@
 // The items and gems editor: the 64 carried-item slots, each held as one line of the
 // form's list while the form is open, and the counts of the 16 gems.
 #include "core/save/ApplyPattern.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/session/Session.h"
 #include "editors/common/FieldTable.h"
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 // A line is the id in hexadecimal, padded with blanks or cut to four characters, then
 // ":  ", then the count in decimal: "7FF :  0", "1A2 :  12", "1234:  5".
@@ -51,7 +54,7 @@ public:
     using GemTexts = std::array<QString, GemEntry::Count>;
 
     // Reads the item slots and gem counts of the save.
-    std::optional<SaveError> load(const SaveRef& save);
+    LoadResult load(const SaveImage& save);
 
     const Lines& lines() const { return lines_; }
     const GemTexts& gems() const { return gems_; }

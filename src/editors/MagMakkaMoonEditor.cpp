@@ -1,5 +1,7 @@
 #include "editors/MagMakkaMoonEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
 
@@ -43,7 +45,7 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-std::optional<SaveError> MagMakkaMoonEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult MagMakkaMoonEditor::load(const SaveImage& save, const SaveLayout& layout) {
     BoxLoad load = loadBoxes(save, layout, fieldOf(which_));
     if (load.error)
         return load.error;
@@ -51,11 +53,15 @@ std::optional<SaveError> MagMakkaMoonEditor::load(const SaveRef& save, const Sav
     return std::nullopt;
 }
 
-ApplyResult MagMakkaMoonEditor::apply(const SaveRef& save, const SaveLayout& layout) {
+ApplyResult MagMakkaMoonEditor::apply(SaveImage& save, const SaveLayout& layout) {
     // The moon's box shows "1" for an entry of 0 when the apply takes it.
     text_ = entryText(oneValueForm(which_).field, text_);
     const BoxField field = namedField(which_);
     return applyBoxes(save, layout, {&field, 1}, {&text_, 1});
+}
+
+ApplyResult MagMakkaMoonEditor::apply(const SaveRef& save, const SaveLayout& layout) {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
 }
 
 } // namespace yk

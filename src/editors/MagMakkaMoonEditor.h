@@ -1,12 +1,15 @@
 #pragma once
 // The three editors of one value each: the party's MAG, its money (Makka) and the moon
 // phase. They share one table; each entry names its form, caption and field.
+#include "core/save/LoadResult.h"
 #include "core/session/Session.h"
 #include "editors/common/FieldTable.h"
 
 #include <QString>
 
 namespace yk {
+
+class SaveImage;
 
 enum class OneValue { Mag, Makka, Moon };
 
@@ -29,14 +32,17 @@ public:
     MagMakkaMoonEditor(OneValue which, const QString& text) : which_(which), text_(text) {}
     OneValue which() const { return which_; }
 
-    // Reads Text1's text from the save.
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    // Reads Text1's text from the save's image.
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
     const QString& text() const { return text_; }
     void setText(const QString& text) { text_ = text; }
     // Whether the text differs from the one loaded.
     bool changed() const { return text_ != loaded_; }
     // The text becomes what the box shows when the apply takes it (the moon's "1" for an
-    // entry of 0), and its value is written; a bad value writes nothing.
+    // entry of 0), and its value is written into the field of the save's image, which is
+    // committed; a bad value writes nothing.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout);
+    // The same on the save read into an image.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout);
 
 private:

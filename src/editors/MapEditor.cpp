@@ -1,5 +1,7 @@
 #include "editors/MapEditor.h"
 
+#include "core/save/SaveImage.h"
+
 #include "records/SaveFileMap.h"
 
 namespace yk {
@@ -30,7 +32,7 @@ QString mapLabel(int box) {
     return {};
 }
 
-std::optional<SaveError> MapEditor::load(const SaveRef& save, const SaveLayout& layout) {
+LoadResult MapEditor::load(const SaveImage& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
     BoxLoad load = loadBoxes(save, layout, fields);
     if (load.error)
@@ -41,12 +43,16 @@ std::optional<SaveError> MapEditor::load(const SaveRef& save, const SaveLayout& 
     return std::nullopt;
 }
 
-ApplyResult MapEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+ApplyResult MapEditor::apply(SaveImage& save, const SaveLayout& layout) const {
     const auto fields = fieldTable();
     std::array<QString, MapBoxCount> inOrder;
     for (int i = 0; i < MapBoxCount; ++i)
         inOrder[i] = texts_[MapBoxes[i].box];
     return applyBoxes(save, layout, fields, inOrder);
+}
+
+ApplyResult MapEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
 }
 
 } // namespace yk

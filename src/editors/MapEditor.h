@@ -1,6 +1,7 @@
 #pragma once
 // The party position editor: map number, floor and the X and Y coordinates of the map
 // block, all shown and entered in hexadecimal.
+#include "core/save/LoadResult.h"
 #include "core/session/Session.h"
 #include "editors/common/FieldTable.h"
 
@@ -8,6 +9,8 @@
 #include <array>
 
 namespace yk {
+
+class SaveImage;
 
 inline constexpr int MapBoxCount = 4;
 // Box k is TextMap(k): map number, floor, X, Y.
@@ -28,13 +31,16 @@ class MapEditor {
 public:
     // A model whose boxes hold texts, as typed (an apply of those texts).
     explicit MapEditor(const MapTexts& texts = {}) : texts_(texts) {}
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout);
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
     // Box k is TextMap(k).
     const MapTexts& texts() const { return texts_; }
     const QString& text(int box) const { return texts_.at(box); }
     void setText(int box, const QString& text) { texts_.at(box) = text; }
     bool changed() const { return texts_ != loaded_; }
-    // Writes X, Y, map number and floor in that order, stopping at the first bad value.
+    // Writes X, Y, map number and floor in that order into the save's image, stopping at
+    // the first bad value, and commits it.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout) const;
+    // The same on the save read into an image.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:

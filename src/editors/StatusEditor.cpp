@@ -258,11 +258,9 @@ bool StatusEditor::changed() const {
     return mahou_.changed();
 }
 
-std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayout& layout,
-                                            EditTarget& target) {
+LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
     try {
-        SaveAccess file(save);
         int index = target.index;
         bool demon = false, viaComp = false;
         std::int64_t base = 0, slotBase = 0, end = 0;
@@ -295,7 +293,6 @@ std::optional<SaveError> StatusEditor::load(const SaveRef& save, const SaveLayou
             return refused(NoCharacterChosenMessage);
         }
         const QByteArray record = file.readBytes(base, length(n));
-        file.close();
 
         const auto& controls = statusControls();
         std::vector<Value> values(controls.size());
@@ -482,21 +479,24 @@ ApplyResult StatusEditor::apply(const SaveRef& save) const {
     if (after == before && after > 0)
         entries.push_back(shownAs(bytesField(MagicEntriesField.offset(bases()), magic),
                                   QStringLiteral("所持魔法"), QStringLiteral("ListItiran")));
+    std::optional<SaveImage> image;
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.
-        SaveImage image(save);
+        image.emplace(save);
         const std::int64_t oldEnd = base_ + length(before);
-        if (oldEnd != recordEnd_ || image.size() < oldEnd)
+        if (oldEnd != recordEnd_ || image->size() < oldEnd)
             throw SaveError(SaveError::Kind::Format, RecordLengthChangedMessage.arg(displayName(save.path)));
-        out = applyFieldsTo(image, entries);
+        out = applyFieldsTo(*image, entries);
         if (out.status == ApplyResult::Status::Done && after != before)
-            image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
-                         magic);
-        image.commit(TempSaveName);
+            image->splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
+                          magic);
+        image->commit(TempSaveName);
     } catch (const SaveError& e) {
         out = ApplyResult::failed(e);
     }
+    if (image)
+        out.trace = image->trace();
     for (const auto& [entry, text] : notes)
         if (entry < out.written)
             out.notes << text;

@@ -4,6 +4,7 @@
 // what it is called, which field it shows and how; the load and the apply both read the
 // table, so that what is shown and what is written cannot drift apart.
 #include "core/save/ApplyPattern.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace yk {
+
+class SaveImage;
 
 // The windows of the status editor, and the grids inside them where controls stand.
 enum class StatusWindow { Status, Mahou, Kakusei, Bougyo, Chart };
@@ -113,7 +116,7 @@ public:
     // Reads the record that target names: a human record, a demon in a COMP slot, or the
     // human record a COMP slot refers to, in which case target.index becomes that record's
     // index. A slot that is empty or refers to no editable human is refused.
-    std::optional<SaveError> load(const SaveRef& save, const SaveLayout& layout, EditTarget& target);
+    LoadResult load(const SaveImage& save, const SaveLayout& layout, EditTarget& target);
 
     // The controls' values, by table row.
     const QString& text(int row) const { return values_.at(row).text; }

@@ -146,13 +146,11 @@ std::uint8_t sysShownBits(std::int32_t at) {
 
 bool faintingHappened(std::uint8_t storyByte) { return bitsOf(storyByte)[FaintingPosition - 1] == u'0'; }
 
-std::optional<SaveError> SysEditor::load(const SaveRef& save) {
+LoadResult SysEditor::load(const SaveImage& file) {
     std::array<QString, 5> read;
     try {
-        SaveAccess file(save);
         for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
             read[i] = bitsOf(std::uint8_t(readField(file, SoftwareBytes[i])));
-        file.close();
     } catch (const SaveError& e) {
         return e;
     }
@@ -196,6 +194,12 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
             text += QStringLiteral("\n何も書き込まずに編集メニューに戻ります。");
         return ApplyResult::failed(SaveError(kind, text));
     };
+    std::optional<SaveImage> image;
+    const auto left = [&](ApplyResult r) {
+        if (image)
+            r.trace = image->trace();
+        return r;
+    };
     try {
         QByteArray mapData;
         if (controls.maping) {
@@ -203,29 +207,29 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
             mapData = readMapData(mapFolder);
         }
         step = StepSoftware;
-        SaveImage image(save);
+        image.emplace(save);
         for (std::size_t i = 0; i < SoftwareBytes.size(); ++i)
-            image.writeByte(SoftwareBytes[i].offset(), byteOfBits(strings[i]));
+            image->writeByte(SoftwareBytes[i].offset(), byteOfBits(strings[i]));
         // The reset sets every flag off, the software just set among them.
         if (controls.newCycle) {
             step = SysActionTexts[0].caption;
-            resetSecondCycleIn(image, layout);
+            resetSecondCycleIn(*image, layout);
         }
         if (controls.yuuka) {
             step = SysActionTexts[1].caption;
-            const QString bits = bitsOf(image.readByte(StoryByte.offset()));
-            image.writeByte(StoryByte.offset(), byteOfBits(withBit(bits, FaintingPosition, false)));
+            const QString bits = bitsOf(image->readByte(StoryByte.offset()));
+            image->writeByte(StoryByte.offset(), byteOfBits(withBit(bits, FaintingPosition, false)));
         }
         // The fill copies the head as the steps before it left it.
         if (controls.maping) {
             step = SysActionTexts[2].caption;
-            fillAutoMapIn(image, layout, mapData);
+            fillAutoMapIn(*image, layout, mapData);
         }
         step = StepWrite;
         try {
-            image.commit(TempSaveName);
+            image->commit(TempSaveName);
         } catch (const SaveError& e) {
-            return failed(e.kind(), e.message(), false);
+            return left(failed(e.kind(), e.message(), false));
         }
     } catch (const SaveError& e) {
         return failed(e.kind(), e.message(), true);
@@ -233,7 +237,7 @@ ApplyResult SysEditor::apply(const SaveRef& save, const SaveLayout& layout, cons
         // Told with the step it stopped at.
         return failed(SaveError::Kind::File, failureText(std::current_exception()), true);
     }
-    return {};
+    return left({});
 }
 
 } // namespace yk

@@ -2,6 +2,7 @@
 // The miscellaneous flags editor: which COMP software the party has installed, read from
 // five flag bytes and written back, and three one-shot actions that run after them.
 #include "core/save/ApplyResult.h"
+#include "core/save/LoadResult.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace yk {
+
+class SaveImage;
 
 // The check boxes of the software, in the order of the form.
 enum class SysCheck {
@@ -112,7 +115,7 @@ class SysEditor {
 public:
     // Reads the five software bytes into the form strings and the controls; the action
     // boxes start unchecked.
-    std::optional<SaveError> load(const SaveRef& save);
+    LoadResult load(const SaveImage& save);
     // Selecting a version checks its group's box.
     void clickOption(SysOption option);
     // Sets the positions of the form strings from the controls; the bits no control

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
+#include <utility>
 
 namespace yk::ui {
 
@@ -74,7 +75,7 @@ private:
 };
 
 FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<void()> restored)
-    : editor_(savePath, &session().backup, &session().notices), from_(from), restored_(std::move(restored)) {
+    : editor_(savePath, &session().backup), from_(from), restored_(std::move(restored)) {
     setupForm(this, "FormBackup", editor_.title());
     // Read before any control is made, as the slot list reads its saves; the comparison
     // of the chosen backup follows once the window shows.
@@ -233,13 +234,12 @@ void FormBackup::restore() {
         return;
     // Whatever the outcome, the opener reads the save anew afterwards.
     readAgain_ = true;
-    const ApplyResult result = editor_.restore();
+    ApplyResult result = editor_.restore();
     // The restore of the loaded save is the program's own write: its stamp follows it, as
     // every commit's does, so that the watch of the window behind this one does not take
-    // it for the game's (that window walks the save anew once this one closes).
-    if (result.status == ApplyResult::Status::Done && !result.error && editor_.stamp() &&
-        editor_.path() == session().SavePath)
-        session().walked = editor_.stamp();
+    // it for the game's (that window walks the save anew once this one closes). What it
+    // left to be told comes before its message.
+    session().keep(std::exchange(result.trace, SaveTrace{}));
     tellNotices(this);
     // Whatever the outcome, the dialog stays and reads the save anew.
     finishApply(this, result, Next::Stay);

@@ -5,6 +5,7 @@
 #include "editors/common/SlotEntry.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,7 +96,8 @@ FormCHN::FormCHN() : binding_(new Binding(this, Takes::Live, [this] { return edi
 }
 
 std::optional<SaveError> FormCHN::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     showLists();
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/text/Messages.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -224,7 +225,8 @@ QGridLayout* FormChaSentaku::buildTable() {
 }
 
 std::optional<SaveError> FormChaSentaku::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     auto fill = [this](List list, auto rows) {
         for (int c = 0; c < ColumnCount; ++c) {

@@ -7,6 +7,7 @@
 #include "ui/FormDDSFile.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -99,7 +100,8 @@ FormDDS::FormDDS() : binding_(new Binding(this, Takes::AtApply, [this] { return 
 }
 
 std::optional<SaveError> FormDDS::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     binding_->show();
     select();
@@ -118,12 +120,18 @@ void FormDDS::select() {
 
 void FormDDS::apply() {
     binding_->take();
-    finishApply(this, editor_.apply(session().save(), session().layout));
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
 }
 
 void FormDDS::exportSlot() {
     binding_->take();
-    const DdsPrepared prepared = prepareExport(session().save(), session().layout, editor_.slot());
+    DdsPrepared prepared;
+    if (auto error = loadFromSession([&](const SaveImage& save) {
+            prepared = prepareExport(save, session().layout, editor_.slot());
+            return LoadResult{};
+        }))
+        prepared.result = ApplyResult::failed(*error);
     if (!prepared.transfer) {
         finishApply(this, prepared.result);
         return;

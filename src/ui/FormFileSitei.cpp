@@ -178,7 +178,7 @@ QString FormFileSitei::slotPath(int k) const { return pathNoCase(session().SaveF
 SaveRef FormFileSitei::slotSave(int k) const {
     // Held to no stamp: undo writes only while the save is what the program last wrote, and
     // the commit only while it still holds what was read.
-    return SaveRef{slotPath(k), nullptr, &session().notices, &session().backup};
+    return SaveRef{slotPath(k), std::nullopt, &session().backup};
 }
 
 void FormFileSitei::backups() {

@@ -4,6 +4,7 @@
 #include "core/text/Messages.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -106,7 +107,7 @@ FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { retur
 }
 
 std::optional<SaveError> FormItem::load() {
-    if (auto error = editor_.load(session().save()))
+    if (auto error = loadFromSession([&](const SaveImage& save) { return editor_.load(save); }))
         return error;
     binding_->show();
     return std::nullopt;

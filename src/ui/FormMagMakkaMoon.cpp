@@ -4,6 +4,7 @@
 #include "core/text/Messages.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,8 @@ FormOneValue::FormOneValue(OneValue which)
 }
 
 std::optional<SaveError> FormOneValue::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     binding_->show();
     return std::nullopt;
@@ -52,7 +54,8 @@ std::optional<SaveError> FormOneValue::load() {
 
 void FormOneValue::apply() {
     binding_->take();
-    const ApplyResult result = editor_.apply(session().save(), session().layout);
+    const ApplyResult result =
+        applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); });
     binding_->show(); // the entry as the apply took it
     finishApply(this, result);
 }

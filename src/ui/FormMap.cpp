@@ -4,6 +4,7 @@
 #include "core/text/Messages.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +40,8 @@ FormMap::FormMap() : binding_(new Binding(this, Takes::AtApply, [this] { return 
 }
 
 std::optional<SaveError> FormMap::load() {
-    if (auto error = editor_.load(session().save(), session().layout))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     binding_->show();
     return std::nullopt;
@@ -47,7 +49,8 @@ std::optional<SaveError> FormMap::load() {
 
 void FormMap::apply() {
     binding_->take();
-    finishApply(this, editor_.apply(session().save(), session().layout));
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
 }
 
 } // namespace yk::ui

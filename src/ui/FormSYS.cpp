@@ -5,6 +5,7 @@
 #include "core/text/Messages.h"
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -114,7 +115,7 @@ FormSYS::FormSYS() : binding_(new Binding(this, Takes::AtApply, [this] { return 
 }
 
 std::optional<SaveError> FormSYS::load() {
-    if (auto error = editor_.load(session().save()))
+    if (auto error = loadFromSession([&](const SaveImage& save) { return editor_.load(save); }))
         return error;
     binding_->show();
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/Navigation.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -238,7 +239,9 @@ QGridLayout* FormStatus::gridOf(StatusPart part) {
 
 std::optional<SaveError> FormStatus::load() {
     message_->setText(StatusText::Hint);
-    if (auto error = editor_.load(session().save(), session().layout, session().editTarget))
+    if (auto error = loadFromSession([&](const SaveImage& save) {
+            return editor_.load(save, session().layout, session().editTarget);
+        }))
         return error;
     showValues();
     return std::nullopt;

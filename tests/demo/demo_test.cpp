@@ -79,7 +79,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
     yk::ChaSentakuEditor load;
-    ASSERT_FALSE(load.load(session.save(), session.layout));
+    ASSERT_FALSE(load.load(yk::imageOf(session.save()), session.layout));
     EXPECT_EQ(load.slotRows()[0].name, QStringLiteral("橘"));
     EXPECT_EQ(load.slotRows()[1].name, QStringLiteral("カッパ"));
     EXPECT_EQ(load.slotRows()[3], yk::unknownHumanRow(3));
@@ -90,7 +90,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     for (int k = 0; k < 13; ++k) {
         yk::EditTarget target{k, 1};
         yk::StatusEditor editor;
-        ASSERT_FALSE(editor.load(session.save(), session.layout, target)) << k;
+        ASSERT_FALSE(editor.load(yk::imageOf(session.save()), session.layout, target)) << k;
         EXPECT_EQ(editor.text(yk::statusRow("TextSi")) + editor.text(yk::statusRow("TextMei")),
                   yk::DdsComboEntries[k])
             << k;
@@ -107,7 +107,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
     yk::ChaSentakuEditor comp4;
-    ASSERT_FALSE(comp4.load(session.save(), session.layout));
+    ASSERT_FALSE(comp4.load(yk::imageOf(session.save()), session.layout));
     EXPECT_EQ(comp4.slotRows()[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
     session = yk::Session{};
 }
@@ -133,7 +133,7 @@ TEST(DemoFolder, AnUnchangedApplyLeavesEveryCharacterAsItWas) {
             SCOPED_TRACE(::testing::Message()
                          << slot << " source " << int(target.source) << " index " << int(target.index));
             yk::StatusEditor editor;
-            ASSERT_FALSE(editor.load(session.save(), session.layout, target));
+            ASSERT_FALSE(editor.load(yk::imageOf(session.save()), session.layout, target));
             const yk::ApplyResult applied = editor.apply(session.save());
             EXPECT_EQ(applied.status, yk::ApplyResult::Status::Done);
             EXPECT_TRUE(applied.notes.isEmpty());

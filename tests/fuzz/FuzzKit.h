@@ -3,6 +3,7 @@
 // its save and is the session's slot, thin adapters over the save core and the editors
 // (so that a change of their interfaces is met here once, not in every target), and a
 // check that ends the run when a property does not hold.
+#include "SessionWalk.h"
 #include "core/save/SaveLayout.h"
 #include "core/session/Session.h"
 

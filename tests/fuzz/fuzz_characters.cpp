@@ -132,7 +132,7 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     const QStringList entries = scratch.entries();
     EditTarget target = given;
     StatusEditor editor;
-    const auto error = editor.load(scratch.ref(), layout, target);
+    const auto error = editor.load(imageOf(scratch.ref()), layout, target);
     YK_FUZZ_CHECK(scratch.bytes() == save);
     YK_FUZZ_CHECK(error.has_value() == !opens(save, layout, given));
     if (error) {
@@ -146,7 +146,7 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     const std::int64_t end = demon ? compSlotEnd(layout, given.index) : humanRecordEnd(layout, target.index);
     YK_FUZZ_CHECK(base == (demon ? compRecordBase(layout, given.index) : layout.HumanBase[target.index]));
 
-    const ApplyResult first = editor.apply(scratch.ref());
+    const ApplyResult first = kept(editor.apply(scratch.ref()));
     YK_FUZZ_CHECK(first.status != ApplyResult::Status::Failed && !first.error);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     const QByteArray after = scratch.bytes();
@@ -163,10 +163,10 @@ void checkStatus(const QByteArray& save, const SaveLayout& layout, std::uint8_t 
     // The save as the first apply left it is what an unchanged apply writes.
     EditTarget again = given;
     StatusEditor second;
-    YK_FUZZ_CHECK(!second.load(scratch.ref(), layout, again));
+    YK_FUZZ_CHECK(!second.load(imageOf(scratch.ref()), layout, again));
     YK_FUZZ_CHECK(again.index == target.index && again.source == target.source);
     YK_FUZZ_CHECK(shownBy(second) == shown);
-    const ApplyResult next = second.apply(scratch.ref());
+    const ApplyResult next = kept(second.apply(scratch.ref()));
     YK_FUZZ_CHECK(next.status == first.status && next.written == first.written);
     YK_FUZZ_CHECK(!next.error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
@@ -221,7 +221,7 @@ void checkPermutation(const QByteArray& save, const SaveLayout& layout, const Co
         SaveImage image(scratch.ref());
         reorderComp(image, layout, order);
         YK_FUZZ_CHECK(image.bytes() == expected && image.original() == save);
-        reorderComp(scratch.ref(), layout, order);
+        kept(reorderComp(scratch.ref(), layout, order));
     } catch (const SaveError&) {
         violated("a walked save reorders", __FILE__, __LINE__);
     }
@@ -243,7 +243,7 @@ void checkPermutation(const QByteArray& save, const SaveLayout& layout, const Co
     for (int k = 0; k < CompSlot::Count; ++k)
         inverse[order[k]] = k;
     try {
-        reorderComp(scratch.ref(), now, inverse);
+        kept(reorderComp(scratch.ref(), now, inverse));
     } catch (const SaveError&) {
         violated("a reordered save reorders back", __FILE__, __LINE__);
     }
@@ -264,7 +264,7 @@ void checkNoPermutation(const QByteArray& save, const SaveLayout& layout, const 
         }
         YK_FUZZ_CHECK(refused && !image.changed());
         refused = false;
-        reorderComp(scratch.ref(), layout, order);
+        kept(reorderComp(scratch.ref(), layout, order));
     } catch (const SaveError& e) {
         refused = e.kind() == SaveError::Kind::Format;
     }
@@ -290,7 +290,7 @@ void checkForm(const QByteArray& save, const SaveLayout& layout, std::uint8_t ch
     Scratch& scratch = Scratch::get();
     const QStringList entries = scratch.entries();
     ChnEditor editor;
-    YK_FUZZ_CHECK(!editor.load(scratch.ref(), layout));
+    YK_FUZZ_CHECK(!editor.load(imageOf(scratch.ref()), layout));
     const ChnLists& l = editor.lists();
     const QStringList loaded = l.before;
     YK_FUZZ_CHECK(loaded.size() == CompSlot::Count && l.after.isEmpty() && l.beforeSelected == 0);
@@ -316,7 +316,7 @@ void checkForm(const QByteArray& save, const SaveLayout& layout, std::uint8_t ch
         }
     }
 
-    const ApplyResult applied = editor.apply(scratch.ref(), layout);
+    const ApplyResult applied = kept(editor.apply(scratch.ref(), layout));
     YK_FUZZ_CHECK(!applied.error);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     if (leaveOne) {
@@ -351,7 +351,7 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     const int combo = variant % DdsComboCount;
 
     DdsEditor manager;
-    YK_FUZZ_CHECK(!manager.load(scratch.ref(), layout));
+    YK_FUZZ_CHECK(!manager.load(imageOf(scratch.ref()), layout));
     YK_FUZZ_CHECK(scratch.bytes() == save);
     for (int k = 0; k < EditableHumans; ++k)
         YK_FUZZ_CHECK(manager.humanIds()[k] ==
@@ -359,7 +359,7 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
 
     manager.chooseSlot(slot);
     manager.setCombo(combo);
-    const ApplyResult applied = manager.apply(scratch.ref(), layout);
+    const ApplyResult applied = kept(manager.apply(scratch.ref(), layout));
     YK_FUZZ_CHECK(!applied.error && applied.status != ApplyResult::Status::Failed);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     const bool slotChanges = slot >= 0 && combo != ComboNoChange;

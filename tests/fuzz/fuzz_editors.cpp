@@ -33,9 +33,9 @@ struct Editor {
 
 std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
     MagMakkaMoonEditor editor(which);
-    if (editor.load(save, layout))
+    if (editor.load(imageOf(save), layout))
         return std::nullopt;
-    return editor.apply(save, layout);
+    return kept(editor.apply(save, layout));
 }
 
 const Editor Editors[] = {
@@ -45,14 +45,14 @@ const Editor Editors[] = {
     {"position",
      [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
          MapEditor editor;
-         if (editor.load(p, l))
+         if (editor.load(imageOf(p), l))
              return std::nullopt;
-         return editor.apply(p, l);
+         return kept(editor.apply(p, l));
      }},
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
          ItemEditor editor;
-         if (editor.load(p))
+         if (editor.load(imageOf(p)))
              return std::nullopt;
          // What a selected line shows, put back as it is, leaves the line as it was.
          for (int k = 0; k < ItemEntry::Count; ++k) {
@@ -61,7 +61,7 @@ const Editor Editors[] = {
              YK_FUZZ_CHECK(editor.replace(k, boxes.id, boxes.count) == ItemEditor::Replace::Done);
              YK_FUZZ_CHECK(editor.lines()[k] == line);
          }
-         return editor.apply(p);
+         return kept(editor.apply(p));
      }},
 };
 
@@ -75,9 +75,9 @@ QByteArray expectedAfterApplies(QByteArray save, const SaveLayout& layout) {
 void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
     Scratch& scratch = Scratch::get();
     SysEditor editor;
-    YK_FUZZ_CHECK(!editor.load(scratch.ref()));
+    YK_FUZZ_CHECK(!editor.load(imageOf(scratch.ref())));
     const SysControls shown = editor.controls;
-    YK_FUZZ_CHECK(!editor.apply(scratch.ref(), layout, scratch.folder()).error);
+    YK_FUZZ_CHECK(!kept(editor.apply(scratch.ref(), layout, scratch.folder())).error);
     const QByteArray after = scratch.bytes();
     YK_FUZZ_CHECK(after.size() == before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -86,15 +86,15 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
                                     [i](const Field& f) { return f.offset == i; }) == 1);
 
     SysEditor again;
-    YK_FUZZ_CHECK(!again.load(scratch.ref()));
+    YK_FUZZ_CHECK(!again.load(imageOf(scratch.ref())));
     YK_FUZZ_CHECK(again.controls.checked == shown.checked && again.controls.selected == shown.selected);
-    YK_FUZZ_CHECK(!again.apply(scratch.ref(), layout, scratch.folder()).error);
+    YK_FUZZ_CHECK(!kept(again.apply(scratch.ref(), layout, scratch.folder())).error);
     YK_FUZZ_CHECK(scratch.bytes() == after);
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
     ChaSentakuEditor load;
-    YK_FUZZ_CHECK(!load.load(Scratch::get().ref(), layout));
+    YK_FUZZ_CHECK(!load.load(imageOf(Scratch::get().ref()), layout));
     for (int i = 0; i < SlotRows; ++i) {
         YK_FUZZ_CHECK(load.choices()[i].kind == layout.CompSlotKind[i]);
         YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slotRows()[i] == EmptyRow));

@@ -50,17 +50,19 @@ bool run(const Plan& plan, const SaveLayout& layout) {
     Scratch& scratch = Scratch::get();
     try {
         switch (plan.step) {
-        case Step::Reset: resetSecondCycleIn(scratch.ref(), layout); return true;
-        case Step::Fill: fillAutoMapIn(scratch.ref(), layout, readMapData(scratch.folder())); return true;
+        case Step::Reset: kept(resetSecondCycleIn(scratch.ref(), layout)); return true;
+        case Step::Fill:
+            kept(fillAutoMapIn(scratch.ref(), layout, readMapData(scratch.folder())));
+            return true;
         case Step::Flags: break;
         }
         SysEditor editor;
-        if (editor.load(scratch.ref()))
+        if (editor.load(imageOf(scratch.ref())))
             return false;
         editor.controls.newCycle = plan.newCycle;
         editor.controls.yuuka = plan.yuuka;
         editor.controls.maping = plan.maping;
-        return !editor.apply(scratch.ref(), layout, scratch.folder()).error;
+        return !kept(editor.apply(scratch.ref(), layout, scratch.folder())).error;
     } catch (const SaveError&) {
         return false;
     }

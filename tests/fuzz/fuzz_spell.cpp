@@ -147,7 +147,7 @@ void checkExport(int slot, std::uint8_t faultByte, std::uint8_t before, const QB
     if (!walked)
         return;
     const QByteArray record = recordOfSlot(save, walked->layout, slot);
-    const DdsPrepared prepared = prepareExport(scratch.ref(), walked->layout, slot);
+    const DdsPrepared prepared = prepareExport(imageOf(scratch.ref()), walked->layout, slot);
     YK_FUZZ_CHECK(!prepared.result.error);
     YK_FUZZ_CHECK(prepared.transfer.has_value() == !record.isEmpty());
     if (!prepared.transfer)

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSlotList(save);
 
     const auto walked = walkScratch();
-    const EditListLoad menu = loadEditList(scratch.ref());
+    const EditListLoad menu = loadEditList(imageOf(scratch.ref()));
     YK_FUZZ_CHECK(bool(walked) == !menu.error);
     if (walked) {
         checkLaidInside(*walked, save);

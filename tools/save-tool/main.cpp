@@ -96,8 +96,7 @@ struct Options {
 // What a command runs on: the save, held to the stamp of the walk that read it, backed up
 // into the editor's store under the command's name.
 struct Target {
-    std::optional<yk::FileStamp> stamp;
-    QStringList notices;
+    yk::SaveTrace trace; // what the commit left to be told
     yk::BackupPlan plan;
     yk::SaveRef ref;
 
@@ -108,7 +107,7 @@ struct Target {
         // without it nothing is written.
         if (noBackup)
             plan.writeWithout = [](const QString&) { return true; };
-        ref = yk::SaveRef{path, &stamp, &notices, &plan};
+        ref = yk::SaveRef{path, std::nullopt, &plan};
     }
 };
 
@@ -167,7 +166,7 @@ int runSet(const QStringList& assignments, Target& target, const yk::ToolSave& s
     QByteArray bytes = save.bytes;
     if (const auto refusal = yk::setFields(bytes, pairs))
         return fail(Refused, refusal->message + QStringLiteral("何も書き込んでいません。"));
-    yk::commitToolSave(target.ref, save.bytes, bytes);
+    yk::commitToolSave(target.ref, save.bytes, bytes, target.trace);
     return Done;
 }
 
@@ -260,7 +259,7 @@ int runImport(const QString& jsonPath, Target& target, const yk::ToolSave& save)
         yk::importSave(save.bytes, save.layout, doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
     if (r.refusal)
         return fail(Refused, r.refusal->message + QStringLiteral("何も書き込んでいません。"));
-    yk::commitToolSave(target.ref, save.bytes, r.bytes);
+    yk::commitToolSave(target.ref, save.bytes, r.bytes, target.trace);
     return Done;
 }
 
@@ -327,6 +326,7 @@ int run(int argc, char** argv) {
     try {
         Target target(o.args.first(), command, o.noBackup);
         const yk::ToolSave save = yk::readToolSave(target.ref);
+        target.ref.stamp = save.stamp; // every write is held to the walk
         int code = Done;
         if (command == QStringLiteral("show"))
             code = runShow(o, save);
@@ -338,7 +338,7 @@ int run(int argc, char** argv) {
             code = runExport(o, o.args.first(), n == 2 ? std::optional(o.args[1]) : std::nullopt, save);
         else
             code = runImport(o.args[1], target, save);
-        for (const QString& notice : target.notices)
+        for (const QString& notice : target.trace.notices)
             print(stderr, QString::fromLatin1(Program) + QStringLiteral(": ") + notice + u'\n');
         return code;
     } catch (const yk::SaveError& e) {

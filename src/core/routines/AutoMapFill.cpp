@@ -76,14 +76,15 @@ void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& 
     save.splice(head, save.size() - head - TrailerSize, mapData.left(AutoMapSize));
 }
 
-void fillAutoMapIn(const SaveRef& ref, const SaveLayout& layout, const QByteArray& mapData) {
+SaveTrace fillAutoMapIn(const SaveRef& ref, const SaveLayout& layout, const QByteArray& mapData) {
     SaveImage save(ref);
     fillAutoMapIn(save, layout, mapData);
     save.commit(TempSaveName);
+    return save.trace();
 }
 
-void AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder) {
-    fillAutoMapIn(save, layout, readMapData(mapFolder));
+SaveTrace AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder) {
+    return fillAutoMapIn(save, layout, readMapData(mapFolder));
 }
 
 } // namespace yk

@@ -2,7 +2,7 @@
 // The program's shared routines of the flag editor: flag bytes as strings of bits, the
 // second-cycle reset and the auto-map fill.
 #include "core/save/SaveLayout.h"
-#include "core/session/Session.h"
+#include "core/save/SaveRef.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,15 +31,16 @@ void BitsToByte(); // BitByte from BitString
 // position and re-summon list, and the experience and equipment of the thirteen human
 // records and of every demon in the COMP. The trailing records, empty COMP slots and
 // references to humans are left alone. The changed file replaces the save in one rebuild
-// through TempSaveName, so a failure leaves the save as it was. Throws SaveError.
-void resetSecondCycleIn(const SaveRef& save, const SaveLayout& layout);
+// through TempSaveName, so a failure leaves the save as it was. Throws SaveError; returns
+// what the commit left behind.
+SaveTrace resetSecondCycleIn(const SaveRef& save, const SaveLayout& layout);
 // The same on an image of the save, in memory only (SaveError when the image is too short
 // for the layout; the image is then unchanged).
 class SaveImage;
 void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout);
 // The module routine: the reset of save, walked into layout (what the caller holds; the
 // save is changed on disk, nothing else).
-void SecondCycleReset(const SaveRef& save, const SaveLayout& layout);
+SaveTrace SecondCycleReset(const SaveRef& save, const SaveLayout& layout);
 
 inline const QString MapDataName = QStringLiteral("Mapdata.ams");
 // The temporary file in the save's folder through which the reset and the fill rebuild
@@ -56,13 +57,13 @@ void checkAutoMapFillable(const SaveRef& save, const SaveLayout& layout);
 // Replaces the save's auto-map with mapData: the head up to the end of the tail block,
 // then mapData, then the save's last trailer's worth of bytes, rebuilt through
 // "TMP.DDS" in the save's folder. On any failure the save is as it was and no temporary
-// file is left. Throws SaveError.
-void fillAutoMapIn(const SaveRef& save, const SaveLayout& layout, const QByteArray& mapData);
+// file is left. Throws SaveError; returns what the commit left behind.
+SaveTrace fillAutoMapIn(const SaveRef& save, const SaveLayout& layout, const QByteArray& mapData);
 // The same on an image of the save, in memory only (SaveError when the image is too short
 // or mapData is; the image is then unchanged).
 void fillAutoMapIn(SaveImage& save, const SaveLayout& layout, const QByteArray& mapData);
 // The module routine: the fill of save, walked into layout, with "Mapdata.ams" from
 // mapFolder (the program passes its working directory).
-void AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
+SaveTrace AutoMapFill(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
 
 } // namespace yk

@@ -134,14 +134,17 @@ void resetSecondCycleIn(SaveImage& save, const SaveLayout& layout) {
         save.put(p.at, p.bytes);
 }
 
-void resetSecondCycleIn(const SaveRef& ref, const SaveLayout& layout) {
+SaveTrace resetSecondCycleIn(const SaveRef& ref, const SaveLayout& layout) {
     SaveImage save(ref);
     resetSecondCycleIn(save, layout);
     // The reset changes the whole file or nothing: the changed image is written in one
     // commit.
     save.commit(TempSaveName);
+    return save.trace();
 }
 
-void SecondCycleReset(const SaveRef& save, const SaveLayout& layout) { resetSecondCycleIn(save, layout); }
+SaveTrace SecondCycleReset(const SaveRef& save, const SaveLayout& layout) {
+    return resetSecondCycleIn(save, layout);
+}
 
 } // namespace yk

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace yk {
 
@@ -109,17 +110,35 @@ ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields) 
     return result;
 }
 
-ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(SaveImage&)>& change) {
+    std::optional<SaveImage> image;
     ApplyResult result;
     try {
-        SaveImage image(save);
+        image.emplace(save);
+        result = change(*image);
+    } catch (const SaveError& e) {
+        result = ApplyResult::failed(e);
+    }
+    if (image)
+        result.trace = image->trace();
+    return result;
+}
+
+ApplyResult applyFields(SaveImage& image, std::span<const FieldEntry> fields) {
+    ApplyResult result;
+    try {
         result = applyFieldsTo(image, fields);
         image.commit();
     } catch (const SaveError& e) {
         result.status = ApplyResult::Status::Failed;
         result.error = e;
     }
+    result.trace = image.trace();
     return result;
+}
+
+ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields) {
+    return changeImage(save, [&](SaveImage& image) { return applyFields(image, fields); });
 }
 
 } // namespace yk

@@ -62,8 +62,15 @@ QString badValueDetails(const ApplyResult& result);
 // Puts the fields in order into the image of the save in memory, for the caller to
 // commit; a field outside the image throws SaveError.
 ApplyResult applyFieldsTo(SaveImage& image, std::span<const FieldEntry> fields);
-// Reads the save into an image, puts the fields into it in order and commits the image
-// once: the fields before a bad value are written, all in one write.
+// Reads the save into one image and lets change put its fields into it and commit it:
+// change's result, with what the image's commits left behind; a SaveError on the way is a
+// failed result.
+ApplyResult changeImage(const SaveRef& save, const std::function<ApplyResult(SaveImage&)>& change);
+// Puts the fields into the image in order and commits it once: the fields before a bad
+// value are written, all in one write. A failure is the result's error; the result holds
+// what the commit left behind.
+ApplyResult applyFields(SaveImage& image, std::span<const FieldEntry> fields);
+// The same on the save read into an image.
 ApplyResult applyFields(const SaveRef& save, std::span<const FieldEntry> fields);
 
 } // namespace yk

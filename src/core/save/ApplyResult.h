@@ -3,6 +3,7 @@
 // action of a form that reads or writes the save, so that the forms end each of them in
 // one way (the messages, then where the form goes on to, which the forms decide).
 #include "core/save/SaveError.h"
+#include "core/save/SaveRef.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ struct ApplyResult {
     QString message;
     bool messageIsError = false; // message tells of an error rather than informs
     QStringList notes;           // told behind message (a gem written as "無し")
+    // What the action's commit left behind, whether it ended well or not, for the caller to
+    // keep: the stamp of the program's own write, what the user is told once it is over.
+    SaveTrace trace;
 
     // The save could not be read or written.
     static ApplyResult failed(const SaveError& e) {

@@ -1,12 +1,11 @@
 #include "core/save/LayoutWalk.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/files/FileErrorTexts.h"
 #include "core/save/SaveError.h"
+#include "core/save/SaveImage.h"
 #include "core/text/Convert.h"
 
 namespace yk {
-
-MenuSummary walkOpenSave(SaveAccess& file, SaveLayout& layout) { return walkLayout(file, layout); }
 
 namespace {
 // Reads a save held in memory for the walk; a read past its end is a save cut short.
@@ -27,7 +26,32 @@ private:
     const QByteArray& bytes_;
     const QString& name_;
 };
+
+// Reads the save's image for the walk; a read past its end fails as the file's would.
+class ImageReader {
+public:
+    explicit ImageReader(const SaveImage& image) : image_(image) {}
+    std::uint8_t readByte(std::int64_t at) const { return std::uint8_t(read(at, Width::Byte)); }
+    std::int16_t readWord(std::int64_t at) const { return std::int16_t(read(at, Width::Word)); }
+    std::int32_t readLong(std::int64_t at) const { return std::int32_t(read(at, Width::Long)); }
+
+private:
+    std::int64_t read(std::int64_t at, Width width) const {
+        if (at < 0 || at + std::int64_t(width) > image_.size())
+            throw saveStepError(image_.path(), SaveStep::Read, 0);
+        return image_.read(at, width);
+    }
+    const SaveImage& image_;
+};
 } // namespace
+
+WalkedSave walkImage(const SaveImage& image) {
+    ImageReader reader(image);
+    WalkedSave walked;
+    walked.stamp = image.stamp();
+    walked.summary = walkLayout(reader, walked.layout);
+    return walked;
+}
 
 MenuSummary walkSaveBytes(const QByteArray& bytes, SaveLayout& layout, const QString& name) {
     BytesReader reader(bytes, name);
@@ -35,18 +59,11 @@ MenuSummary walkSaveBytes(const QByteArray& bytes, SaveLayout& layout, const QSt
 }
 
 WalkedSave LayoutWalk(const SaveRef& save) {
-    // The walk is what sets the stamp, so it is held to none itself.
-    SaveAccess file(SaveRef{save.path});
-    // The stamp is the file's before the first read: a save that lands during the walk
-    // then counts as a change, and the next write is refused.
-    const auto stamp = file.stamp();
-    requireSaveSize(save.path, file.length()); // a longer file is no save of this game
-    WalkedSave walked;
-    walked.summary = walkOpenSave(file, walked.layout);
-    file.close();
-    if (save.stamp)
-        *save.stamp = stamp;
-    return walked;
+    // The walk is what sets the stamp, so it is held to none itself; the stamp is the
+    // file's as it was opened, before the read: a save that lands during the walk then
+    // counts as a change, and the next write is refused.
+    SaveImage image(SaveRef{save.path, std::nullopt, save.backup}, SaveImage::Reading::ForALook);
+    return walkImage(image);
 }
 
 } // namespace yk

@@ -3,7 +3,6 @@
 #include "core/files/FileErrorTexts.h"
 #include "core/files/FileLayer.h"
 #include "core/save/SaveError.h"
-#include "core/session/Session.h"
 #include "core/text/Cp932.h"
 #include "records/SaveFileMap.h"
 
@@ -30,7 +29,7 @@ void requireSaveSize(const QString& path, std::int64_t size) {
 }
 
 bool changedSinceWalk(const SaveRef& save, const std::optional<FileStamp>& now) {
-    return save.stamp && *save.stamp && (!now || *now != **save.stamp);
+    return save.stamp && (!now || *now != *save.stamp);
 }
 
 std::optional<FileStamp> stampOfPath(const QString& path) {
@@ -40,13 +39,13 @@ std::optional<FileStamp> stampOfPath(const QString& path) {
     return stampOf(st);
 }
 
-void recordOwnStamp(const SaveRef& save, const FileInfo& written) {
+void recordOwnStamp(SaveRef& save, const FileInfo& written) {
     if (!save.stamp)
         return;
     FileInfo now;
     const bool same = fileOps().infoOfPath(save.path, now) == 0 && now.device == written.device &&
                       now.id == written.id && now.size == written.size && now.mtimeNs == written.mtimeNs;
-    *save.stamp = stampOf(same ? now : written);
+    save.stamp = stampOf(same ? now : written);
 }
 
 std::optional<FileStamp> SaveAccess::stamp() const { return fd_ < 0 ? std::nullopt : stampOf(fd_); }
@@ -86,7 +85,7 @@ int SaveAccess::keepOwnStamp() noexcept {
         return errno == ENOENT ? FileError::ChangedMeanwhile : errno;
     if (named.device != after.device || named.id != after.id)
         return FileError::ChangedMeanwhile;
-    *save_.stamp = stampOf(after);
+    save_.stamp = stampOf(after);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "core/files/FileErrorTexts.h"
 #include "core/files/FileLayer.h"
 #include "core/save/SaveError.h"
-#include "core/session/Session.h"
+#include "core/save/SaveRef.h"
 #include "core/text/Convert.h"
 
 #include <QByteArray>
@@ -40,9 +40,15 @@ public:
     // Closes without reporting anything; for the failure paths.
     void closeQuietly() noexcept;
 
+    // The stamp the save is held to: the one it was opened with, or the program's own
+    // after its writes, once they were found to be all that changed.
+    const std::optional<FileStamp>& heldTo() const { return save_.stamp; }
+
     std::int64_t length();
     // The open file's stamp (size, times, identity); nothing when it cannot be read.
     std::optional<FileStamp> stamp() const;
+    // The file's stamp as the open found it.
+    const std::optional<FileStamp>& openedStamp() const { return opened_; }
     // How many bytes the writes since the open put into the file, a failed one's included.
     std::int64_t bytesWritten() const { return landed_; }
 
@@ -83,8 +89,9 @@ std::optional<FileStamp> stampOfPath(const QString& path);
 // anything is read whole or written: throws foreignSaveError when size is beyond it.
 void requireSaveSize(const QString& path, std::int64_t size);
 // After the program replaced the save by the file `written` (as that file was before the
-// replace): records the save's stamp only when its path still names that very file,
-// unchanged; otherwise the stamp of `written`, so that the next write finds the change.
-void recordOwnStamp(const SaveRef& save, const FileInfo& written);
+// replace): holds save (when it is held to a stamp) to the save's stamp only when its path
+// still names that very file, unchanged; otherwise to the stamp of `written`, so that the
+// next write finds the change.
+void recordOwnStamp(SaveRef& save, const FileInfo& written);
 
 } // namespace yk

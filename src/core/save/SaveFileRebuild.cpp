@@ -47,8 +47,10 @@ QString gameSaveKeptNotice(const QString& save, const QString& kept, bool sure, 
 }
 } // namespace
 
-SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName)
-    : ref_(save), targetPath_(fileOps().finalPath(save.path)) {
+SaveFileRebuild::SaveFileRebuild(const SaveRef& save, const QString& tempName, SaveTrace& trace)
+    : ref_(save), trace_(trace), targetPath_(fileOps().finalPath(save.path)) {
+    if (trace_.path.isEmpty())
+        trace_.path = save.path;
     // The save is opened as an in-place write opens it, so that a rebuild refuses what
     // such a write refuses (a read-only file, a folder or pipe under the name).
     const int fd = fileOps().openSave(targetPath_, OpenMode::ReadWrite);
@@ -97,8 +99,7 @@ void SaveFileRebuild::keepLeftover(const QString& path) {
             keptFrom_ << name;
             keptTo_ << QFileInfo(kept).fileName();
             const bool stored = keepLeftoverBackup(ref_, kept);
-            if (ref_.notices)
-                ref_.notices->append(leftoverKeptNotice(name, displayName(kept), folder, stored));
+            trace_.notices.append(leftoverKeptNotice(name, displayName(kept), folder, stored));
             return;
         }
         err = errno;
@@ -126,10 +127,8 @@ void SaveFileRebuild::discard() noexcept {
 }
 
 void SaveFileRebuild::tellOldSaveLeft(const QString& path, int err) {
-    if (!ref_.notices)
-        return;
     const QString why = err == 0 ? QString() : QStringLiteral("（%1）").arg(reasonText(err));
-    ref_.notices->append(
+    trace_.notices.append(
         QStringLiteral("セーブファイル「%1」は置き換えましたが、置き換える前のセーブファイルが「%"
                        "2」として残っています%3。")
             .arg(displayName(ref_.path), displayName(path), why));
@@ -192,10 +191,7 @@ int SaveFileRebuild::isBasisOpen(int fd) const {
 // kept in a file of their own beside the save, and in the backups, and the user is told.
 void SaveFileRebuild::keepReplaced(int fd, int why) {
     const QString save = displayName(ref_.path);
-    const auto tell = [&](const QString& text) {
-        if (ref_.notices)
-            ref_.notices->append(text);
-    };
+    const auto tell = [&](const QString& text) { trace_.notices.append(text); };
     const auto lost = [&](int err) {
         tell(QStringLiteral(
                  "セーブファイル「%1」は置き換えましたが、置き換える直前にゲームが書き込んだ可能性のある"
@@ -336,12 +332,16 @@ void SaveFileRebuild::commit() {
     fileOps().syncFolder(QFileInfo(targetPath_).path());
     // The stamp is the program's own only when the save is still the file just written.
     recordOwnStamp(ref_, temp);
+    if (ref_.stamp)
+        trace_.stamp = ref_.stamp;
 }
 
-void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes) {
-    SaveFileRebuild rebuild(save, tempName);
+SaveTrace rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes) {
+    SaveTrace trace{save.path};
+    SaveFileRebuild rebuild(save, tempName, trace);
     rebuild.append(bytes);
     rebuild.commit();
+    return trace;
 }
 
 } // namespace yk

@@ -11,7 +11,7 @@
 // files, checks the one swapped out and swaps back when it is not the file the edit was
 // made from. Where the file system cannot swap, the save is held open across the rename and
 // checked again after it: what the game wrote in that moment is kept in a file of its own
-// ("-kept-" in its name) and in the backups, and the save's notices say where.
+// ("-kept-" in its name) and in the backups, and the rebuild's notices say where.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,7 @@
 
 #include "core/files/FileErrorTexts.h"
 #include "core/files/FileLayer.h"
-#include "core/session/Session.h"
+#include "core/save/SaveRef.h"
 
 namespace yk {
 
@@ -28,8 +28,10 @@ public:
     // tempName ("TMP.DDS", "FileTMP.DDS") is matched without regard to case in the folder
     // of the save's final target. A file found under that name (or under the name a
     // replace sets the old save aside under) is never removed: it is moved to a name of
-    // its own, and the save's notices say where.
-    SaveFileRebuild(const SaveRef& save, const QString& tempName);
+    // its own, and the notices in trace say where. What the rebuild leaves behind (those
+    // notices, the program's own stamp after the replace) goes into trace, which the caller
+    // owns and keeps whether the rebuild ends well or throws.
+    SaveFileRebuild(const SaveRef& save, const QString& tempName, SaveTrace& trace);
     ~SaveFileRebuild(); // removes the temporary file unless commit() succeeded
     SaveFileRebuild(const SaveFileRebuild&) = delete;
     SaveFileRebuild& operator=(const SaveFileRebuild&) = delete;
@@ -54,6 +56,7 @@ private:
     void keepLeftover(const QString& path);
     void tellOldSaveLeft(const QString& path, int err);
     SaveRef ref_;        // the save as the session knows it (a link, perhaps)
+    SaveTrace& trace_;   // the caller's: what the rebuild leaves behind
     QString targetPath_; // the file it finally names
     QString tempPath_;
     QString asidePath_; // where a replace that keeps the old save aside puts it
@@ -65,7 +68,7 @@ private:
     QStringList keptFrom_, keptTo_; // leftovers moved to names of their own
 };
 
-// The whole rebuild in one call: bytes become the new save.
-void rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes);
+// The whole rebuild in one call: bytes become the new save. Returns what it left behind.
+SaveTrace rebuildSave(const SaveRef& save, const QString& tempName, const QByteArray& bytes);
 
 } // namespace yk

@@ -5,6 +5,7 @@
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveError.h"
 #include "core/save/SaveFileRebuild.h"
+#include "core/text/Cp932.h"
 #include "core/text/Messages.h"
 
 #include <optional>
@@ -20,16 +21,18 @@ constexpr std::int64_t MostInPlace = 4096;
 
 } // namespace
 
-SaveImage::SaveImage(const SaveRef& save) : save_(save) {
+SaveImage::SaveImage(const SaveRef& save, Reading reading) : save_(save), trace_{save.path} {
     try {
         SaveAccess file(save);
+        stamp_ = file.openedStamp();
         const std::int64_t length = file.length();
         requireSaveSize(save.path, length);
         original_ = file.readBytes(0, length);
         file.close();
     } catch (const SaveError& e) {
         // A stale save is read anew, and a foreign one says so itself.
-        if (e.kind() == SaveError::Kind::Stale || e.message().contains(Text::NothingWritten))
+        if (reading == Reading::ForALook || e.kind() == SaveError::Kind::Stale ||
+            e.message().contains(Text::NothingWritten))
             throw;
         throw SaveError(e.kind(), e.message() + u'\n' + Text::NothingWritten + Text::SaveUnchanged);
     }
@@ -53,6 +56,8 @@ QByteArray SaveImage::readBytes(std::int64_t at, std::int64_t n) const {
     return bytes_.mid(at, n);
 }
 
+QString SaveImage::readText(std::int64_t at, std::int64_t n) const { return decodeCp932(readBytes(at, n)); }
+
 void SaveImage::write(std::int64_t at, Width width, std::int64_t value) {
     put(at, toLittleEndian(value, width));
 }
@@ -67,6 +72,17 @@ void SaveImage::splice(std::int64_t at, std::int64_t removed, const QByteArray& 
     bytes_.replace(at, removed, inserted);
 }
 
+// After a write of the program's own on a save held to a stamp: the stamp it is held to
+// from here on (none taken: it stays, and the file's own is unknown).
+void SaveImage::holdTo(const std::optional<FileStamp>& own) {
+    stamp_.reset();
+    if (!save_.stamp || !own)
+        return;
+    save_.stamp = own;
+    stamp_ = own;
+    trace_.stamp = own;
+}
+
 void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
     const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
     std::optional<SaveAccess> file;
@@ -75,7 +91,11 @@ void SaveImage::commitInPlace(std::int64_t begin, std::int64_t end) {
         file->expect(original_);
         file->writeBytes(begin, bytes_.mid(begin, end - begin));
         file->close();
+        holdTo(file->heldTo());
     } catch (const SaveError& e) {
+        // What reached the file is the program's own doing.
+        if (file)
+            holdTo(file->heldTo());
         const std::int64_t landed = file ? file->bytesWritten() : 0;
         markBackup(backup, landed == end - begin ? WriteState::Written : WriteState::NotWritten);
         const QString note = landed == 0 ? Text::NothingWritten + Text::SaveUnchanged
@@ -118,13 +138,18 @@ void SaveImage::commitWhole(const QString& tempName) {
 
 void SaveImage::commitRebuild(const QString& tempName) {
     const BackupTicket backup = backUpBeforeWriting(save_, original_, bytes_);
+    SaveTrace rebuilt{save_.path};
     try {
-        SaveFileRebuild rebuild(save_, tempName);
+        SaveFileRebuild rebuild(save_, tempName, rebuilt);
         rebuild.basedOn(original_);
         rebuild.append(bytes_);
         rebuild.commit();
+        trace_.add(rebuilt);
+        holdTo(rebuilt.stamp);
         markBackup(backup, WriteState::Written);
     } catch (const SaveError& e) {
+        trace_.add(rebuilt);
+        holdTo(rebuilt.stamp);
         markBackupByFile(backup, save_.path, bytes_);
         if (e.kind() != SaveError::Kind::Stale)
             throw; // its message says the save is as it was

@@ -1,5 +1,7 @@
 #include "core/session/Session.h"
 
+#include "core/save/SaveImage.h"
+
 namespace yk {
 
 Session& session() {
@@ -12,7 +14,18 @@ void Session::chooseSave(const QString& folder, const QString& name) {
     SaveName = name;
     SavePath = folder + name;
     walked.reset();
+    image.reset();
     toldPath.clear();
+}
+
+void Session::keep(const SaveTrace& trace) {
+    notices += trace.notices;
+    if (trace.path.isEmpty() || trace.path != SavePath)
+        return;
+    if (trace.stamp)
+        walked = trace.stamp;
+    if (image && trace.stamp && image->stamp() != trace.stamp)
+        image.reset();
 }
 
 } // namespace yk

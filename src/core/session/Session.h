@@ -3,38 +3,17 @@
 // what the edit menu handed to the character editor.
 #include "core/backup/BackupPlan.h"
 #include "core/save/SaveLayout.h"
+#include "core/save/SaveRef.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace yk {
 
-// The save as the edit menu last walked it: size, modification and change times and the
-// file's identity. A write is refused when the file on disk no longer matches (the game
-// saved meanwhile, in place or by replacing the file).
-struct FileStamp {
-    std::int64_t size = 0;
-    std::int64_t mtimeNs = 0;
-    std::uint64_t ino = 0;
-    std::int64_t ctimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-// The save an action works on, and what the action is held to and leaves behind: the stamp
-// the stale-file guard compares the file with (the walk's, refreshed by the program's own
-// writes), and where it puts what the user is to be told once it is over (a leftover file
-// it kept), and how the save is backed up before it is changed. Each may be null: a file
-// that is not the session's save (the slot list, the walk itself) is compared with
-// nothing, a caller that tells nobody gets no notices, and one without a plan makes no
-// backups.
-struct SaveRef {
-    QString path;
-    std::optional<FileStamp>* stamp = nullptr;
-    QStringList* notices = nullptr;
-    const BackupPlan* backup = nullptr;
-};
+class SaveImage;
 
 struct EditTarget {
     int index = 0;
@@ -47,7 +26,10 @@ struct Session {
     QString SavePath;   // SaveFolder + SaveName
     SaveLayout layout;
     std::optional<FileStamp> walked; // set by the walk, refreshed by the program's own writes
-    QStringList notices;             // told to the user at the end of the action that left them
+    // The save as the last action read or committed it, for the next action to read again
+    // while the file still has its stamp; none after a failed commit or another write.
+    std::shared_ptr<const SaveImage> image;
+    QStringList notices; // told to the user at the end of the action that left them
     EditTarget editTarget;
     QString spellFolder; // the folder the spell-file dialog was last left in; empty until then
 
@@ -62,7 +44,11 @@ struct Session {
     void chooseSave(const QString& folder, const QString& name);
 
     // The chosen save, held to the walk's stamp.
-    SaveRef save() { return SaveRef{SavePath, &walked, &notices, &backup}; }
+    SaveRef save() const { return SaveRef{SavePath, walked, &backup}; }
+    // Keeps what an action left behind: its notices, to be told, and the stamp of the
+    // program's own write when it was made on the chosen save. The kept image goes unless
+    // it is what that write left (a write through another image, an undo or a restore).
+    void keep(const SaveTrace& trace);
 };
 
 Session& session();

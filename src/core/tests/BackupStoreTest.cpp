@@ -54,6 +54,7 @@ void changeLevel(const SlotSave& slot, std::uint8_t level) {
     SaveImage image(slot.ref());
     image.writeByte(SaveHeader::Level.offset, level);
     image.commit();
+    kept(image.trace());
 }
 
 TEST(Backups, EveryCommitKeepsWhatItReplacesOnceAndFirst) {
@@ -293,6 +294,7 @@ void rebuildLevel(const SlotSave& slot, std::uint8_t level) {
     SaveImage image(slot.ref());
     image.writeByte(SaveHeader::Level.offset, level);
     image.commitWhole(TempSaveName);
+    kept(image.trace());
 }
 
 // Every write leaves a record of its own, newest first by seq: the hash of the save it was

@@ -31,10 +31,12 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
          const ApplyResult r = applyFields(s.ref(), std::span(&level, 1));
+         session().keep(r.trace);
          if (r.error)
              throw *r.error;
      }},
-    {"ARebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
+    {"ARebuild",
+     [](const SlotSave& s) { session().keep(rebuildSave(s.ref(), TempSaveName, s.original + "x")); }},
 };
 
 class HeldSaveWrite : public ::testing::TestWithParam<WritePath> {};

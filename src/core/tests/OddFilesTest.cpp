@@ -51,7 +51,8 @@ void walk(SlotSave& slot) {
     slot.layout = session().layout;
 }
 
-// Every way the core writes the save, each run on the session's save and layout.
+// Every way the core writes the save, each run on the session's save and layout, which
+// keeps what the write left behind, as the program's forms do.
 struct WritePath {
     const char* name;
     std::function<void(const SlotSave&)> run; // throws SaveError
@@ -60,15 +61,17 @@ struct WritePath {
 void applyLevel(const SaveRef& save) {
     const FieldEntry level = decimalField(SaveHeader::Level.offset, Width::Byte, QStringLiteral("42"));
     const ApplyResult r = applyFields(save, std::span(&level, 1));
+    session().keep(r.trace);
     if (r.error)
         throw *r.error;
 }
 
 const WritePath WritePaths[] = {
     {"AnApplyInPlace", [](const SlotSave& s) { applyLevel(s.ref()); }},
-    {"TheReset", [](const SlotSave& s) { resetSecondCycleIn(s.ref(), s.layout); }},
-    {"TheFill", [](const SlotSave& s) { fillAutoMapIn(s.ref(), s.layout, mapData()); }},
-    {"ARebuild", [](const SlotSave& s) { rebuildSave(s.ref(), TempSaveName, s.original + "x"); }},
+    {"TheReset", [](const SlotSave& s) { session().keep(resetSecondCycleIn(s.ref(), s.layout)); }},
+    {"TheFill", [](const SlotSave& s) { session().keep(fillAutoMapIn(s.ref(), s.layout, mapData())); }},
+    {"ARebuild",
+     [](const SlotSave& s) { session().keep(rebuildSave(s.ref(), TempSaveName, s.original + "x")); }},
 };
 
 bool isApplyInPlace(const WritePath& w) { return std::string_view(w.name) == WritePaths[0].name; }

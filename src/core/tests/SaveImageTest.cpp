@@ -111,6 +111,7 @@ TEST_P(CommitOf, GoesInPlaceOrByOneRebuild) {
         ScopedFileOps scoped(counting);
         image.commit();
     }
+    kept(image.trace());
     EXPECT_EQ(slot.bytes(), image.bytes());
     EXPECT_EQ(idOf(slot.path) == before, c.inPlace);
     EXPECT_EQ(counting.calls(FileCall::Create), c.inPlace ? 0 : 1);

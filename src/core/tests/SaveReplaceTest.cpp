@@ -217,7 +217,7 @@ TEST_P(GameSaveAtEveryCall, NeverLosesTheGamesSave) {
         {
             ScopedFileOps scoped(ops);
             try {
-                resetSecondCycleIn(slot.ref(), slot.layout);
+                session().keep(resetSecondCycleIn(slot.ref(), slot.layout));
             } catch (const SaveError& e) {
                 failure = e.message();
             }

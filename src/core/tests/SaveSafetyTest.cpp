@@ -135,7 +135,7 @@ TEST_P(RebuildOverALeftover, KeepsItUnderANameOfItsOwnAndFollowsNoLink) {
     else
         ASSERT_TRUE(QFile::link(victim, slot.file(c.name)));
 
-    rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
+    session().keep(rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave()));
 
     EXPECT_EQ(slot.bytes(), newSave());
     const QStringList names = slot.entries();
@@ -157,7 +157,7 @@ TEST_P(RebuildOverALeftover, KeepsItUnderANameOfItsOwnAndFollowsNoLink) {
     }
     // A second leftover of the same moment gets a name of its own too.
     writeFile(slot.file(c.name), game + "2");
-    rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave());
+    session().keep(rebuildSave(slot.ref(), QString::fromLatin1(c.temp), newSave()));
     EXPECT_EQ(slot.entries().size(), 3);
     session().notices.clear();
 }
@@ -169,14 +169,16 @@ TEST(SaveFileRebuild, ARebuildLeftUnfinishedChangesNothing) {
     const QByteArray before = slot.bytes();
     const QByteArray next = newSave();
     {
-        SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
+        SaveTrace trace;
+        SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"), trace);
         rebuild.append(next.left(100));
         EXPECT_TRUE(QFile::exists(rebuild.tempPath()));
     }
     EXPECT_EQ(slot.bytes(), before);
     EXPECT_EQ(slot.entries(), QStringList{slotFileName(1)});
 
-    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"));
+    SaveTrace trace;
+    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("FileTMP.DDS"), trace);
     rebuild.append(next.left(100));
     rebuild.append(next.mid(100));
     rebuild.commit();

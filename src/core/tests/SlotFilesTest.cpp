@@ -230,8 +230,7 @@ TEST(KeptFolderNames, ARebuildKeepsTheNamesAndItsLeftoverCheckMissesNothing) {
     touch(folder.path() + "/TMP.DDS"); // a leftover of an earlier rebuild
     setFolderTime(folder.path(), anHourAgo());
     EXPECT_EQ(FolderNames(folder.path()).listings(), 1);
-    QStringList notices;
-    rebuildSave(SaveRef{save, nullptr, &notices}, QStringLiteral("TMP.DDS"), bytes);
+    QStringList notices = rebuildSave(SaveRef{save}, QStringLiteral("TMP.DDS"), bytes).notices;
     ASSERT_EQ(notices.size(), 1);
     const FolderNames after = FolderNames::current(folder.path());
     EXPECT_EQ(after.listings(), 0);
@@ -245,8 +244,7 @@ TEST(KeptFolderNames, ARebuildKeepsTheNamesAndItsLeftoverCheckMissesNothing) {
     const timespec lastChange = folderTime(folder.path());
     touch(folder.path() + "/tmp.dds");
     setFolderTime(folder.path(), lastChange);
-    notices.clear();
-    rebuildSave(SaveRef{save, nullptr, &notices}, QStringLiteral("TMP.DDS"), bytes);
+    notices = rebuildSave(SaveRef{save}, QStringLiteral("TMP.DDS"), bytes).notices;
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains("tmp.dds")) << notices.front().toStdString();
     EXPECT_FALSE(QFile::exists(folder.path() + "/tmp.dds"));

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeFromOutside, ::testing::ValuesIn(Outside
 TEST(StaleGuard, ARebuildDoesNotReplaceASaveTheGameWroteMeanwhile) {
     SlotSave slot;
     walkIntoSession(slot.ref());
-    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("TMP.DDS"));
+    SaveTrace trace;
+    SaveFileRebuild rebuild(slot.ref(), QStringLiteral("TMP.DDS"), trace);
     rebuild.append(SaveBuilder().moon(5).build());
     const QByteArray game = slot.bytes() + "x";
     writeFile(slot.path, game);
@@ -130,15 +131,16 @@ TEST(StaleGuard, TheProgramsOwnWritesDoNotTripIt) {
     setMtime(slot.path, 946684800 * Second);
     walkIntoSession(slot.ref());
 
-    EXPECT_EQ(applyFields(slot.ref(), levelField("1")).status, ApplyResult::Status::Done);
-    EXPECT_EQ(applyFields(slot.ref(), levelField("2")).status, ApplyResult::Status::Done);
-    rebuildSave(slot.ref(), QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build());
-    const ApplyResult r = applyFields(slot.ref(), levelField("3"));
+    EXPECT_EQ(kept(applyFields(slot.ref(), levelField("1"))).status, ApplyResult::Status::Done);
+    EXPECT_EQ(kept(applyFields(slot.ref(), levelField("2"))).status, ApplyResult::Status::Done);
+    kept(rebuildSave(slot.ref(), QStringLiteral("TMP.DDS"), SaveBuilder().moon(5).build()));
+    const ApplyResult r = kept(applyFields(slot.ref(), levelField("3")));
     EXPECT_EQ(r.status, ApplyResult::Status::Done);
     {
         SaveAccess file(slot.ref(), SaveAccess::Mode::ReadWrite);
         file.writeBytes(SaveHeader::Level.offset, byteOf(4));
         file.close();
+        session().walked = file.heldTo(); // the program's own stamp, kept as the forms keep it
     }
     {
         SaveAccess file(slot.ref());

@@ -1,18 +1,10 @@
 #include "editors/common/FieldTable.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
 
 #include <algorithm>
 
 namespace yk {
-
-std::int64_t readField(SaveAccess& file, const FieldAt& f, const Bases& bases) {
-    return file.read(f.offset(bases), f.width);
-}
-
-QString readTextField(SaveAccess& file, const FieldAt& f, const Bases& bases, std::int32_t bytes) {
-    return file.readText(f.offset(bases), bytes < 0 ? f.field.size : bytes);
-}
 
 QString numberText(const FieldAt& f, Shown shown, std::int64_t value) {
     if (shown == Shown::Decimal)
@@ -30,8 +22,8 @@ FieldEntry numberEntry(const FieldAt& f, Shown shown, const Bases& bases, const 
     return shown == Shown::Hex ? hexField(at, f.width, text) : decimalField(at, f.width, text);
 }
 
-QString boxText(SaveAccess& file, const BoxField& field, const SaveLayout& layout) {
-    return boxTextOf(field, readField(file, field.at, {&layout}));
+QString boxText(const SaveImage& save, const BoxField& field, const SaveLayout& layout) {
+    return boxTextOf(field, readField(save, field.at, {&layout}));
 }
 
 QString boxTextOf(const BoxField& field, std::int64_t value) {
@@ -55,13 +47,11 @@ FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QStri
     return e;
 }
 
-BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields) {
+BoxLoad loadBoxes(const SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields) {
     BoxLoad load;
     try {
-        SaveAccess file(save);
         for (const BoxField& f : fields)
-            load.texts.push_back(boxText(file, f, layout));
-        file.close();
+            load.texts.push_back(boxText(save, f, layout));
     } catch (const SaveError& e) {
         load.texts.clear();
         load.error = e;
@@ -69,7 +59,7 @@ BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const
     return load;
 }
 
-ApplyResult applyBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields,
+ApplyResult applyBoxes(SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields,
                        std::span<const QString> texts) {
     std::vector<FieldEntry> entries;
     for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i)

@@ -18,13 +18,19 @@
 
 namespace yk {
 
-class SaveAccess;
+class SaveImage;
 
-// A number field's value in the open save: a byte unsigned, a word and a long signed.
-std::int64_t readField(SaveAccess& file, const FieldAt& f, const Bases& bases = {});
-// A text field's text in the open save, from its first `bytes` bytes (the whole field
+// A number field's value in the save as read (the save's image, or a file open for the
+// slot list): a byte unsigned, a word and a long signed.
+template <class Save> std::int64_t readField(Save& save, const FieldAt& f, const Bases& bases = {}) {
+    return save.read(f.offset(bases), f.width);
+}
+// A text field's text in the save as read, from its first `bytes` bytes (the whole field
 // by default).
-QString readTextField(SaveAccess& file, const FieldAt& f, const Bases& bases = {}, std::int32_t bytes = -1);
+template <class Save>
+QString readTextField(Save& save, const FieldAt& f, const Bases& bases = {}, std::int32_t bytes = -1) {
+    return save.readText(f.offset(bases), bytes < 0 ? f.field.size : bytes);
+}
 
 // How a text box shows a number field, and how its text is read back.
 enum class Shown { Decimal, Hex };
@@ -52,8 +58,8 @@ struct BoxField {
     QString control = {};
 };
 
-// The box's text for the field as the open file holds it.
-QString boxText(SaveAccess& file, const BoxField& field, const SaveLayout& layout);
+// The box's text for the field as the save's image holds it.
+QString boxText(const SaveImage& save, const BoxField& field, const SaveLayout& layout);
 // The box's text for the field's stored value.
 QString boxTextOf(const BoxField& field, std::int64_t value);
 // The text the box holds when the apply takes it: the entry itself, or zeroEntry.
@@ -65,10 +71,11 @@ struct BoxLoad {
     std::vector<QString> texts; // one per field, in table order
     std::optional<SaveError> error;
 };
-// Reads every field of the table within one open of the save.
-BoxLoad loadBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields);
-// Writes texts[i] into fields[i] in table order, stopping at the first bad value.
-ApplyResult applyBoxes(const SaveRef& save, const SaveLayout& layout, std::span<const BoxField> fields,
+// Reads every field of the table from the save's image.
+BoxLoad loadBoxes(const SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields);
+// Writes texts[i] into fields[i] of the save's image in table order, stopping at the
+// first bad value, and commits the image.
+ApplyResult applyBoxes(SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields,
                        std::span<const QString> texts);
 
 } // namespace yk

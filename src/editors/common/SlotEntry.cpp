@@ -1,6 +1,6 @@
 #include "editors/common/SlotEntry.h"
 
-#include "core/save/SaveAccess.h"
+#include "core/save/SaveImage.h"
 #include "editors/common/CharacterChoice.h"
 #include "editors/common/FieldTable.h"
 #include "records/CharacterRecordMap.h"
@@ -16,7 +16,7 @@ constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, CharacterRecord::Fa
 constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 } // namespace
 
-QString familyNameAt(SaveAccess& file, std::int64_t recordBase) {
+QString familyNameAt(const SaveImage& file, std::int64_t recordBase) {
     return readTextField(file, FamilyNameAt, {nullptr, recordBase}, CharacterRecord::NameTextBytes);
 }
 
@@ -24,7 +24,7 @@ QString slotEntry(int slot, const QString& name) {
     return (QString::number(slot + 1) + u' ').left(NumberChars) + QStringLiteral(" : ") + name;
 }
 
-QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
+QString slotName(const SaveImage& file, const SaveLayout& layout, int slot) {
     switch (layout.CompSlotKind[slot]) {
     case SlotDemon: return familyNameAt(file, compRecordBase(layout, slot));
     case SlotHumanRef: {
@@ -38,7 +38,7 @@ QString slotName(SaveAccess& file, const SaveLayout& layout, int slot) {
     }
 }
 
-QStringList slotEntries(SaveAccess& file, const SaveLayout& layout) {
+QStringList slotEntries(const SaveImage& file, const SaveLayout& layout) {
     QStringList entries;
     for (int i = 0; i < CompSlot::Count; ++i)
         entries << slotEntry(i, slotName(file, layout, i));

@@ -172,12 +172,16 @@ QString writtenNotice(const std::vector<BackupEntry>& records, std::int64_t seq)
     return QStringLiteral("%1を書き込みました。「%2」（Ctrl+Z）で元に戻せます。").arg(what, UndoCaption);
 }
 
-UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
+namespace {
+// The state from the slot's records and the save's hash (nowHash, asked only when there
+// are records).
+UndoState undoStateOf(const SaveRef& save, const std::function<QByteArray()>& nowHash,
+                      std::optional<std::int64_t> told) {
     UndoState state;
     std::vector<BackupEntry> records = recordsOf(save);
     std::sort(records.begin(), records.end(),
               [](const BackupEntry& a, const BackupEntry& b) { return a.seq < b.seq; });
-    const QByteArray now = records.empty() ? QByteArray() : saveHash(save.path);
+    const QByteArray now = records.empty() ? QByteArray() : nowHash();
     const UndoChain chain = undoChain(records, now);
     state.undo = {chain.undo.has_value(), stepHelp(chain, UndoKind::Undo)};
     state.redo = {chain.redo.has_value(), stepHelp(chain, UndoKind::Redo)};
@@ -197,6 +201,17 @@ UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
         state.notice = writtenNotice(records, newest->seq);
     return state;
 }
+} // namespace
+
+UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told) {
+    return undoStateOf(
+        save, [&] { return saveHash(save.path); }, told);
+}
+
+UndoState undoState(const SaveImage& save, std::optional<std::int64_t> told) {
+    return undoStateOf(
+        save.save(), [&] { return sha256Hex(save.bytes()); }, told);
+}
 
 UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
     const auto refused = [](const QString& why, bool offerRestore) {
@@ -208,11 +223,17 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
     BackupPlan plan = *save.backup;
     SaveRef ref = save;
     ref.backup = &plan;
+    std::optional<SaveImage> image;
+    const auto left = [&](UndoOutcome o) {
+        if (image)
+            o.result.trace = image->trace();
+        return o;
+    };
     try {
-        SaveImage image(ref);
+        image.emplace(ref);
         const BackupStore store(plan.root, save.path);
         const std::vector<BackupEntry> records = store.list();
-        const UndoChain chain = undoChain(records, sha256Hex(image.original()));
+        const UndoChain chain = undoChain(records, sha256Hex(image->original()));
         const auto& step = kind == UndoKind::Undo ? chain.undo : chain.redo;
         if (!step)
             return refused(stepHelp(chain, kind) + QStringLiteral("。"), false);
@@ -254,12 +275,12 @@ UndoOutcome undoWrite(const SaveRef& save, UndoKind kind) {
         (kind == UndoKind::Undo ? plan.undoes : plan.redoes) = step->edit.seq;
         // The whole save is replaced; the commit writes only the range that differs when the
         // length stayed, and rebuilds the file otherwise.
-        image.splice(0, image.size(), *bytes);
-        image.commit();
+        image->splice(0, image->size(), *bytes);
+        image->commit();
     } catch (const SaveError& e) {
-        return {ApplyResult::failed(e), false};
+        return left({ApplyResult::failed(e), false});
     }
-    return {ApplyResult{}, false};
+    return left({ApplyResult{}, false});
 }
 
 } // namespace yk

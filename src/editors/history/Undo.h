@@ -18,6 +18,8 @@
 
 namespace yk {
 
+class SaveImage;
+
 enum class UndoKind { Undo, Redo };
 
 // A step the chain offers: the write it takes back or does again, and the records whose
@@ -61,6 +63,8 @@ struct UndoState {
 // Reads the records of the save's slot (where its plan keeps backups) and the save; told:
 // the seq of the record last told of (nothing: tell of none, as at a slot's opening).
 UndoState undoState(const SaveRef& save, std::optional<std::int64_t> told);
+// The same with the save as its image holds it, read no further.
+UndoState undoState(const SaveImage& save, std::optional<std::int64_t> told);
 
 // The line that tells what the record with that seq did: written, undone or redone, and
 // how to take it back. Empty for none.

@@ -37,14 +37,14 @@ struct RestoreSlot {
     ~RestoreSlot() { session().backup = BackupPlan{}; }
     BackupStore backups() const { return BackupStore(store.path(), slot.path); }
     BackupEditor editor() const {
-        BackupEditor e(slot.path, &session().backup, &session().notices);
+        BackupEditor e(slot.path, &session().backup);
         e.load();
         return e;
     }
     // The MAG editor's apply, as the user makes it.
     void applyMag(const char* mag) const {
-        ASSERT_FALSE(MagMakkaMoonEditor(OneValue::Mag, QString::fromLatin1(mag))
-                         .apply(slot.ref(), session().layout)
+        ASSERT_FALSE(kept(MagMakkaMoonEditor(OneValue::Mag, QString::fromLatin1(mag))
+                              .apply(slot.ref(), session().layout))
                          .error);
     }
     QTemporaryDir store;
@@ -109,7 +109,7 @@ TEST(Restore, AComparisonLeftForLaterIsTakenOnlyForTheLatestChoice) {
     RestoreSlot r;
     r.applyMag("99999");
     r.applyMag("12345");
-    BackupEditor e(r.slot.path, &session().backup, &session().notices);
+    BackupEditor e(r.slot.path, &session().backup);
     e.load(BackupEditor::Compare::Later);
     ASSERT_EQ(e.backupCount(), 2);
     ASSERT_TRUE(e.comparing());
@@ -232,7 +232,7 @@ TEST(Restore, AGoodBackupReplacesABrokenSaveAndABrokenBackupIsRefused) {
     RestoreSlot r;
     const QByteArray good = r.slot.original;
     writeFile(r.slot.path, good.left(3000));
-    BackupEditor e(r.slot.path, &session().backup, &session().notices);
+    BackupEditor e(r.slot.path, &session().backup);
     ASSERT_TRUE(r.backups().keep(good, QStringLiteral("所持Ｍａｇの改変")));
     e.load();
     EXPECT_TRUE(e.differenceLines().join(u'\n').contains(

@@ -87,7 +87,7 @@ const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
     ChaSentakuEditor load;
-    const auto error = load.load(save.ref(), save.layout);
+    const auto error = load.load(imageOf(save.ref()), save.layout);
     ASSERT_FALSE(error) << error->message().toStdString();
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
@@ -131,9 +131,10 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const auto error = ChaSentakuEditor().load(save.ref(), save.layout);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->kind(), SaveError::Kind::Stale);
+        const LoadResult load = loadedFrom(
+            save.ref(), [&](const SaveImage& image) { return ChaSentakuEditor().load(image, save.layout); });
+        ASSERT_TRUE(load);
+        EXPECT_EQ(load->kind(), SaveError::Kind::Stale);
     }
     {
         SlotSave save(selectionSave(), Walk::Yes);
@@ -141,7 +142,7 @@ TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
         ChaSentakuEditor load;
-        const auto error = load.load(save.ref(), layout);
+        const auto error = load.load(imageOf(save.ref()), layout);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), SaveError::Kind::Format);
         EXPECT_EQ(load.slotRows()[0], CharacterRow{});
@@ -264,7 +265,7 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
     ChaSentakuEditor state;
-    ASSERT_FALSE(state.load(save.ref(), save.layout));
+    ASSERT_FALSE(state.load(imageOf(save.ref()), save.layout));
     const ChoiceCase& c = GetParam();
     state.setMode(c.mode);
     if (c.page == 2)
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName
 TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
     ChaSentakuEditor state;
-    ASSERT_FALSE(state.load(save.ref(), save.layout));
+    ASSERT_FALSE(state.load(imageOf(save.ref()), save.layout));
     EXPECT_FALSE(state.choose());
 }
 

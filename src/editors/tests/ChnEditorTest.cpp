@@ -30,8 +30,7 @@ SaveBuilder entrySave() {
 
 TEST(SlotEntry, NumberNameAndEveryKind) {
     SlotSave save(entrySave(), Walk::Yes);
-    SaveAccess file(save.ref());
-    const QStringList entries = slotEntries(file, save.layout);
+    const QStringList entries = slotEntries(imageOf(save.ref()), save.layout);
     ASSERT_EQ(entries.size(), 32);
     const std::pair<int, QString> expected[] = {
         {0, QStringLiteral("1  : ジャックフロスト")},
@@ -161,7 +160,7 @@ enum class Pick { Top, Last };
 // its last one: the top each time keeps the order, the last each time reverses it.
 ChnEditor movedAll(const SlotSave& save, Pick pick) {
     ChnEditor editor;
-    EXPECT_FALSE(editor.load(save.ref(), save.layout));
+    EXPECT_FALSE(editor.load(imageOf(save.ref()), save.layout));
     while (!editor.lists().before.isEmpty()) {
         if (pick == Pick::Last)
             editor.selectBefore(int(editor.lists().before.size()) - 1);
@@ -211,7 +210,7 @@ TEST(ChnApply, DemonsOfNoneAndAllMagicEntriesMoveWithTheirBytes) {
 TEST(ChnApply, AnUnfinishedReorderWritesNothing) {
     SlotSave save(mixedComp(), Walk::Yes);
     ChnEditor editor;
-    ASSERT_FALSE(editor.load(save.ref(), save.layout));
+    ASSERT_FALSE(editor.load(imageOf(save.ref()), save.layout));
     for (int k = 0; k < 31; ++k)
         editor.moveToAfter();
     EXPECT_EQ(editor.apply(save.ref(), save.layout).status, ApplyResult::Status::Refused);
@@ -247,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedReorder, ::testing::ValuesIn(ReorderFault
 TEST(ChnApply, ASaveChangedOnDiskIsNotReordered) {
     SlotSave save(mixedComp(), Walk::Yes);
     ChnEditor editor;
-    ASSERT_FALSE(editor.load(save.ref(), save.layout));
+    ASSERT_FALSE(editor.load(imageOf(save.ref()), save.layout));
     const QByteArray changed = SaveBuilder().moon(9).build();
     writeFile(save.path, changed);
     for (int k = 0; k < 32; ++k)

@@ -36,7 +36,7 @@ QByteArray words(std::initializer_list<std::int16_t> values) {
 // re-summon boxes typed; then its apply.
 ApplyResult applyManager(const SlotSave& save, int slot, int combo, const ReSummonTexts& texts) {
     DdsEditor editor;
-    if (const auto error = editor.load(save.ref(), save.layout))
+    if (const auto error = editor.load(imageOf(save.ref()), save.layout))
         return ApplyResult::failed(*error);
     editor.chooseSlot(slot);
     editor.setCombo(combo);
@@ -48,7 +48,7 @@ ApplyResult applyManager(const SlotSave& save, int slot, int combo, const ReSumm
 TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     SlotSave save(ddsSave(), Walk::Yes);
     DdsEditor load;
-    ASSERT_FALSE(load.load(save.ref(), save.layout));
+    ASSERT_FALSE(load.load(imageOf(save.ref()), save.layout));
     ASSERT_EQ(load.entries().size(), 32);
     EXPECT_EQ(load.entries()[0], QStringLiteral("1  : ケルベロス"));
     EXPECT_EQ(load.entries()[1], QStringLiteral("2  : ユウカ"));
@@ -153,7 +153,7 @@ TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
     b.human(4).word(0, c.recordId);
     SlotSave save(b, Walk::Yes);
     DdsEditor load;
-    ASSERT_FALSE(load.load(save.ref(), save.layout));
+    ASSERT_FALSE(load.load(imageOf(save.ref()), save.layout));
     ASSERT_EQ(load.humanIds()[4], c.recordId);
     const ApplyResult applied = applyManager(save, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
     EXPECT_TRUE(applied.message.isEmpty());
@@ -171,24 +171,24 @@ INSTANTIATE_TEST_SUITE_P(Dds, HumanSpellOfAForeignId,
 
 TEST(DdsExport, PreparesTheRecordAndTheProposedName) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsPrepared demon = prepareExport(save.ref(), save.layout, 0);
+    const DdsPrepared demon = prepareExport(imageOf(save.ref()), save.layout, 0);
     ASSERT_TRUE(demon.transfer);
     EXPECT_EQ(demon.transfer->mode, SpellTransfer::Mode::Export);
     EXPECT_EQ(demon.transfer->SpellTransferPos, save.at.compSlotBase[0] + 2);
     EXPECT_EQ(demon.transfer->SpellTransferByte, 3);
     EXPECT_EQ(demon.transfer->fileName, QStringLiteral("ケルベロス.bin"));
 
-    const DdsPrepared human = prepareExport(save.ref(), save.layout, 1);
+    const DdsPrepared human = prepareExport(imageOf(save.ref()), save.layout, 1);
     ASSERT_TRUE(human.transfer);
     EXPECT_EQ(human.transfer->SpellTransferPos, save.at.humanBase[1]);
     EXPECT_EQ(human.transfer->SpellTransferByte, 4);
     EXPECT_EQ(human.transfer->fileName, QStringLiteral("ユウカ.bin"));
 
-    const DdsPrepared noRecord = prepareExport(save.ref(), save.layout, 2);
+    const DdsPrepared noRecord = prepareExport(imageOf(save.ref()), save.layout, 2);
     EXPECT_FALSE(noRecord.transfer);
     EXPECT_TRUE(noRecord.result.message.contains(QStringLiteral("ID 03")))
         << noRecord.result.message.toStdString();
-    const DdsPrepared empty = prepareExport(save.ref(), save.layout, 3);
+    const DdsPrepared empty = prepareExport(imageOf(save.ref()), save.layout, 3);
     EXPECT_FALSE(empty.transfer);
     EXPECT_EQ(empty.result.message, QStringLiteral("空欄はファイル化できません"));
 
@@ -220,8 +220,10 @@ TEST(DdsExport, TheNameIsReadFromTheSave) {
     b.compDemon(0, 0x140).bytes(2, QByteArray("\x83\x52\x83\x5f\x83\x7d", 6) + QByteArray(11, '\0'));
     b.compDemon(1, 0x141).names(QStringLiteral("ア/イ"));
     SlotSave save(b, Walk::Yes);
-    EXPECT_EQ(prepareExport(save.ref(), save.layout, 0).transfer->fileName, QStringLiteral("コダマ.bin"));
-    EXPECT_EQ(prepareExport(save.ref(), save.layout, 1).transfer->fileName, QStringLiteral("ア_イ.bin"));
+    EXPECT_EQ(prepareExport(imageOf(save.ref()), save.layout, 0).transfer->fileName,
+              QStringLiteral("コダマ.bin"));
+    EXPECT_EQ(prepareExport(imageOf(save.ref()), save.layout, 1).transfer->fileName,
+              QStringLiteral("ア_イ.bin"));
 }
 
 } // namespace
@@ -239,7 +241,11 @@ struct GuardedStep {
 };
 
 const GuardedStep GuardedSteps[] = {
-    {"TheLoad", [](const SlotSave& s) { return messageOf(DdsEditor().load(s.ref(), s.layout)); }},
+    {"TheLoad",
+     [](const SlotSave& s) {
+         return messageOf(
+             loadedFrom(s.ref(), [&](const SaveImage& image) { return DdsEditor().load(image, s.layout); }));
+     }},
     {"TheApply",
      [](const SlotSave& s) {
          DdsEditor editor; // as if loaded before the save changed
@@ -250,7 +256,14 @@ const GuardedStep GuardedSteps[] = {
          return messageOf(editor.apply(s.ref(), s.layout).error);
      }},
     {"TheExportButton", // 書き出す
-     [](const SlotSave& s) { return messageOf(prepareExport(s.ref(), s.layout, 0).result.error); }},
+     [](const SlotSave& s) {
+         std::optional<SaveError> refused;
+         const LoadResult read = loadedFrom(s.ref(), [&](const SaveImage& image) {
+             refused = prepareExport(image, s.layout, 0).result.error;
+             return LoadResult{};
+         });
+         return messageOf(read ? read : refused);
+     }},
     {"TheExportDialog", // 書き出し
      [](const SlotSave& s) {
          const SpellTransfer t{SpellTransfer::Mode::Export, s.layout.CompSlotBase[0] + 2, 3, {}};

@@ -38,7 +38,7 @@ QByteArray spellOf(std::uint16_t id, int magic, std::uint8_t seed = 0x99) {
 }
 
 SpellTransfer exportOf(const SlotSave& save, int slot) {
-    return *prepareExport(save.ref(), save.layout, slot).transfer;
+    return *prepareExport(imageOf(save.ref()), save.layout, slot).transfer;
 }
 
 // An export as the dialog runs it when the user answers yes to the question it asks.

@@ -2,6 +2,7 @@
 // a form asks it. A change counts, a change undone does not, and what the apply does not
 // write (a selection, the boxes that prepare a line's replace) is no change.
 #include "NamedRows.h"
+#include "SessionWalk.h"
 #include "SlotSave.h"
 #include "editors/ChaSentakuEditor.h"
 #include "editors/ChnEditor.h"
@@ -51,7 +52,7 @@ const ChangeCase ChangeCases[] = {
     {"MagTypedThenTypedBack",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(MagMakkaMoonEditor(OneValue::Mag));
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          const QString loaded = m->text();
          steps = {[m] { m->setText(QStringLiteral("77")); }, [m, loaded] { m->setText(loaded); }};
          changed = [m] { return m->changed(); };
@@ -60,7 +61,7 @@ const ChangeCase ChangeCases[] = {
     {"MoonTheSameValueOtherwiseSpelledCounts",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(MagMakkaMoonEditor(OneValue::Moon));
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          const QString loaded = m->text();
          steps = {[m, loaded] { m->setText(QStringLiteral("0") + loaded); }};
          changed = [m] { return m->changed(); };
@@ -69,7 +70,7 @@ const ChangeCase ChangeCases[] = {
     {"PositionOneBox",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(MapEditor());
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          const QString loaded = m->text(3);
          steps = {[m] { m->setText(3, QStringLiteral("7F")); }, [m, loaded] { m->setText(3, loaded); }};
          changed = [m] { return m->changed(); };
@@ -78,7 +79,7 @@ const ChangeCase ChangeCases[] = {
     {"SummonManagerSlotChosenIsNoChangeAHumanIs",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(DdsEditor());
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          steps = {[m] { m->chooseSlot(8); }, [m] { m->setCombo(0); }, [m] { m->setCombo(ComboNoChange); }};
          changed = [m] { return m->changed(); };
      },
@@ -86,7 +87,7 @@ const ChangeCase ChangeCases[] = {
     {"SummonManagerReSummonBox",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(DdsEditor());
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          const QString loaded = m->reSummon(5);
          steps = {[m] { m->setReSummon(5, QStringLiteral("12")); },
                   [m, loaded] { m->setReSummon(5, loaded); }};
@@ -96,7 +97,7 @@ const ChangeCase ChangeCases[] = {
     {"ItemsAGemCountAndALineReplaced",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(ItemEditor());
-         ASSERT_FALSE(m->load(s.ref()));
+         ASSERT_FALSE(m->load(imageOf(s.ref())));
          const QString gem = m->gems()[15];
          const ItemBoxes line = m->select(63);
          steps = {[m] { m->setGem(15, QStringLiteral("9")); }, [m, gem] { m->setGem(15, gem); },
@@ -108,7 +109,7 @@ const ChangeCase ChangeCases[] = {
     {"ItemsTheBoxesThatPrepareAReplaceAreNoChange",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(ItemEditor());
-         ASSERT_FALSE(m->load(s.ref()));
+         ASSERT_FALSE(m->load(imageOf(s.ref())));
          steps = {[m] {
                       m->selectLine(3);
                       m->fillBoxes();
@@ -121,7 +122,7 @@ const ChangeCase ChangeCases[] = {
     {"FlagsACheckAndAVersion",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(SysEditor());
-         ASSERT_FALSE(m->load(s.ref()));
+         ASSERT_FALSE(m->load(imageOf(s.ref())));
          const SysControls loaded = m->controls;
          steps = {[m] { m->controls.check(SysCheck::DDS) = !m->controls.check(SysCheck::DDS); },
                   [m, loaded] { m->controls = loaded; }, [m] { m->controls.newCycle = true; },
@@ -133,7 +134,7 @@ const ChangeCase ChangeCases[] = {
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(StatusEditor());
          EditTarget target{1, 1};
-         ASSERT_FALSE(m->load(s.ref(), s.layout, target));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout, target));
          const int level = statusRow("TextLevel");
          const QString loaded = m->text(level);
          const int awakening = statusRow("Combokakuseido");
@@ -152,7 +153,7 @@ const ChangeCase ChangeCases[] = {
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(StatusEditor());
          EditTarget target{1, 1};
-         ASSERT_FALSE(m->load(s.ref(), s.layout, target));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout, target));
          steps = {[m] { m->mahou().select(0); }, [m] { m->mahou().setByteText(0, QStringLiteral("FF")); },
                   [m] { m->mahou().replace(); }};
          changed = [m] { return m->changed(); };
@@ -161,7 +162,7 @@ const ChangeCase ChangeCases[] = {
     {"ReorderASelectionIsNoChangeAMoveIs",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(ChnEditor());
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          steps = {[m] { m->selectBefore(8); }, [m] { m->moveToAfter(); }};
          changed = [m] { return m->changed(); };
      },
@@ -169,7 +170,7 @@ const ChangeCase ChangeCases[] = {
     {"SelectionNeverChanges",
      [](const SlotSave& s, std::vector<Step>& steps, std::function<bool()>& changed) {
          auto m = kept(ChaSentakuEditor());
-         ASSERT_FALSE(m->load(s.ref(), s.layout));
+         ASSERT_FALSE(m->load(imageOf(s.ref()), s.layout));
          steps = {[m] { m->setMode(ChaSentakuEditor::Mode::Humans); },
                   [m] { m->select(ChaSentakuEditor::List::Humans, 1); }};
          changed = [m] { return m->changed(); };

@@ -39,7 +39,11 @@ using namespace fixture;
 // What a path reports: the message it failed with, if any.
 using Outcome = std::optional<QString>;
 
-Outcome ofApply(const ApplyResult& r) { return r.error ? std::optional(r.error->message()) : std::nullopt; }
+// What a path left behind is kept as the forms keep it.
+Outcome ofApply(const ApplyResult& r) {
+    session().keep(r.trace);
+    return r.error ? std::optional(r.error->message()) : std::nullopt;
+}
 Outcome ofThrowing(const std::function<void()>& step) {
     try {
         step();
@@ -47,6 +51,13 @@ Outcome ofThrowing(const std::function<void()>& step) {
         return e.message();
     }
     return {};
+}
+
+Outcome ofToolCommit(const SlotSave& s, const ToolSave& read, const QByteArray& bytes) {
+    SaveTrace trace;
+    const Outcome o = ofThrowing([&] { commitToolSave(s.ref(), read.bytes, bytes, trace); });
+    session().keep(trace);
+    return o;
 }
 
 // One write path: the save it starts from, and what the user does before the apply (a
@@ -83,7 +94,7 @@ const WritePath WritePaths[] = {
     {"items",
      [](const SlotSave& s) {
          auto editor = std::make_shared<ItemEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->replace(0, QStringLiteral("123"), QStringLiteral("5"));
          editor->replace(63, QStringLiteral("7FF"), QStringLiteral("0"));
          editor->setGem(2, QStringLiteral("9"));
@@ -92,7 +103,7 @@ const WritePath WritePaths[] = {
     {"flags in place",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->clickOption(SysOption::DCS10);
          editor->controls.yuuka = true;
          return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
@@ -100,7 +111,7 @@ const WritePath WritePaths[] = {
     {"flags with the reset and the fill",
      [](const SlotSave& s) {
          auto editor = std::make_shared<SysEditor>();
-         EXPECT_FALSE(editor->load(s.ref()));
+         EXPECT_FALSE(editor->load(imageOf(s.ref())));
          editor->clickOption(SysOption::ANS21);
          editor->controls.newCycle = editor->controls.yuuka = editor->controls.maping = true;
          return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout, s.folder)); };
@@ -109,7 +120,7 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{1, 1};
-         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
@@ -117,30 +128,35 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          auto editor = std::make_shared<StatusEditor>();
          EditTarget target{4, 2};
-         EXPECT_FALSE(editor->load(s.ref(), s.layout, target));
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout, target));
          editor->setText(statusRow("TextLevel"), QStringLiteral("50"));
          editor->mahou().more();
          return [&s, editor] { return ofApply(editor->apply(s.ref())); };
      }},
     {"the reset",
      [](const SlotSave& s) {
-         return [&s] { return ofThrowing([&] { resetSecondCycleIn(s.ref(), s.layout); }); };
+         return [&s] { return ofThrowing([&] { session().keep(resetSecondCycleIn(s.ref(), s.layout)); }); };
      }},
     {"the fill",
      [](const SlotSave& s) {
-         return [&s] { return ofThrowing([&] { fillAutoMapIn(s.ref(), s.layout, readMapData(s.folder)); }); };
+         return [&s] {
+             return ofThrowing(
+                 [&] { session().keep(fillAutoMapIn(s.ref(), s.layout, readMapData(s.folder))); });
+         };
      }},
     {"the COMP reordering",
      [](const SlotSave& s) {
          CompOrder order;
          for (int i = 0; i < 32; ++i)
              order[i] = 31 - i;
-         return [&s, order] { return ofThrowing([&] { reorderComp(s.ref(), s.layout, order); }); };
+         return [&s, order] {
+             return ofThrowing([&] { session().keep(reorderComp(s.ref(), s.layout, order)); });
+         };
      }},
     {"a human summon spell and the re-summon list",
      [](const SlotSave& s) {
          auto editor = std::make_shared<DdsEditor>();
-         EXPECT_FALSE(editor->load(s.ref(), s.layout));
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout));
          editor->chooseSlot(6);
          editor->setCombo(2);
          const ReSummonTexts texts{"5", "0", "0", "0", "0", "1"};
@@ -152,8 +168,8 @@ const WritePath WritePaths[] = {
      [](const SlotSave& s) {
          writeFile(s.file(QStringLiteral("spell.bin")), Record(0x160, 4).build(0x99));
          return [&s] {
-             const ApplyResult out = importSpell(s.ref(), s.layout, prepareImport(s.layout, 4), s.folder,
-                                                 QStringLiteral("spell.bin"));
+             const ApplyResult out = kept(importSpell(s.ref(), s.layout, prepareImport(s.layout, 4), s.folder,
+                                                      QStringLiteral("spell.bin")));
              if (out.error)
                  return ofApply(out);
              return out.message.isEmpty() ? std::nullopt : std::optional(out.message);
@@ -165,21 +181,21 @@ const WritePath WritePaths[] = {
          QByteArray bytes = read.bytes;
          EXPECT_FALSE(setFields(bytes, {{QStringLiteral("mag"), QStringLiteral("5")},
                                         {QStringLiteral("humans[1].level"), QStringLiteral("50")}}));
-         return [&s, read, bytes] { return ofThrowing([&] { commitToolSave(s.ref(), read.bytes, bytes); }); };
+         return [&s, read, bytes] { return ofToolCommit(s, read, bytes); };
      }},
     {"the save tool's set of a magic count",
      [](const SlotSave& s) {
          const ToolSave read = readToolSave(s.ref());
          QByteArray bytes = read.bytes;
          EXPECT_FALSE(setFields(bytes, {{QStringLiteral("comp[4].magic.count"), QStringLiteral("5")}}));
-         return [&s, read, bytes] { return ofThrowing([&] { commitToolSave(s.ref(), read.bytes, bytes); }); };
+         return [&s, read, bytes] { return ofToolCommit(s, read, bytes); };
      }},
     {"a restore of a backup of another layout",
      [](const SlotSave& s) {
          SaveBuilder other = matrixSave();
          other.human(1).magic(5);
          EXPECT_TRUE(BackupStore(session().backup.root, s.path).keep(other.build(), QStringLiteral("x")));
-         auto editor = std::make_shared<BackupEditor>(s.path, &session().backup, &session().notices);
+         auto editor = std::make_shared<BackupEditor>(s.path, &session().backup);
          editor->load();
          return [editor] { return ofApply(editor->restore()); };
      }},
@@ -409,7 +425,7 @@ TEST(FaultMatrix, ARestoreOfADeletedSaveLeavesNoSaveOrTheWholeOne) {
         ASSERT_TRUE(BackupStore(session().backup.root, run.slot.path).keep(kept, QStringLiteral("x")));
         const QStringList before = run.slot.entries();
         ASSERT_TRUE(QFile::remove(run.slot.path));
-        BackupEditor editor(run.slot.path, &session().backup, &session().notices);
+        BackupEditor editor(run.slot.path, &session().backup);
         editor.load();
         ASSERT_TRUE(editor.restoreStep().ask);
         FailingFileOps ops({.call = FileCall::Any, .nth = k, .err = ENOSPC});
@@ -467,6 +483,7 @@ TEST(UndoRoundTrip, EveryWritePathIsUndoneAndRedoneByteForByte) {
             for (const auto& [kind, expected] :
                  {std::pair{UndoKind::Undo, before}, std::pair{UndoKind::Redo, after}}) {
                 const UndoOutcome o = undoWrite(save.slot.ref(), kind);
+                kept(o.result.trace);
                 EXPECT_TRUE(tells(kind == UndoKind::Undo ? QStringLiteral("を元に戻しました")
                                                          : QStringLiteral("をやり直しました")));
                 EXPECT_EQ(o.result.status, ApplyResult::Status::Done)

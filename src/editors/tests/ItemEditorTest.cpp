@@ -28,7 +28,7 @@ std::int64_t gemAt(int g) { return 1348 + 4 * g + 2; }
 
 ItemEditor loaded(const SlotSave& save) {
     ItemEditor editor;
-    EXPECT_FALSE(editor.load(save.ref()));
+    EXPECT_FALSE(editor.load(imageOf(save.ref())));
     return editor;
 }
 
@@ -195,7 +195,7 @@ TEST(ItemFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(itemSave(), Walk::Yes);
     ItemEditor editor = loaded(save);
     QFile::remove(save.path);
-    EXPECT_TRUE(ItemEditor().load(save.ref()));
+    EXPECT_TRUE(loadedFrom(save.ref(), [](const SaveImage& image) { return ItemEditor().load(image); }));
     EXPECT_EQ(editor.apply(save.ref()).status, ApplyResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(save.path));
 }

@@ -55,7 +55,7 @@ TEST_P(OneValueLoadOf, ShowsEachFieldAsItsBoxShowsIt) {
     const LoadCase& c = GetParam();
     SlotSave save(c.save, Walk::Yes);
     MagMakkaMoonEditor editor(c.which);
-    EXPECT_FALSE(editor.load(save.ref(), save.layout));
+    EXPECT_FALSE(editor.load(imageOf(save.ref()), save.layout));
     EXPECT_EQ(editor.text(), QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
     EXPECT_FALSE(editor.changed());
 }
@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Slots, TheMoon, ::testing::ValuesIn(MoonCases), RowName
 TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
-    EXPECT_TRUE(MagMakkaMoonEditor(OneValue::Mag).load(save.ref(), save.layout));
+    EXPECT_TRUE(loadedFrom(save.ref(), [&](const SaveImage& image) {
+        return MagMakkaMoonEditor(OneValue::Mag).load(image, save.layout);
+    }));
     const ApplyResult r =
         MagMakkaMoonEditor(OneValue::Makka, QStringLiteral("5")).apply(save.ref(), save.layout);
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);

@@ -13,7 +13,7 @@ SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B
 TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
     SlotSave save(positionSave(), Walk::Yes);
     MapEditor editor;
-    ASSERT_FALSE(editor.load(save.ref(), save.layout));
+    ASSERT_FALSE(editor.load(imageOf(save.ref()), save.layout));
     EXPECT_EQ(editor.texts(), (MapTexts{"1A", "B", "FFFF", "123"}));
     EXPECT_EQ(mapLabel(0), QStringLiteral("マップナンバー"));
     EXPECT_EQ(mapLabel(3), QStringLiteral("Ｙ座標"));

@@ -4,6 +4,7 @@
 #include "editors/tool/SaveFields.h"
 #include "NamedRows.h"
 #include "SaveBuilder.h"
+#include "SessionWalk.h"
 #include "core/save/LayoutWalk.h"
 #include "core/text/Cp932.h"
 #include "editors/DdsEditor.h"
@@ -156,16 +157,16 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     for (const auto& [key, which] : {std::pair{"mag", OneValue::Mag}, std::pair{"makka", OneValue::Makka},
                                      std::pair{"moon", OneValue::Moon}}) {
         MagMakkaMoonEditor editor(which);
-        ASSERT_FALSE(editor.load(save, layout));
+        ASSERT_FALSE(editor.load(imageOf(save), layout));
         EXPECT_EQ(get(bytes, QString::fromLatin1(key)), editor.text());
     }
     MapEditor map;
-    ASSERT_FALSE(map.load(save, layout));
+    ASSERT_FALSE(map.load(imageOf(save), layout));
     const char* const mapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (int box = 0; box < MapBoxCount; ++box)
         EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map.text(box));
     ItemEditor items;
-    ASSERT_FALSE(items.load(save));
+    ASSERT_FALSE(items.load(imageOf(save)));
     for (int i = 0; i < ItemEntry::Count; ++i) {
         const QString line = items.lines()[std::size_t(i)];
         EXPECT_EQ(itemLine(std::int16_t(get(bytes, QStringLiteral("items[%1].id").arg(i)).toInt(nullptr, 16)),
@@ -176,12 +177,12 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
 
     DdsEditor dds;
-    ASSERT_FALSE(dds.load(save, layout));
+    ASSERT_FALSE(dds.load(imageOf(save), layout));
     for (int k = 0; k < ReSummonCount; ++k)
         EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon(k));
     // A software box is checked when one of its bits is on; a group shows the last one on.
     SysEditor sys;
-    ASSERT_FALSE(sys.load(save));
+    ASSERT_FALSE(sys.load(imageOf(save)));
     std::array<bool, SysCheckCount> on{};
     std::array<std::optional<SysOption>, 3> last{};
     for (const SaveField& f : saveFields(bytes, layout)) {
@@ -201,7 +202,7 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const auto fields = saveFields(bytes, layout);
     const auto check = [&](const QString& prefix, EditTarget target) {
         StatusEditor status;
-        ASSERT_FALSE(status.load(save, layout, target));
+        ASSERT_FALSE(status.load(imageOf(save), layout, target));
         int seen = 0;
         for (const SaveField& f : fields) {
             if (!f.control || !f.key.startsWith(prefix))
@@ -721,9 +722,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("save0000.dds"));
     rich().writeTo(path);
-    std::optional<FileStamp> stamp;
-    const SaveRef save{path, &stamp};
-    const ToolSave read = readToolSave(save);
+    const ToolSave read = readToolSave(SaveRef{path});
+    const SaveRef save{path, read.stamp};
     QByteArray changed = read.bytes;
     ASSERT_FALSE(setFields(changed, {{QStringLiteral("mag"), QStringLiteral("1")}}));
     // The game saves meanwhile.
@@ -731,7 +731,8 @@ TEST(ToolSave, AChangeOnDiskSinceTheReadIsNeverOverwritten) {
     game.mag(77);
     game.writeTo(path);
     try {
-        commitToolSave(save, read.bytes, changed);
+        SaveTrace trace;
+        commitToolSave(save, read.bytes, changed, trace);
         ADD_FAILURE() << "written";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.kind(), SaveError::Kind::Stale);

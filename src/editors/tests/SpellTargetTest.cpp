@@ -36,7 +36,7 @@ struct Scene {
     Scene() : save(saveWithDemon(), Walk::Yes) {
         EXPECT_TRUE(QDir(save.folder).mkdir(QStringLiteral("chosen")));
         EXPECT_TRUE(QDir(save.folder).mkdir(QStringLiteral("other")));
-        transfer = *prepareExport(save.ref(), save.layout, 0).transfer;
+        transfer = *prepareExport(imageOf(save.ref()), save.layout, 0).transfer;
         record = save.original.mid(save.at.compSlotBase[0] + 2, 543 + 2 * 3);
     }
     static SaveBuilder saveWithDemon() {

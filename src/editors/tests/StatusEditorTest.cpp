@@ -88,7 +88,7 @@ struct Loaded {
 
 Loaded load(const SlotSave& save, int source, int index) {
     Loaded l{{}, {index, source}};
-    const auto error = l.editor.load(save.ref(), save.layout, l.target);
+    const auto error = l.editor.load(imageOf(save.ref()), save.layout, l.target);
     EXPECT_FALSE(error) << (error ? error->message().toStdString() : "");
     return l;
 }
@@ -206,7 +206,7 @@ TEST(StatusLoad, RefusesASlotThatNamesNoEditableRecord) {
     for (const auto& [slot, message] : refused) {
         StatusEditor e;
         EditTarget target{slot, 2};
-        const auto error = e.load(save.ref(), save.layout, target);
+        const auto error = e.load(imageOf(save.ref()), save.layout, target);
         ASSERT_TRUE(error) << slot;
         EXPECT_EQ(error->message(), message) << slot;
         EXPECT_EQ(target.index, slot);
@@ -247,7 +247,7 @@ TEST(StatusApply, UnchangedRewritesTheSameBytesAndTheCopies) {
     SlotSave save(characterSave(), Walk::Yes);
     for (auto [source, index] : {std::pair{1, 0}, {1, 3}, {2, 0}, {2, 1}, {2, 4}}) {
         const Loaded l = load(save, source, index);
-        const ApplyResult a = l.editor.apply(save.ref());
+        const ApplyResult a = kept(l.editor.apply(save.ref()));
         EXPECT_EQ(a.status, ApplyResult::Status::Done);
         EXPECT_TRUE(a.notes.isEmpty());
     }
@@ -577,7 +577,8 @@ TEST(StatusSafety, ASaveChangedOnDiskIsNeitherLoadedNorWritten) {
         EXPECT_EQ(save.bytes(), changed);
         StatusEditor again;
         EditTarget target{3, 1};
-        EXPECT_TRUE(again.load(save.ref(), save.layout, target));
+        EXPECT_TRUE(loadedFrom(
+            save.ref(), [&](const SaveImage& image) { return again.load(image, save.layout, target); }));
         EXPECT_FALSE(save.tempLeft());
     }
 }

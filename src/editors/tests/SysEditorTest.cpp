@@ -47,7 +47,7 @@ void checkAll(SysEditor& e, bool on) { e.controls.checked.fill(on); }
 QString failedApply(const SlotSave& save, std::initializer_list<bool SysControls::*> actions,
                     const FileFault& fault) {
     SysEditor editor;
-    EXPECT_FALSE(editor.load(save.ref()));
+    EXPECT_FALSE(editor.load(imageOf(save.ref())));
     for (bool SysControls::*action : actions)
         editor.controls.*action = true;
     std::optional<SaveError> error;
@@ -130,7 +130,7 @@ TEST(SysEditor, SoftwareFlagsLoadAndApply) {
         SlotSave save(flagSave(c.in), Walk::Yes);
         const QByteArray original = save.bytes();
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.ref()));
+        ASSERT_FALSE(editor.load(imageOf(save.ref())));
 
         std::array<bool, SysCheckCount> loaded{};
         for (SysCheck k : c.loadedChecks)
@@ -168,7 +168,7 @@ TEST_P(UndoingTheFainting, SetsOnlyItsBit) {
     QByteArray expected = save.bytes();
     expected[StoryAt] = char(after);
     SysEditor editor;
-    ASSERT_FALSE(editor.load(save.ref()));
+    ASSERT_FALSE(editor.load(imageOf(save.ref())));
     editor.controls.yuuka = true;
     EXPECT_FALSE(editor.apply(save.ref(), session().layout, save.folder).error);
     EXPECT_EQ(firstDifference(save.bytes(), expected), -1);
@@ -247,7 +247,7 @@ TEST(SysEditor, EveryActionTogetherLeavesTheResetSaveAndTheMapData) {
         SlotSave save(b, Walk::Yes);
         save.writeMapData(map);
         SysEditor editor;
-        ASSERT_FALSE(editor.load(save.ref()));
+        ASSERT_FALSE(editor.load(imageOf(save.ref())));
         editor.clickOption(SysOption::DCS10); // the software changes, and is reset all the same
         editor.controls.newCycle = editor.controls.yuuka = true;
         editor.controls.maping = fill;
@@ -305,7 +305,7 @@ TEST_P(TheWholeApply, ReachesTheFileInOneCommit) {
     SlotSave save(c.save, Walk::Yes);
     save.writeMapData(WholeMap);
     SysEditor editor;
-    ASSERT_FALSE(editor.load(save.ref()));
+    ASSERT_FALSE(editor.load(imageOf(save.ref())));
     editor.clickOption(SysOption::DCS10);
     editor.controls.yuuka = true;
     editor.controls.newCycle = c.reset;
@@ -355,7 +355,7 @@ TEST_P(AFillThatCannotBeDone, WritesNothingAtAll) {
     if (c.mapSize >= 0)
         save.writeMapData(mapData(c.mapSize));
     SysEditor editor;
-    ASSERT_FALSE(editor.load(save.ref()));
+    ASSERT_FALSE(editor.load(imageOf(save.ref())));
     checkAll(editor, false);
     editor.controls.newCycle = editor.controls.yuuka = editor.controls.maping = true;
     const auto error = editor.apply(save.ref(), session().layout, save.folder).error;
@@ -415,9 +415,10 @@ TEST(SysEditor, ALoadThatCannotReadTheSaveIsReported) {
     SlotSave save(flagSave({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Walk::Yes);
     writeFile(save.path, save.bytes().left(134));
     SysEditor editor;
-    EXPECT_TRUE(editor.load(save.ref()));
+    const auto load = [&](const SaveImage& image) { return editor.load(image); };
+    EXPECT_TRUE(loadedFrom(save.ref(), load));
     QFile::remove(save.path);
-    EXPECT_TRUE(editor.load(save.ref()));
+    EXPECT_TRUE(loadedFrom(save.ref(), load));
 }
 
 } // namespace

@@ -222,10 +222,14 @@ struct UndoSlot {
     // An apply of the one-value editor, listed under its title.
     void apply(OneValue which, const QString& text, const char* title) {
         session().backup.action = QString::fromUtf8(title);
-        ASSERT_FALSE(MagMakkaMoonEditor(which, text).apply(slot.ref(), session().layout).error);
+        ASSERT_FALSE(kept(MagMakkaMoonEditor(which, text).apply(slot.ref(), session().layout)).error);
         states.push_back(slot.bytes());
     }
-    UndoOutcome step(UndoKind kind) const { return undoWrite(slot.ref(), kind); }
+    UndoOutcome step(UndoKind kind) const {
+        UndoOutcome o = undoWrite(slot.ref(), kind);
+        kept(o.result.trace);
+        return o;
+    }
     UndoState state() const { return undoState(slot.ref(), std::nullopt); }
     // A new run of the program on the same slot and store: a new session, walked as the
     // edit menu walks the save it opens.

@@ -909,21 +909,29 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
 }
 
 ToolSave readToolSave(const SaveRef& save) {
-    LayoutWalk(save); // the edit menu's checks, in its words; the save is held to this walk
-    SaveImage image(save);
+    // The edit menu's checks, in its words; the save is held to this walk.
+    SaveRef held = save;
+    held.stamp = LayoutWalk(save).stamp;
+    SaveImage image(held);
     if (auto e = notASave(image.bytes(), displayName(save.path)))
         throw *e;
-    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path))};
+    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path)), held.stamp};
 }
 
-bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes) {
+bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes, SaveTrace& trace) {
     if (bytes == read)
         return false;
     SaveImage image(save);
     if (image.original() != read)
         throw staleSaveError(save.path);
     image.splice(0, image.size(), bytes);
-    image.commit(TempSaveName);
+    try {
+        image.commit(TempSaveName);
+    } catch (const SaveError&) {
+        trace.add(image.trace());
+        throw;
+    }
+    trace.add(image.trace());
     return true;
 }
 

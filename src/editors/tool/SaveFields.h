@@ -123,11 +123,13 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
 struct ToolSave {
     QByteArray bytes;
     SaveLayout layout;
+    std::optional<FileStamp> stamp; // the walk's, which a commit is held to
 };
 ToolSave readToolSave(const SaveRef& save);
 // Puts new bytes into the save by one commit through SaveImage: the stale-file guard,
 // the backup first (as save's plan says), in place or by the rebuild. Nothing when they
-// equal what was read. Whether anything was written; throws SaveError.
-bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes);
+// equal what was read. Whether anything was written; throws SaveError. What the commit
+// leaves behind (the notices to print) is added to trace, also when it throws.
+bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes, SaveTrace& trace);
 
 } // namespace yk

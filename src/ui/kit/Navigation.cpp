@@ -10,6 +10,7 @@
 #include "ui/FormFolSele.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SaveChangedLine.h"
+#include "ui/kit/SessionImage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,10 +102,15 @@ bool showEditList(QWidget* from) {
     Session& s = session();
     const auto told = s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt;
     EditListLoad load;
-    if (const auto why = failureOf([&] { load = loadEditList(s.save(), told); }))
+    if (const auto why = failureOf([&] {
+            if (const LoadResult failed =
+                    loading([&] { load = loadEditList(sessionImage(ReadFor::Walk), told); }))
+                load.error = failed;
+        }))
         load.error = SaveError(SaveError::Kind::File, *why);
     if (load.error) {
         session().walked.reset();
+        session().image.reset();
         showMessage(from, load.error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
                     Text::ErrorTitle);
         if (!qobject_cast<FormFileSitei*>(from))
@@ -112,6 +118,7 @@ bool showEditList(QWidget* from) {
         return false;
     }
     s.layout = load.layout;
+    s.walked = load.stamp;
     s.toldPath = s.SavePath;
     s.toldSeq = load.undo.newest;
     handOver(new FormEditList(load.texts, load.undo), from);
@@ -161,6 +168,8 @@ Next usualNext(const ApplyResult& result) {
 void finishApply(QWidget* form, const ApplyResult& result) { finishApply(form, result, usualNext(result)); }
 
 void finishApply(QWidget* form, const ApplyResult& result, Next next) {
+    // What the commit left behind (its own stamp, a file it kept) is the session's.
+    session().keep(result.trace);
     QWidget* editor = editorOf(form);
     const ApplyThen then = applyThen(editor);
     if (!result.message.isEmpty())

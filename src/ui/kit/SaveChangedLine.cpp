@@ -1,4 +1,5 @@
 #include "ui/kit/SaveChangedLine.h"
+#include "ui/kit/SessionImage.h"
 
 #include "core/files/FileWatch.h"
 #include "core/save/SaveAccess.h"
@@ -202,11 +203,12 @@ void rereadEditor(EditorForm* editor) {
     // The walk first: the layout the editor's load reads, and the stamp every later write
     // is held to.
     EditListLoad walk;
-    if (failureOf([&] { walk = loadEditList(session().save()); }) || walk.error) {
+    if (failureOf([&] { walk = loadEditList(sessionImage(ReadFor::Walk)); }) || walk.error) {
         showEditList(editor); // tells why and goes to the slot list
         return;
     }
     session().layout = walk.layout;
+    session().walked = walk.stamp;
     std::optional<SaveError> error;
     if (!guarded(editor, AfterFailure::EditList, [&] { error = editor->load(); }))
         return;

@@ -76,6 +76,7 @@ bool runUndo(QWidget* form, const SaveRef& save, UndoKind kind, const std::funct
     UndoOutcome outcome;
     if (!guarded(form, AfterFailure::Stay, [&] { outcome = undoWrite(save, kind); }))
         return true;
+    session().keep(outcome.result.trace);
     tellNotices(form);
     const ApplyResult& r = outcome.result;
     if (r.status == ApplyResult::Status::Refused) {
