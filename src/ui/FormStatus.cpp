@@ -85,9 +85,10 @@ FormStatus::FormStatus() : binding_(new Binding(this, Takes::Live, [this] { retu
     const QStringList labels = leftLabels();
     for (int r = 0; r < labels.size(); ++r)
         left_->addWidget(captionLabel({}, labels[r]), r, 0);
-    kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
-    kind_->setFixedWidth(8 * digitWidth);
-    left_->addWidget(kind_, 2, 3);
+    auto* kind = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
+    kind->setFixedWidth(8 * digitWidth);
+    binding_->box(kind, [this] { return editor_.kindText(); });
+    left_->addWidget(kind, 2, 3);
     parameters_ = new QGridLayout;
 
     // The frame "武装": name, item number and gem columns, the slots in screen order.
@@ -166,7 +167,7 @@ FormStatus::FormStatus() : binding_(new Binding(this, Takes::Live, [this] { retu
         if (!Buttons[b].help.isEmpty())
             help.emplace_back(buttons[b], Buttons[b].help);
     }
-    awakeningButton_ = buttons[Kakusei];
+    binding_->enableWhen(buttons[Kakusei], [this] { return !editor_.isDemon(); });
     connect(buttons[Magic], &QPushButton::clicked, this, [this] { showSubDialog(mahou_); });
     connect(buttons[Aisyou], &QPushButton::clicked, this, [this] { showSubDialog(bougyo_); });
     connect(buttons[Kakusei], &QPushButton::clicked, this, [this] { showSubDialog(kakusei_); });
@@ -249,8 +250,6 @@ std::optional<SaveError> FormStatus::load() {
 
 void FormStatus::showValues() {
     binding_->show();
-    kind_->setText(editor_.kindText());
-    awakeningButton_->setEnabled(!editor_.isDemon());
     mahou_->showValues();
     controls_[std::size_t(statusRow("TextSi"))]->setFocus();
 }

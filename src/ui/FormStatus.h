@@ -9,7 +9,6 @@
 
 class QGridLayout;
 class QLineEdit;
-class QPushButton;
 
 namespace yk::ui {
 
@@ -46,9 +45,7 @@ private:
     FormKakusei* kakusei_;
     FormBougyo* bougyo_;
     FormChart* chart_;
-    QLineEdit* kind_;    // TextSyuzoku
     QLineEdit* message_; // TextChuuSyaku
-    QPushButton* awakeningButton_;
 };
 
 } // namespace yk::ui
