@@ -119,9 +119,10 @@ void BM_LoadSlot(benchmark::State& state) {
     yk::session() = yk::Session{};
     for (auto _ : state) {
         yk::session().chooseSave(f.folder, yk::slotNameOnDisk(f.folder, 2));
-        const yk::EditListLoad load = yk::loadEditList(yk::imageOf(yk::session().save()));
-        if (load.error) {
-            state.SkipWithError(qPrintable(load.error->message()));
+        yk::EditListMenu load;
+        if (const yk::LoadResult failed =
+                yk::loading([&] { load = yk::editListMenu(yk::imageOf(yk::session().save())); })) {
+            state.SkipWithError(qPrintable(failed->message()));
             break;
         }
         yk::session().layout = load.layout; // as the menu keeps it
@@ -156,9 +157,10 @@ void BM_RebuildingApply(benchmark::State& state) {
             state.SkipWithError(qPrintable(e.message()));
             break;
         }
-        const yk::EditListLoad load = yk::loadEditList(yk::imageOf(yk::session().save()));
-        if (load.error) {
-            state.SkipWithError(qPrintable(load.error->message()));
+        yk::EditListMenu load;
+        if (const yk::LoadResult failed =
+                yk::loading([&] { load = yk::editListMenu(yk::imageOf(yk::session().save())); })) {
+            state.SkipWithError(qPrintable(failed->message()));
             break;
         }
         yk::session().layout = load.layout; // as the menu keeps it

@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 #include "editors/common/FieldTable.h"
 #include "editors/common/SlotEntry.h"
@@ -79,26 +78,25 @@ LoadResult ChaSentakuEditor::load(const SaveImage& file, const SaveLayout& layou
     std::array<CharacterRow, SlotRows> slots;
     std::array<CharacterRow, HumanRows> humans;
     std::array<SlotChoice, SlotRows> choices;
-    try {
-        for (int r = 0; r < HumanRows; ++r)
-            humans[r] = readRow(file, layout.HumanBase[r]);
-        for (int i = 0; i < SlotRows; ++i) {
-            SlotChoice& choice = choices[i];
-            choice.kind = layout.CompSlotKind[i];
-            if (choice.kind == SlotDemon) {
-                slots[i] = readRow(file, compRecordBase(layout, i));
-            } else if (choice.kind == SlotHumanRef) {
-                choice.humanId =
-                    std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
-                const auto r = humanIndexOfId(choice.humanId);
-                slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
-            } else {
-                slots[i] = EmptyRow;
+    if (LoadResult failed = loading([&] {
+            for (int r = 0; r < HumanRows; ++r)
+                humans[r] = readRow(file, layout.HumanBase[r]);
+            for (int i = 0; i < SlotRows; ++i) {
+                SlotChoice& choice = choices[i];
+                choice.kind = layout.CompSlotKind[i];
+                if (choice.kind == SlotDemon) {
+                    slots[i] = readRow(file, compRecordBase(layout, i));
+                } else if (choice.kind == SlotHumanRef) {
+                    choice.humanId = std::int16_t(
+                        readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
+                    const auto r = humanIndexOfId(choice.humanId);
+                    slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+                } else {
+                    slots[i] = EmptyRow;
+                }
             }
-        }
-    } catch (const SaveError& e) {
-        return e;
-    }
+        }))
+        return failed;
     *this = ChaSentakuEditor(choices);
     slots_ = slots;
     humans_ = humans;

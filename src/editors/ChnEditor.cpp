@@ -1,7 +1,6 @@
 #include "editors/ChnEditor.h"
 
 #include "core/save/ApplyPattern.h"
-#include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "editors/common/SlotEntry.h"
 #include "records/SaveFileMap.h"
@@ -101,15 +100,25 @@ void ChnEditor::moveToBefore() {
 ApplyResult ChnEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
     if (!lists_.before.isEmpty())
         return ApplyResult::refused(ChnUnfinishedMessage);
-    return changeImage(save, [&](SaveImage& image) {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
+}
+
+ApplyResult ChnEditor::apply(SaveImage& save, const SaveLayout& layout) const {
+    if (!lists_.before.isEmpty())
+        return ApplyResult::refused(ChnUnfinishedMessage);
+    ApplyResult result;
+    try {
         CompOrder order;
         order.fill(-1); // what the after-list does not name makes no permutation
         for (int k = 0; k < CompSlot::Count && k < lists_.after.size(); ++k)
             order[k] = slotOfEntry(lists_.after[k]);
-        reorderComp(image, layout, order);
-        image.commitWhole(ReorderTempName);
-        return ApplyResult{};
-    });
+        reorderComp(save, layout, order);
+        save.commitWhole(ReorderTempName);
+    } catch (const SaveError& e) {
+        result = ApplyResult::failed(e);
+    }
+    result.trace = save.trace();
+    return result;
 }
 
 } // namespace yk

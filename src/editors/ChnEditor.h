@@ -68,6 +68,8 @@ public:
 
     // Refuses while the before-list holds an entry (ChnUnfinishedMessage, and the form
     // stays); otherwise rebuilds the save in the after-list's order.
+    ApplyResult apply(SaveImage& save,
+                      const SaveLayout& layout) const; // on the save's image, which it commits
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
 
 private:

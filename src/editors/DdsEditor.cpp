@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "editors/common/SlotEntry.h"
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
@@ -55,15 +54,14 @@ LoadResult DdsEditor::load(const SaveImage& file, const SaveLayout& layout) {
     QStringList entries;
     ReSummonTexts reSummon;
     HumanSpellIds humanIds{};
-    try {
-        entries = slotEntries(file, layout);
-        for (int k = 0; k < ReSummonCount; ++k)
-            reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
-        for (int k = 0; k < EditableHumans; ++k)
-            humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
-    } catch (const SaveError& e) {
-        return e;
-    }
+    if (LoadResult failed = loading([&] {
+            entries = slotEntries(file, layout);
+            for (int k = 0; k < ReSummonCount; ++k)
+                reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
+            for (int k = 0; k < EditableHumans; ++k)
+                humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
+        }))
+        return failed;
     entries_ = entries;
     slot_ = -1;
     combo_ = ComboNoChange;

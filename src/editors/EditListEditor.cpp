@@ -15,23 +15,18 @@ EditListTexts editListTexts(const MenuSummary& s) {
     return t;
 }
 
-EditListLoad loadEditList(const SaveImage& save, std::optional<std::int64_t> told) {
-    EditListLoad load;
+EditListMenu editListMenu(const SaveImage& save, std::optional<std::int64_t> told) {
+    const WalkedSave walked = walkImage(save);
+    EditListMenu menu;
+    menu.texts = editListTexts(walked.summary);
+    menu.layout = walked.layout;
+    menu.stamp = walked.stamp;
     try {
-        WalkedSave walked = walkImage(save);
-        load.texts = editListTexts(walked.summary);
-        load.layout = walked.layout;
-        load.stamp = walked.stamp;
-    } catch (const SaveError& e) {
-        load.error = e;
-        return load;
-    }
-    try {
-        load.undo = undoState(save, told);
+        menu.undo = undoState(save, told);
     } catch (const SaveError&) {
         // A store that cannot be read offers nothing to undo; the menu opens all the same.
     }
-    return load;
+    return menu;
 }
 
 const QString MenuMessageInitial = QStringLiteral("メッセージの表示欄です。");

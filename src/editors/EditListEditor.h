@@ -22,17 +22,17 @@ struct EditListTexts {
 
 EditListTexts editListTexts(const MenuSummary& summary);
 
-struct EditListLoad {
+// What the menu shows of a save and hands on.
+struct EditListMenu {
     EditListTexts texts;
     SaveLayout layout;              // the save as walked, for the session to keep
     std::optional<FileStamp> stamp; // the file's as walked: what every later write is held to
     UndoState undo;                 // what undo and redo offer, and the line after an action
-    std::optional<SaveError> error; // the save could not be walked
 };
 // Walks the save's image (returning its layout and stamp), builds the texts and reads
 // what undo offers, the save read no further; told: the newest backup record told of
-// before (undoState).
-EditListLoad loadEditList(const SaveImage& save, std::optional<std::int64_t> told = std::nullopt);
+// before (undoState). Throws SaveError when the save does not walk.
+EditListMenu editListMenu(const SaveImage& save, std::optional<std::int64_t> told = std::nullopt);
 
 // The menu's summary boxes, in the order of the form, with the hover help the message line
 // shows while the pointer is over them.

@@ -2,7 +2,6 @@
 
 #include "core/save/SaveImage.h"
 
-#include "core/save/SaveAccess.h"
 #include "core/text/Convert.h"
 
 #include <QLocale>
@@ -122,6 +121,10 @@ ItemEditor::Replace ItemEditor::replaceSelected() {
 }
 
 ApplyResult ItemEditor::apply(const SaveRef& save) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image); });
+}
+
+ApplyResult ItemEditor::apply(SaveImage& save) const {
     std::vector<FieldEntry> fields;
     fields.reserve(2 * ItemEntry::Count + GemEntry::Count);
     // A line's two values are named by its place in the list, the gems by their names.

@@ -88,6 +88,7 @@ public:
 
     // Writes every slot's id and count, then every gem count, stopping at the first bad
     // value. Byte 3 of a slot and bytes 0, 1 and 3 of a gem are never written.
+    ApplyResult apply(SaveImage& save) const; // on the save's image, which it commits
     ApplyResult apply(const SaveRef& save) const;
 
 private:

@@ -46,11 +46,7 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
 LoadResult MagMakkaMoonEditor::load(const SaveImage& save, const SaveLayout& layout) {
-    BoxLoad load = loadBoxes(save, layout, fieldOf(which_));
-    if (load.error)
-        return load.error;
-    text_ = loaded_ = load.texts.front();
-    return std::nullopt;
+    return loading([&] { text_ = loaded_ = boxTexts(save, layout, fieldOf(which_)).front(); });
 }
 
 ApplyResult MagMakkaMoonEditor::apply(SaveImage& save, const SaveLayout& layout) {

@@ -34,13 +34,12 @@ QString mapLabel(int box) {
 
 LoadResult MapEditor::load(const SaveImage& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
-    BoxLoad load = loadBoxes(save, layout, fields);
-    if (load.error)
-        return load.error;
-    for (int i = 0; i < MapBoxCount; ++i)
-        texts_[MapBoxes[i].box] = load.texts[i];
-    loaded_ = texts_;
-    return std::nullopt;
+    return loading([&] {
+        const std::vector<QString> read = boxTexts(save, layout, fields);
+        for (int i = 0; i < MapBoxCount; ++i)
+            texts_[MapBoxes[i].box] = read[i];
+        loaded_ = texts_;
+    });
 }
 
 ApplyResult MapEditor::apply(SaveImage& save, const SaveLayout& layout) const {

@@ -1,7 +1,7 @@
 #include "editors/StatusEditor.h"
 
+#include "core/files/FileErrorTexts.h"
 #include "core/routines/ModuleSengenETC.h"
-#include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "core/text/Convert.h"
 #include "core/text/Cp932.h"
@@ -471,6 +471,10 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
 }
 
 ApplyResult StatusEditor::apply(const SaveRef& save) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image); });
+}
+
+ApplyResult StatusEditor::apply(SaveImage& image) const {
     ApplyResult out;
     std::vector<std::pair<int, QString>> notes;
     std::vector<FieldEntry> entries = fieldEntries(&notes);
@@ -479,24 +483,22 @@ ApplyResult StatusEditor::apply(const SaveRef& save) const {
     if (after == before && after > 0)
         entries.push_back(shownAs(bytesField(MagicEntriesField.offset(bases()), magic),
                                   QStringLiteral("所持魔法"), QStringLiteral("ListItiran")));
-    std::optional<SaveImage> image;
     try {
         // One read, every field into the image, the entries as one splice when the record
         // changes its length (every later byte moves), and one commit.
-        image.emplace(save);
         const std::int64_t oldEnd = base_ + length(before);
-        if (oldEnd != recordEnd_ || image->size() < oldEnd)
-            throw SaveError(SaveError::Kind::Format, RecordLengthChangedMessage.arg(displayName(save.path)));
-        out = applyFieldsTo(*image, entries);
+        if (oldEnd != recordEnd_ || image.size() < oldEnd)
+            throw SaveError(SaveError::Kind::Format,
+                            RecordLengthChangedMessage.arg(displayName(image.path())));
+        out = applyFieldsTo(image, entries);
         if (out.status == ApplyResult::Status::Done && after != before)
-            image->splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
-                          magic);
-        image->commit(TempSaveName);
+            image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
+                         magic);
+        image.commit(TempSaveName);
     } catch (const SaveError& e) {
         out = ApplyResult::failed(e);
     }
-    if (image)
-        out.trace = image->trace();
+    out.trace = image.trace();
     for (const auto& [entry, text] : notes)
         if (entry < out.written)
             out.notes << text;

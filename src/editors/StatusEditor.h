@@ -144,6 +144,7 @@ public:
     // fields are written in place; a changed count makes the whole new file in memory and
     // replaces the save with it in one step. Its notes say what the user is told besides
     // (a gem written as "無し").
+    ApplyResult apply(SaveImage& save) const; // on the save's image, which it commits
     ApplyResult apply(const SaveRef& save) const;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "core/files/FileLayer.h"
 #include "core/routines/ModuleSengenETC.h"
-#include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "core/session/Session.h"
 #include "records/SaveFileMap.h"

@@ -105,7 +105,10 @@ std::optional<SaveError> FormCHN::load() {
 
 void FormCHN::showLists() { binding_->show(); }
 
-void FormCHN::apply() { finishApply(this, editor_.apply(session().save(), session().layout)); }
+void FormCHN::apply() {
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
+}
 
 void showCHN(QWidget* from) { openEditor(new FormCHN, from, AfterFailure::EditList); }
 

@@ -135,7 +135,7 @@ void FormItem::replace() {
 
 void FormItem::apply() {
     binding_->take();
-    finishApply(this, editor_.apply(session().save()));
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
 }
 
 } // namespace yk::ui

@@ -260,7 +260,9 @@ void FormStatus::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void FormStatus::apply() { finishApply(this, editor_.apply(session().save())); }
+void FormStatus::apply() {
+    finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
+}
 
 // A character that cannot be loaded leaves the user in the selection, to choose again.
 void showStatus(QWidget* from) { openEditor(new FormStatus, from, AfterFailure::Stay); }

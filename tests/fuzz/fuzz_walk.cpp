@@ -94,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSlotList(save);
 
     const auto walked = walkScratch();
-    const EditListLoad menu = loadEditList(imageOf(scratch.ref()));
-    YK_FUZZ_CHECK(bool(walked) == !menu.error);
+    EditListMenu menu;
+    const LoadResult refused = loading([&] { menu = editListMenu(imageOf(scratch.ref())); });
+    YK_FUZZ_CHECK(bool(walked) == !refused);
     if (walked) {
         checkLaidInside(*walked, save);
         // The menu shows the summary's numbers.

@@ -5,12 +5,14 @@
 #include "FailingFileOps.h"
 #include "NamedRows.h"
 #include "SlotSave.h"
+#include "core/save/SaveAccess.h"
 #include "core/save/SaveError.h"
 #include "records/SaveFileMap.h"
 
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace yk;
 using namespace yk::fixture;
@@ -117,6 +119,15 @@ TEST_P(CommitOf, GoesInPlaceOrByOneRebuild) {
     EXPECT_EQ(counting.calls(FileCall::Create), c.inPlace ? 0 : 1);
     EXPECT_FALSE(slot.tempLeft());
     EXPECT_FALSE(image.changed()); // committed: the image is the file's again
+    // Its stamp is the file's now, the program's own, and it comes back to the caller as
+    // the stamp the save is held to from here on (a commit of nothing leaves none).
+    EXPECT_EQ(image.stamp(), stampOfPath(slot.path));
+    EXPECT_EQ(image.save().stamp, image.stamp());
+    EXPECT_EQ(image.trace().stamp.has_value(), std::string_view(c.name) != "Nothing");
+    if (image.trace().stamp) {
+        EXPECT_EQ(image.trace().stamp, image.stamp());
+    }
+    EXPECT_EQ(image.trace().path, slot.path);
     // The program's own commit does not trip the stale-file guard.
     EXPECT_NO_THROW(SaveImage{slot.ref()});
 }

@@ -47,16 +47,12 @@ FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QStri
     return e;
 }
 
-BoxLoad loadBoxes(const SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields) {
-    BoxLoad load;
-    try {
-        for (const BoxField& f : fields)
-            load.texts.push_back(boxText(save, f, layout));
-    } catch (const SaveError& e) {
-        load.texts.clear();
-        load.error = e;
-    }
-    return load;
+std::vector<QString> boxTexts(const SaveImage& save, const SaveLayout& layout,
+                              std::span<const BoxField> fields) {
+    std::vector<QString> texts;
+    for (const BoxField& f : fields)
+        texts.push_back(boxText(save, f, layout));
+    return texts;
 }
 
 ApplyResult applyBoxes(SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields,

@@ -67,12 +67,10 @@ QString entryText(const BoxField& field, const QString& text);
 // The entry the apply writes for the box's text (taken through entryText).
 FieldEntry boxEntry(const BoxField& field, const SaveLayout& layout, const QString& text);
 
-struct BoxLoad {
-    std::vector<QString> texts; // one per field, in table order
-    std::optional<SaveError> error;
-};
-// Reads every field of the table from the save's image.
-BoxLoad loadBoxes(const SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields);
+// The boxes' texts for every field of the table as the save's image holds them, in table
+// order. Throws SaveError (a field beyond the image).
+std::vector<QString> boxTexts(const SaveImage& save, const SaveLayout& layout,
+                              std::span<const BoxField> fields);
 // Writes texts[i] into fields[i] of the save's image in table order, stopping at the
 // first bad value, and commits the image.
 ApplyResult applyBoxes(SaveImage& save, const SaveLayout& layout, std::span<const BoxField> fields,

@@ -84,7 +84,7 @@ SaveBuilder selectionSave() {
 
 const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
-TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
+TEST(ChaSentakuRows, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
     ChaSentakuEditor load;
     const auto error = load.load(imageOf(save.ref()), save.layout);
@@ -120,14 +120,14 @@ TEST(ChaSentakuLoad, RowsOfBothPagesAndOfTheHumans) {
     EXPECT_EQ(save.bytes(), save.original);
 }
 
-TEST(ChaSentakuLoad, NumberColumnsAreFixed) {
+TEST(ChaSentakuRows, NumberColumnsAreFixed) {
     EXPECT_EQ(slotNumbers(1), QString("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16").split(u' '));
     EXPECT_EQ(slotNumbers(2), QString("17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32").split(u' '));
     EXPECT_EQ(humanIdTexts(), QStringList({"00 00", "02 00", "04 00", "05 00", "06 00", "0A 00", "0B 00",
                                            "0D 00", "0E 00", "0F 00", "07 00", "08 00", "09 00"}));
 }
 
-TEST(ChaSentakuLoad, RefusesASaveThatChangedOrIsCut) {
+TEST(ChaSentakuRows, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile

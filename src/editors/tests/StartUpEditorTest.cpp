@@ -149,8 +149,7 @@ TEST_F(StartUpTest, ASaveInAFolderPathOver260CharactersIsReadAndRebuilt) {
     EXPECT_EQ(acceptFolder(deep)->folder(), deep);
     EXPECT_EQ(readSlots(FolderNames(deep))[3].name, QStringLiteral("ナオヤ"));
     session().chooseSave(deep, slotNameOnDisk(deep, 3));
-    const EditListLoad load = loadEditList(imageOf(session().save()));
-    ASSERT_FALSE(load.error) << load.error->message().toStdString();
+    const EditListMenu load = editListMenu(imageOf(session().save()));
     const QByteArray rebuilt =
         SaveBuilder().player(QStringLiteral("ナオヤ"), 99, QStringLiteral("北区")).build();
     rebuildSave(session().save(), TempSaveName, rebuilt);
@@ -221,12 +220,11 @@ TEST_P(EditListSummary, Texts) {
 
 INSTANTIATE_TEST_SUITE_P(Summaries, EditListSummary, ::testing::ValuesIn(SummaryCases), fixture::RowName{});
 
-TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
+TEST_F(StartUpTest, EditListMenuWalksTheSaveOrReportsWhyNot) {
     SaveBuilder save;
     save.makka(500).mag(-1).position(0, 0, 0x1A, 0x0B).moon(27).human(0).magic(3);
     save.writeTo(path("save0000.dds"));
-    EditListLoad load = loadEditList(imageOf(SaveRef{path("save0000.dds")}));
-    ASSERT_FALSE(load.error);
+    const EditListMenu load = editListMenu(imageOf(SaveRef{path("save0000.dds")}));
     EXPECT_EQ(load.texts.mag, QStringLiteral("-1"));
     EXPECT_EQ(load.texts.makka, QStringLiteral("500"));
     EXPECT_EQ(load.texts.basyo, QStringLiteral("マップNo. 1A h"));
@@ -235,12 +233,13 @@ TEST_F(StartUpTest, EditListLoadWalksTheSaveOrReportsWhyNot) {
 
     save.truncateTo(save.positions().compListEnd); // the moon byte is missing
     save.writeTo(path("save0001.dds"));
-    load = loadEditList(imageOf(SaveRef{path("save0001.dds")}));
-    ASSERT_TRUE(load.error);
-    EXPECT_TRUE(load.error->message().contains(QStringLiteral("save0001.dds")));
+    const LoadResult cut = loading([&] { editListMenu(imageOf(SaveRef{path("save0001.dds")})); });
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->message().contains(QStringLiteral("save0001.dds")));
 
-    const LoadResult missing = loadedFrom(SaveRef{path("save0009.dds")},
-                                          [](const SaveImage& image) { return loadEditList(image).error; });
+    const LoadResult missing = loadedFrom(SaveRef{path("save0009.dds")}, [](const SaveImage& image) {
+        return loading([&] { editListMenu(image); });
+    });
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->message().contains(QStringLiteral("save0009.dds")));
 }

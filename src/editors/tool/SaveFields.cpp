@@ -909,13 +909,12 @@ ImportResult importSave(const QByteArray& bytes, const SaveLayout& layout, const
 }
 
 ToolSave readToolSave(const SaveRef& save) {
-    // The edit menu's checks, in its words; the save is held to this walk.
-    SaveRef held = save;
-    held.stamp = LayoutWalk(save).stamp;
-    SaveImage image(held);
+    // One read, walked with the edit menu's checks in its words; the save is held to it.
+    SaveImage image(SaveRef{save.path, std::nullopt, save.backup}, SaveImage::Reading::ForALook);
+    walkImage(image);
     if (auto e = notASave(image.bytes(), displayName(save.path)))
         throw *e;
-    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path)), held.stamp};
+    return {image.bytes(), walkBytes(image.bytes(), displayName(save.path)), image.stamp()};
 }
 
 bool commitToolSave(const SaveRef& save, const QByteArray& read, const QByteArray& bytes, SaveTrace& trace) {

@@ -101,27 +101,27 @@ bool showEditList(QWidget* from) {
     // What the action that led here wrote (none on a slot's opening) is told in the menu.
     Session& s = session();
     const auto told = s.toldPath == s.SavePath ? std::optional(s.toldSeq) : std::nullopt;
-    EditListLoad load;
-    if (const auto why = failureOf([&] {
-            if (const LoadResult failed =
-                    loading([&] { load = loadEditList(sessionImage(ReadFor::Walk), told); }))
-                load.error = failed;
-        }))
-        load.error = SaveError(SaveError::Kind::File, *why);
-    if (load.error) {
+    EditListMenu menu;
+    // A save that cannot be read or walked is told in its own words; anything else
+    // thrown, in the words of a failure.
+    LoadResult error;
+    if (const auto why = failureOf(
+            [&] { error = loading([&] { menu = editListMenu(sessionImage(ReadFor::Walk), told); }); }))
+        error = SaveError(SaveError::Kind::File, *why);
+    if (error) {
         session().walked.reset();
         session().image.reset();
-        showMessage(from, load.error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
+        showMessage(from, error->message() + QStringLiteral("\nセーブファイルの選択に戻ります。"),
                     Text::ErrorTitle);
         if (!qobject_cast<FormFileSitei*>(from))
             showFileSitei(from);
         return false;
     }
-    s.layout = load.layout;
-    s.walked = load.stamp;
+    s.layout = menu.layout;
+    s.walked = menu.stamp;
     s.toldPath = s.SavePath;
-    s.toldSeq = load.undo.newest;
-    handOver(new FormEditList(load.texts, load.undo), from);
+    s.toldSeq = menu.undo.newest;
+    handOver(new FormEditList(menu.texts, menu.undo), from);
     return true;
 }
 

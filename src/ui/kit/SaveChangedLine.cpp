@@ -202,8 +202,8 @@ void watch(QWidget* window, std::function<void()> reread) {
 void rereadEditor(EditorForm* editor) {
     // The walk first: the layout the editor's load reads, and the stamp every later write
     // is held to.
-    EditListLoad walk;
-    if (failureOf([&] { walk = loadEditList(sessionImage(ReadFor::Walk)); }) || walk.error) {
+    EditListMenu walk;
+    if (failureOf([&] { walk = editListMenu(sessionImage(ReadFor::Walk)); })) {
         showEditList(editor); // tells why and goes to the slot list
         return;
     }

@@ -2,9 +2,12 @@
 
 #include "FailingFileOps.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 #include <new>
 
 using namespace yk;
@@ -190,4 +193,65 @@ TEST(OneValueForms, AnExceptionInTheApplyIsToldAndNothingWritten) {
     EXPECT_EQ(save.bytes(), save.original);
     EXPECT_EQ(form(QStringLiteral("FormMag")), nullptr);
     EXPECT_NE(form(QStringLiteral("FormEditList")), nullptr);
+}
+
+// Each action reads the save once: the edit menu's walk and values come from one read, the
+// form's load takes the image the menu read, the apply writes that image (one open, for
+// the write) and the menu after it walks what was written without reading again. A save
+// the game changed meanwhile is read anew.
+TEST(OneValueForms, EachActionReadsTheSaveOnce) {
+    GuiSave save(scalarSave());
+    const auto opensDuring = [&](const std::function<void()>& action) {
+        FailingFileOps counting({.call = FileCall::Any, .nth = 1 << 30});
+        {
+            ScopedFileOps scoped(counting);
+            action();
+        }
+        return std::count_if(counting.log().begin(), counting.log().end(), [&](const LoggedCall& c) {
+            return c.call == FileCall::Open && QFileInfo(c.path) == QFileInfo(save.path);
+        });
+    };
+    QWidget* menu = nullptr;
+    EXPECT_EQ(opensDuring([&] { menu = save.openMenu(); }), 1);
+    ASSERT_NE(menu, nullptr);
+    QWidget* editor = nullptr;
+    EXPECT_EQ(opensDuring([&] {
+                  click(menu, "CommandMag");
+                  editor = form(QStringLiteral("FormMag"));
+              }),
+              0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(textOf(editor, QStringLiteral("Text1")), QStringLiteral("1234"));
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("777"));
+    EXPECT_EQ(opensDuring([&] { click(editor, "Command1"); }), 1); // the write, and the menu
+    EXPECT_TRUE(save.messages.shown.empty());
+    EXPECT_EQ(save.bytes(), save.with({{save.at.humanBase[0] + 118, le32(777)}}));
+    EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QStringLiteral("TextMag")), QStringLiteral("777"));
+
+    // The game saves: the next menu reads the save anew and shows what the game wrote.
+    closeAllForms();
+    SaveBuilder game = scalarSave();
+    game.mag(4321);
+    writeFile(save.path, game.build());
+    EXPECT_EQ(opensDuring([&] { menu = save.openMenu(); }), 1);
+    EXPECT_EQ(textOf(menu, QStringLiteral("TextMag")), QStringLiteral("4321"));
+}
+
+// After a failed write the image the session kept is gone: the menu the failure leads
+// back to reads the save anew.
+TEST(OneValueForms, AFailedWriteDropsTheKeptImage) {
+    GuiSave save(scalarSave());
+    QWidget* editor = save.openFromMenu("CommandMag", "FormMag");
+    ASSERT_NE(editor, nullptr);
+    control<QLineEdit>(editor, "Text1")->setText(QStringLiteral("777"));
+    FailingFileOps failing({.call = FileCall::Write, .nth = 1, .err = ENOSPC, .path = save.path});
+    {
+        ScopedFileOps scoped(failing);
+        click(editor, "Command1");
+    }
+    EXPECT_EQ(failing.failures(), 1);
+    EXPECT_EQ(save.bytes(), save.original);
+    EXPECT_EQ(failing.callsOn(FileCall::Open, slotFileName(1)).size(), 2u); // the write, the menu's read
+    EXPECT_EQ(textOf(form(QStringLiteral("FormEditList")), QStringLiteral("TextMag")),
+              QStringLiteral("1234"));
 }
