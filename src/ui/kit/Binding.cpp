@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 
 namespace yk::ui {
 
@@ -89,6 +90,30 @@ void Binding::list(QListWidget* list, std::function<QStringList()> lines, std::f
             list->setCurrentRow(get()); // -1: none current, none selected
         },
         take);
+}
+
+void Binding::rows(QTreeWidget* tree, std::function<std::vector<QStringList>()> rows,
+                   std::function<int()> get, std::function<void(int)> set,
+                   std::function<void(QTreeWidgetItem*)> dress) {
+    auto rowOf = [tree](QTreeWidgetItem* item) { return item ? tree->indexOfTopLevelItem(item) : -1; };
+    if (takes_ == Takes::Live)
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [set, rowOf](QTreeWidgetItem* item) { set(rowOf(item)); });
+    bind(
+        tree,
+        [tree, rows = std::move(rows), get = std::move(get), dress = std::move(dress)] {
+            tree->clear();
+            QList<QTreeWidgetItem*> items;
+            for (const QStringList& columns : rows()) {
+                auto* item = new QTreeWidgetItem(columns);
+                if (dress)
+                    dress(item);
+                items << item;
+            }
+            tree->addTopLevelItems(items);
+            tree->setCurrentItem(tree->topLevelItem(get())); // none for -1
+        },
+        [tree, set, rowOf] { set(rowOf(tree->currentItem())); });
 }
 
 void Binding::enableWhen(QWidget* control, std::function<bool()> enabled) {

@@ -16,6 +16,8 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace yk::ui {
@@ -52,6 +54,12 @@ public:
     // none).
     void list(QListWidget* list, std::function<QStringList()> lines, std::function<int()> get,
               std::function<void(int)> set);
+    // A table of rows (a tree widget's top-level items, a text per column) shows rows(),
+    // each item dressed by dress (its alignment), and makes row get() current (-1: none).
+    // set() takes the row the user moves to (live; -1 for none), or the current row at the
+    // apply.
+    void rows(QTreeWidget* tree, std::function<std::vector<QStringList>()> rows, std::function<int()> get,
+              std::function<void(int)> set, std::function<void(QTreeWidgetItem*)> dress = {});
     // The control is enabled while enabled() says so, checked at each show().
     void enableWhen(QWidget* control, std::function<bool()> enabled);
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -165,6 +166,40 @@ TEST(Binding, ANoneSelectedListAndAnEnabledRule) {
     f.binding->show();
     EXPECT_EQ(f.list->currentRow(), -1);
     EXPECT_TRUE(f.list->selectedItems().isEmpty());
+}
+
+// A table of rows: shown with each item dressed, the model's row current; the row the
+// user moves to reaches the model live, or at the apply.
+TEST(Binding, ATableOfRowsInBothSettings) {
+    for (Takes takes : {Takes::AtApply, Takes::Live}) {
+        QWidget form;
+        QTreeWidget tree(&form);
+        tree.setColumnCount(2);
+        int row = 1, sets = 0;
+        Binding binding(&form, takes, {});
+        binding.rows(
+            &tree,
+            [] {
+                return std::vector<QStringList>{{"a", "1"}, {"b", "2"}, {"c", "3"}};
+            },
+            [&row] { return row; },
+            [&row, &sets](int r) {
+                row = r;
+                ++sets;
+            },
+            [](QTreeWidgetItem* item) { item->setTextAlignment(1, Qt::AlignRight); });
+        binding.show();
+        ASSERT_EQ(tree.topLevelItemCount(), 3);
+        EXPECT_EQ(tree.topLevelItem(2)->text(1), "3");
+        EXPECT_EQ(tree.topLevelItem(0)->textAlignment(1), int(Qt::AlignRight));
+        EXPECT_EQ(tree.currentItem(), tree.topLevelItem(1));
+        EXPECT_EQ(sets, 0);
+        tree.setCurrentItem(tree.topLevelItem(2));
+        EXPECT_EQ(row, takes == Takes::Live ? 2 : 1);
+        binding.take();
+        EXPECT_EQ(row, 2);
+        EXPECT_FALSE(binding.changed()); // no model's changed(): nothing to ask about
+    }
 }
 
 } // namespace
