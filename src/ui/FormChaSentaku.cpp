@@ -154,7 +154,13 @@ FormChaSentaku::FormChaSentaku()
     });
     for (List list : {List::Page1, List::Page2, List::Humans}) {
         QListWidget* names = columns_[int(list)][NameColumn];
-        connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
+        // A row chosen in the shown list (only the shown list takes a selection).
+        binding_->selection(
+            names, [this, list] { return editor_.selectedRow(list).value_or(-1); },
+            [this, list](int row) {
+                editor_.select(list, row >= 0 ? std::optional(row) : std::nullopt);
+                refresh();
+            });
         pressOnDoubleClick(names, ok_);
     }
     onClick(ok_, this, AfterFailure::Stay, [this] { choose(); });
@@ -252,15 +258,6 @@ void FormChaSentaku::addRow(QListWidget* list, const QString& text, Qt::Alignmen
     item->setSizeHint(QSize(list->width() - 2 * list->frameWidth(), rowHeight_));
 }
 
-void FormChaSentaku::rowChosen(List list) {
-    const QList<QListWidgetItem*> chosen = columns_[int(list)][NameColumn]->selectedItems();
-    std::optional<int> row;
-    if (!chosen.isEmpty())
-        row = columns_[int(list)][NameColumn]->row(chosen.first());
-    editor_.select(list, row);
-    refresh();
-}
-
 void FormChaSentaku::refresh() {
     binding_->show();
     const List shown = editor_.shownList();
@@ -268,6 +265,8 @@ void FormChaSentaku::refresh() {
         const std::optional<int> row = editor_.selectedRow(list);
         for (QListWidget* column : columns_[int(list)]) {
             column->setVisible(list == shown);
+            if (column == columns_[int(list)][NameColumn])
+                continue; // bound to the model's selection
             // The chosen row shows across all columns of the page.
             const QSignalBlocker quiet(column);
             if (row && *row < column->count()) {

@@ -28,7 +28,6 @@ private:
 
     QGridLayout* buildTable(); // the lists of the three pages and their headings
     void addRow(QListWidget* list, const QString& text, Qt::Alignment alignment) const;
-    void rowChosen(List list);
     void refresh();
     void choose();
 

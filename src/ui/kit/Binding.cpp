@@ -92,6 +92,27 @@ void Binding::list(QListWidget* list, std::function<QStringList()> lines, std::f
         take);
 }
 
+void Binding::selection(QListWidget* list, std::function<int()> get, std::function<void(int)> set) {
+    auto take = [list, set] {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        set(selected.isEmpty() ? -1 : list->row(selected.front()));
+    };
+    if (takes_ == Takes::Live)
+        connect(list, &QListWidget::itemSelectionChanged, this, take);
+    bind(
+        list,
+        [list, get = std::move(get)] {
+            if (const int row = get(); row >= 0 && row < list->count()) {
+                list->setCurrentRow(row);
+            } else {
+                list->clearSelection();
+                // No current row either, so that taking the focus does not make row 0 one.
+                list->setCurrentIndex(QModelIndex());
+            }
+        },
+        take);
+}
+
 void Binding::rows(QTreeWidget* tree, std::function<std::vector<QStringList>()> rows,
                    std::function<int()> get, std::function<void(int)> set,
                    std::function<void(QTreeWidgetItem*)> dress) {

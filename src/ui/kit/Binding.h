@@ -54,6 +54,10 @@ public:
     // none).
     void list(QListWidget* list, std::function<QStringList()> lines, std::function<int()> get,
               std::function<void(int)> set);
+    // The selection of a list whose lines the form fills: row get() selected and current
+    // (-1: none selected, none current); set() takes the selected row (-1 for none), live
+    // at each change of the selection.
+    void selection(QListWidget* list, std::function<int()> get, std::function<void(int)> set);
     // A table of rows (a tree widget's top-level items, a text per column) shows rows(),
     // each item dressed by dress (its alignment), and makes row get() current (-1: none).
     // set() takes the row the user moves to (live; -1 for none), or the current row at the

@@ -168,6 +168,33 @@ TEST(Binding, ANoneSelectedListAndAnEnabledRule) {
     EXPECT_TRUE(f.list->selectedItems().isEmpty());
 }
 
+// The selection of a list the form fills: the model's row selected and current, none
+// neither; the user's selection reaches the model live, -1 when it is cleared.
+TEST(Binding, ASelectionOfALineTheFormFills) {
+    QWidget form;
+    QListWidget list(&form);
+    list.addItems({"x", "y", "z"});
+    int row = 2, sets = 0;
+    Binding binding(&form, Takes::Live, {});
+    binding.selection(
+        &list, [&row] { return row; },
+        [&row, &sets](int r) {
+            row = r;
+            ++sets;
+        });
+    binding.show();
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_TRUE(list.item(2)->isSelected());
+    EXPECT_EQ(sets, 0);
+    list.setCurrentRow(0);
+    EXPECT_EQ(row, 0);
+    list.clearSelection();
+    EXPECT_EQ(row, -1);
+    binding.show();
+    EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+}
+
 // A table of rows: shown with each item dressed, the model's row current; the row the
 // user moves to reaches the model live, or at the apply.
 TEST(Binding, ATableOfRowsInBothSettings) {
