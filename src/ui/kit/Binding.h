@@ -31,7 +31,8 @@ enum class Takes {
 class Binding : public QObject {
 public:
     // The binding of form's controls to a model whose changed() says what differs from its
-    // loaded state. The form owns it; the question before leaving the form finds it.
+    // loaded state (none: a dialog whose model is not asked about). The form owns it; the
+    // question before leaving the form finds it.
     Binding(QWidget* form, Takes takes, std::function<bool()> changed);
     static Binding* of(QObject* form);
 
