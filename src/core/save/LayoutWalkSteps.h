@@ -2,6 +2,7 @@
 // The steps of the walk over a save's variable part, for any reader of the save's bytes:
 // the open save file, or a save held in memory. A reader has readByte, readWord and
 // readLong at absolute offsets and throws SaveError for a read past the end.
+#include "core/save/FieldAt.h"
 #include "core/save/SaveLayout.h"
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
@@ -18,10 +19,21 @@ struct MenuSummary {
     std::uint8_t moonPhase = 0;
 };
 
+// The fields the walk reads, from the bases it finds on its way.
+namespace walkFields {
+inline constexpr FieldAt MagicCount(Base::Record, CharacterRecord::MagicCount);
+inline constexpr FieldAt Makka(Base::Record, CharacterRecord::Makka);
+inline constexpr FieldAt Mag(Base::Record, CharacterRecord::Mag);
+inline constexpr FieldAt MapNumber(Base::MapBlock, MapBlock::MapNumber);
+inline constexpr FieldAt Floor(Base::MapBlock, MapBlock::Floor);
+inline constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
+inline constexpr FieldAt MoonPhase(Base::CompListEnd, TailBlock::MoonPhase);
+} // namespace walkFields
+
 // Walks the save that `file` reads, reading only what it needs. When a read fails,
 // `layout` is left as it was.
 template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout) {
-    using namespace CharacterRecord;
+    using CharacterRecord::length;
     SaveLayout w;
     MenuSummary summary;
     w.HumanIds = HumanIdTable;
@@ -29,27 +41,29 @@ template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout)
     std::int32_t p = SaveHeader::Size;
     for (int k = 0; k < EditableHumans; ++k) {
         w.HumanBase[k] = p;
-        w.HumanMagicCount[k] = file.readByte(p + MagicCount.offset);
+        w.HumanMagicCount[k] = file.readByte(walkFields::MagicCount.offset({.record = p}));
         p += length(w.HumanMagicCount[k]);
     }
     w.HumanTableEnd = p;
-    summary.makka = file.readLong(w.HumanBase[0] + Makka.offset);
-    summary.mag = file.readLong(w.HumanBase[0] + Mag.offset);
+    const Bases firstHuman{.record = w.HumanBase[0]};
+    summary.makka = file.readLong(walkFields::Makka.offset(firstHuman));
+    summary.mag = file.readLong(walkFields::Mag.offset(firstHuman));
 
     // The three trailing records are only stepped over.
     for (int k = EditableHumans; k < HumanRecordCount; ++k)
-        p += length(file.readByte(p + MagicCount.offset));
+        p += length(file.readByte(walkFields::MagicCount.offset({.record = p})));
     w.MapBlockBase = p;
-    summary.mapNumber = file.readByte(p + MapBlock::MapNumber.offset);
-    summary.floor = file.readByte(p + MapBlock::Floor.offset);
+    summary.mapNumber = file.readByte(walkFields::MapNumber.offset({&w}));
+    summary.floor = file.readByte(walkFields::Floor.offset({&w}));
 
     p += MapBlock::Size;
     for (int i = 0; i < CompSlot::Count; ++i) {
         w.CompSlotBase[i] = p;
-        const std::int16_t id = file.readWord(p);
+        const auto id = std::int16_t(file.readWord(walkFields::SlotId.offset({.slot = p})));
         if (id > CompSlot::LastHumanId) {
             w.CompSlotKind[i] = SlotDemon;
-            w.CompMagicCount[i] = file.readByte(p + CompSlot::RecordOffset + MagicCount.offset);
+            w.CompMagicCount[i] =
+                file.readByte(walkFields::MagicCount.offset({.record = p + CompSlot::RecordOffset}));
             p += CompSlot::RecordOffset + length(w.CompMagicCount[i]);
         } else {
             // An id below -1 is no valid slot; it is taken as an empty one of two bytes.
@@ -59,7 +73,7 @@ template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout)
         }
     }
     w.CompListEnd = p;
-    summary.moonPhase = file.readByte(p + TailBlock::MoonPhase.offset);
+    summary.moonPhase = file.readByte(walkFields::MoonPhase.offset({&w}));
 
     layout = w;
     return summary;
