@@ -1,5 +1,6 @@
 #include "editors/ChaSentakuEditor.h"
 
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 
 #include "core/text/Convert.h"
@@ -26,12 +27,10 @@ QString twoHexDigits(int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, Q
 // The fields a row of the list shows, each from the record's first byte.
 constexpr FieldAt LightDarkAt(Base::Record, CharacterRecord::LightDark);
 constexpr FieldAt LawChaosAt(Base::Record, CharacterRecord::LawChaos);
-constexpr FieldAt LevelAt(Base::Record, CharacterRecord::Level);
 constexpr FieldAt HpNowAt(Base::Record, CharacterRecord::HpNow);
 constexpr FieldAt HpMaxAt(Base::Record, CharacterRecord::HpMax);
 constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
 constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
-constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 
 QString nowAndMax(const SaveImage& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
     return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
@@ -43,7 +42,7 @@ CharacterRow readRow(const SaveImage& file, std::int64_t base) {
     row.name = familyNameAt(file, base);
     row.alignment = alignmentText(std::uint8_t(readField(file, LightDarkAt, record)),
                                   std::uint8_t(readField(file, LawChaosAt, record)));
-    row.level = DecimalText(readField(file, LevelAt, record));
+    row.level = DecimalText(readField(file, at::RecordLevel, record));
     row.hp = nowAndMax(file, record, HpNowAt, HpMaxAt);
     row.mp = nowAndMax(file, record, MpNowAt, MpMaxAt);
     return row;
@@ -88,7 +87,7 @@ LoadResult ChaSentakuEditor::load(const SaveImage& file, const SaveLayout& layou
                     slots[i] = readRow(file, compRecordBase(layout, i));
                 } else if (choice.kind == SlotHumanRef) {
                     choice.humanId = std::int16_t(
-                        readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
+                        readField(file, at::SlotId, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
                     const auto r = humanIndexOfId(choice.humanId);
                     slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
                 } else {

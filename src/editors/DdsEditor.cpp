@@ -1,5 +1,6 @@
 #include "editors/DdsEditor.h"
 
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 
 #include "editors/common/SlotEntry.h"
@@ -40,8 +41,6 @@ std::array<BoxField, ReSummonCount> reSummonBoxes() {
     }
     return boxes;
 }
-constexpr FieldAt HumanId(Base::Record, CharacterRecord::Id);
-constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
 Bases ofSlot(const SaveLayout& layout, int slot) {
     return {&layout, std::nullopt, layout.CompSlotBase[slot]};
 }
@@ -59,7 +58,7 @@ LoadResult DdsEditor::load(const SaveImage& file, const SaveLayout& layout) {
             for (int k = 0; k < ReSummonCount; ++k)
                 reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
             for (int k = 0; k < EditableHumans; ++k)
-                humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
+                humanIds[k] = std::int16_t(readField(file, at::RecordId, {&layout, layout.HumanBase[k]}));
         }))
         return failed;
     entries_ = entries;
@@ -86,7 +85,7 @@ ApplyResult DdsEditor::apply(SaveImage& save, const SaveLayout& layout) const {
             // A record that holds no human's id gives no reference: a demon's id would make
             // the next walk read a record behind the slot. It is a bad value.
             const bool fits = combo_ == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-            FieldEntry e{SlotId.offset(ofSlot(layout, slot_)), SlotId.width,
+            FieldEntry e{at::SlotId.offset(ofSlot(layout, slot_)), at::SlotId.width,
                          fits ? double(id) : std::numeric_limits<double>::quiet_NaN()};
             e.range = QStringLiteral("人間の固有番号 0～F");
             fields.push_back(
@@ -111,7 +110,7 @@ DdsPrepared prepareExport(const SaveImage& file, const SaveLayout& layout, int s
             t.SpellTransferPos = compRecordBase(layout, slot);
             t.SpellTransferByte = layout.CompMagicCount[slot];
         } else {
-            const auto k = humanIndexOfId(std::int16_t(readField(file, SlotId, ofSlot(layout, slot))));
+            const auto k = humanIndexOfId(std::int16_t(readField(file, at::SlotId, ofSlot(layout, slot))));
             if (!k) {
                 const QString name = slotName(file, layout, slot);
                 return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};
