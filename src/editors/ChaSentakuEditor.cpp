@@ -1,5 +1,6 @@
 #include "editors/ChaSentakuEditor.h"
 
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 
 #include "core/text/Convert.h"
@@ -26,12 +27,10 @@ QString twoHexDigits(int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, Q
 // The fields a row of the list shows, each from the record's first byte.
 constexpr FieldAt LightDarkAt(Base::Record, CharacterRecord::LightDark);
 constexpr FieldAt LawChaosAt(Base::Record, CharacterRecord::LawChaos);
-constexpr FieldAt LevelAt(Base::Record, CharacterRecord::Level);
 constexpr FieldAt HpNowAt(Base::Record, CharacterRecord::HpNow);
 constexpr FieldAt HpMaxAt(Base::Record, CharacterRecord::HpMax);
 constexpr FieldAt MpNowAt(Base::Record, CharacterRecord::MpNow);
 constexpr FieldAt MpMaxAt(Base::Record, CharacterRecord::MpMax);
-constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 
 QString nowAndMax(const SaveImage& file, const Bases& record, const FieldAt& now, const FieldAt& max) {
     return DecimalText(readField(file, now, record)) + u'/' + DecimalText(readField(file, max, record));
@@ -43,7 +42,7 @@ CharacterRow readRow(const SaveImage& file, std::int64_t base) {
     row.name = familyNameAt(file, base);
     row.alignment = alignmentText(std::uint8_t(readField(file, LightDarkAt, record)),
                                   std::uint8_t(readField(file, LawChaosAt, record)));
-    row.level = DecimalText(readField(file, LevelAt, record));
+    row.level = DecimalText(readField(file, at::RecordLevel, record));
     row.hp = nowAndMax(file, record, HpNowAt, HpMaxAt);
     row.mp = nowAndMax(file, record, MpNowAt, MpMaxAt);
     return row;
@@ -74,54 +73,62 @@ QStringList humanIdTexts() {
     return ids;
 }
 
-ChaSentakuRows chaSentakuRows(const SaveImage& file, const SaveLayout& layout) {
-    ChaSentakuRows rows;
-    for (int r = 0; r < HumanRows; ++r)
-        rows.humans[r] = readRow(file, layout.HumanBase[r]);
-    for (int i = 0; i < SlotRows; ++i) {
-        SlotChoice& choice = rows.choices[i];
-        choice.kind = layout.CompSlotKind[i];
-        if (choice.kind == SlotDemon) {
-            rows.slots[i] = readRow(file, compRecordBase(layout, i));
-        } else if (choice.kind == SlotHumanRef) {
-            choice.humanId =
-                std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
-            const auto r = humanIndexOfId(choice.humanId);
-            rows.slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
-        } else {
-            rows.slots[i] = EmptyRow;
-        }
-    }
-    return rows;
+LoadResult ChaSentakuEditor::load(const SaveImage& file, const SaveLayout& layout) {
+    std::array<CharacterRow, SlotRows> slots;
+    std::array<CharacterRow, HumanRows> humans;
+    std::array<SlotChoice, SlotRows> choices;
+    if (LoadResult failed = loading([&] {
+            for (int r = 0; r < HumanRows; ++r)
+                humans[r] = readRow(file, layout.HumanBase[r]);
+            for (int i = 0; i < SlotRows; ++i) {
+                SlotChoice& choice = choices[i];
+                choice.kind = layout.CompSlotKind[i];
+                if (choice.kind == SlotDemon) {
+                    slots[i] = readRow(file, compRecordBase(layout, i));
+                } else if (choice.kind == SlotHumanRef) {
+                    choice.humanId = std::int16_t(
+                        readField(file, at::SlotId, {nullptr, std::nullopt, layout.CompSlotBase[i]}));
+                    const auto r = humanIndexOfId(choice.humanId);
+                    slots[i] = r ? readRow(file, layout.HumanBase[*r]) : unknownHumanRow(choice.humanId);
+                } else {
+                    slots[i] = EmptyRow;
+                }
+            }
+        }))
+        return failed;
+    *this = ChaSentakuEditor(choices);
+    slots_ = slots;
+    humans_ = humans;
+    return std::nullopt;
 }
 
-ChaSentaku::List ChaSentaku::shownList() const {
+ChaSentakuEditor::List ChaSentakuEditor::shownList() const {
     if (mode_ == Mode::Humans)
         return List::Humans;
     return page_ == 1 ? List::Page1 : List::Page2;
 }
 
-void ChaSentaku::setMode(Mode mode) {
+void ChaSentakuEditor::setMode(Mode mode) {
     mode_ = mode;
     page_ = 1;
     selection_.reset();
 }
 
-void ChaSentaku::nextPage() {
+void ChaSentakuEditor::nextPage() {
     if (!nextPageShown())
         return;
     page_ = 2;
     selection_.reset();
 }
 
-void ChaSentaku::previousPage() {
+void ChaSentakuEditor::previousPage() {
     if (!previousPageShown())
         return;
     page_ = 1;
     selection_.reset();
 }
 
-void ChaSentaku::select(List list, std::optional<int> row) {
+void ChaSentakuEditor::select(List list, std::optional<int> row) {
     if (list != shownList())
         return;
     const int rows = list == List::Humans ? HumanRows : SlotsPerPage;
@@ -131,13 +138,13 @@ void ChaSentaku::select(List list, std::optional<int> row) {
         selection_.reset();
 }
 
-std::optional<int> ChaSentaku::selectedRow(List list) const {
+std::optional<int> ChaSentakuEditor::selectedRow(List list) const {
     if (selection_ && selection_->list == list)
         return selection_->row;
     return std::nullopt;
 }
 
-std::optional<ChaSentaku::Choice> ChaSentaku::choose() const {
+std::optional<ChaSentakuEditor::Choice> ChaSentakuEditor::choose() const {
     if (!selection_)
         return std::nullopt;
     if (selection_->list == List::Humans)

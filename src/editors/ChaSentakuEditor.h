@@ -54,23 +54,24 @@ struct SlotChoice {
     int humanId = -1; // for a human reference
 };
 
-// What the selection shows of a save: every row, and what each COMP slot holds.
-struct ChaSentakuRows {
-    std::array<CharacterRow, SlotRows> slots;
-    std::array<CharacterRow, HumanRows> humans;
-    std::array<SlotChoice, SlotRows> choices;
-};
-// Reads every row from the save's image. Throws SaveError.
-ChaSentakuRows chaSentakuRows(const SaveImage& save, const SaveLayout& layout);
-
-// The state of the form: mode, page and the one selected row, with the rules of the mode
-// and page buttons and of "選択OK".
-class ChaSentaku {
+// The model of the selection: the rows as loaded, mode, page and the one selected row,
+// with the rules of the mode and page buttons and of "選択OK".
+class ChaSentakuEditor {
 public:
     enum class Mode { Comp, Humans };
     enum class List { Page1, Page2, Humans };
 
-    explicit ChaSentaku(const std::array<SlotChoice, SlotRows>& choices = {}) : choices_(choices) {}
+    explicit ChaSentakuEditor(const std::array<SlotChoice, SlotRows>& choices = {}) : choices_(choices) {}
+
+    // Reads every row within one open of the save, and starts afresh: the COMP's page 1,
+    // no selection. A save that changed since the edit menu walked it is refused, and the
+    // model stays as it was.
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
+    const std::array<CharacterRow, SlotRows>& slotRows() const { return slots_; }
+    const std::array<CharacterRow, HumanRows>& humanRows() const { return humans_; }
+    const std::array<SlotChoice, SlotRows>& choices() const { return choices_; }
+    // A selection writes nothing: there is never a change to apply.
+    bool changed() const { return false; }
 
     Mode mode() const { return mode_; }
     int page() const { return page_; } // 1 or 2; the COMP page last shown
@@ -99,6 +100,8 @@ private:
         int row;
     };
     std::array<SlotChoice, SlotRows> choices_;
+    std::array<CharacterRow, SlotRows> slots_;
+    std::array<CharacterRow, HumanRows> humans_;
     Mode mode_ = Mode::Comp;
     int page_ = 1;
     std::optional<Selection> selection_;

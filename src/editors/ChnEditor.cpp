@@ -58,7 +58,7 @@ LoadResult ChnEditor::load(const SaveImage& file, const SaveLayout& layout) {
         ChnLists lists;
         lists.before = slotEntries(file, layout);
         lists.beforeSelected = 0;
-        lists_ = lists;
+        lists_ = loaded_ = lists;
     } catch (const SaveError& e) {
         return e;
     }

@@ -63,6 +63,9 @@ public:
     void moveToAfter();
     void moveToBefore();
 
+    // Whether an entry has moved since the load (a selection is no change).
+    bool changed() const { return lists_.before != loaded_.before || lists_.after != loaded_.after; }
+
     // Refuses while the before-list holds an entry (ChnUnfinishedMessage, and the form
     // stays); otherwise rebuilds the save in the after-list's order.
     ApplyResult apply(SaveImage& save,
@@ -71,6 +74,7 @@ public:
 
 private:
     ChnLists lists_;
+    ChnLists loaded_;
 };
 
 } // namespace yk

@@ -1,5 +1,6 @@
 #include "editors/DdsEditor.h"
 
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 
 #include "editors/common/SlotEntry.h"
@@ -40,8 +41,6 @@ std::array<BoxField, ReSummonCount> reSummonBoxes() {
     }
     return boxes;
 }
-constexpr FieldAt HumanId(Base::Record, CharacterRecord::Id);
-constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
 Bases ofSlot(const SaveLayout& layout, int slot) {
     return {&layout, std::nullopt, layout.CompSlotBase[slot]};
 }
@@ -50,36 +49,43 @@ Bases ofSlot(const SaveLayout& layout, int slot) {
 const std::array<BoxField, ReSummonCount> ReSummonBoxes = reSummonBoxes();
 static_assert(ReSummonCount == MapBlock::ReSummonEntries);
 
-DdsShown ddsShown(const SaveImage& file, const SaveLayout& layout) {
-    DdsShown shown;
-    shown.entries = slotEntries(file, layout);
-    for (int k = 0; k < ReSummonCount; ++k)
-        shown.reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
-    for (int k = 0; k < EditableHumans; ++k)
-        shown.humanIds[k] = std::int16_t(readField(file, HumanId, {&layout, layout.HumanBase[k]}));
-    return shown;
+LoadResult DdsEditor::load(const SaveImage& file, const SaveLayout& layout) {
+    QStringList entries;
+    ReSummonTexts reSummon;
+    HumanSpellIds humanIds{};
+    if (LoadResult failed = loading([&] {
+            entries = slotEntries(file, layout);
+            for (int k = 0; k < ReSummonCount; ++k)
+                reSummon[k] = boxText(file, ReSummonBoxes[k], layout);
+            for (int k = 0; k < EditableHumans; ++k)
+                humanIds[k] = std::int16_t(readField(file, at::RecordId, {&layout, layout.HumanBase[k]}));
+        }))
+        return failed;
+    entries_ = entries;
+    slot_ = -1;
+    combo_ = ComboNoChange;
+    reSummon_ = loadedReSummon_ = reSummon;
+    humanIds_ = humanIds;
+    return std::nullopt;
 }
 
-ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                     int combo, const ReSummonTexts& reSummon) {
-    return changeImage(
-        save, [&](SaveImage& image) { return applyDds(image, layout, humanIds, slot, combo, reSummon); });
+ApplyResult DdsEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
 }
 
-ApplyResult applyDds(SaveImage& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                     int combo, const ReSummonTexts& reSummon) {
+ApplyResult DdsEditor::apply(SaveImage& save, const SaveLayout& layout) const {
     QString refusal;
     std::vector<FieldEntry> fields;
-    if (slot >= 0 && slot < CompSlot::Count && combo >= 0 && combo != ComboNoChange &&
-        combo < DdsComboCount) {
-        if (layout.CompSlotKind[slot] == SlotDemon) {
-            refusal = combo == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
+    if (slot_ >= 0 && slot_ < CompSlot::Count && combo_ >= 0 && combo_ != ComboNoChange &&
+        combo_ < DdsComboCount) {
+        if (layout.CompSlotKind[slot_] == SlotDemon) {
+            refusal = combo_ == ComboDelete ? DemonNoDeleteMessage : DemonNoHumanMessage;
         } else {
-            const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : humanIds[combo];
+            const std::int16_t id = combo_ == ComboDelete ? CompSlot::EmptyId : humanIds_[combo_];
             // A record that holds no human's id gives no reference: a demon's id would make
             // the next walk read a record behind the slot. It is a bad value.
-            const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
-            FieldEntry e{SlotId.offset(ofSlot(layout, slot)), SlotId.width,
+            const bool fits = combo_ == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
+            FieldEntry e{at::SlotId.offset(ofSlot(layout, slot_)), at::SlotId.width,
                          fits ? double(id) : std::numeric_limits<double>::quiet_NaN()};
             e.range = QStringLiteral("人間の固有番号 0～F");
             fields.push_back(
@@ -87,7 +93,7 @@ ApplyResult applyDds(SaveImage& save, const SaveLayout& layout, const HumanSpell
         }
     }
     for (int k = 0; k < ReSummonCount; ++k)
-        fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon[k]));
+        fields.push_back(boxEntry(ReSummonBoxes[k], layout, reSummon_[k]));
     ApplyResult applied = applyFields(save, fields);
     applied.message = refusal;
     applied.messageIsError = !refusal.isEmpty();
@@ -104,7 +110,7 @@ DdsPrepared prepareExport(const SaveImage& file, const SaveLayout& layout, int s
             t.SpellTransferPos = compRecordBase(layout, slot);
             t.SpellTransferByte = layout.CompMagicCount[slot];
         } else {
-            const auto k = humanIndexOfId(std::int16_t(readField(file, SlotId, ofSlot(layout, slot))));
+            const auto k = humanIndexOfId(std::int16_t(readField(file, at::SlotId, ofSlot(layout, slot))));
             if (!k) {
                 const QString name = slotName(file, layout, slot);
                 return {std::nullopt, ApplyResult::refused(NoRecordMessage.arg(name))};

@@ -39,26 +39,44 @@ extern const std::array<BoxField, ReSummonCount> ReSummonBoxes;
 // The character ids of the thirteen human records, as the load read them from the records.
 using HumanSpellIds = std::array<std::int16_t, 13>;
 
-// What the manager shows of a save and keeps for its apply.
-struct DdsShown {
-    QStringList entries; // List1: the 32 slot entries
-    ReSummonTexts reSummon;
-    HumanSpellIds humanIds{};
-};
-// Reads it from the save's image. Throws SaveError.
-DdsShown ddsShown(const SaveImage& save, const SaveLayout& layout);
+// The model of the summon-spell manager: the slot list, the chosen slot and human, the
+// re-summon boxes' texts, as loaded and as they are.
+class DdsEditor {
+public:
+    // Reads the 32 slot entries, the re-summon list and the ids of the thirteen human
+    // records; no slot chosen, Combo1 at "生成しない".
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
+    const QStringList& entries() const { return entries_; } // List1; row k names slot k
+    const HumanSpellIds& humanIds() const { return humanIds_; }
+    // The chosen slot (-1 for none), and Combo1's entry.
+    int slot() const { return slot_; }
+    void chooseSlot(int slot) { slot_ = slot; }
+    int combo() const { return combo_; }
+    void setCombo(int entry) { combo_ = entry; }
+    const ReSummonTexts& reSummonTexts() const { return reSummon_; }
+    const QString& reSummon(int k) const { return reSummon_.at(k); }
+    void setReSummon(int k, const QString& text) { reSummon_.at(k) = text; }
+    // A human or "削る" chosen, or a re-summon box changed.
+    bool changed() const { return combo_ != ComboNoChange || reSummon_ != loadedReSummon_; }
 
-// The apply, in one open of the save: the chosen slot's id word for combo (when a slot is
-// chosen and combo is a human or "削る"), then the six re-summon words, stopping at the
-// first bad value. The ids are those the load read; a save changed since is refused. A
-// human whose record holds no human's id (0 to 15) is a bad value. A slot that holds a
-// demon is left as it is: the result's message says why (an error), and the re-summon
-// words are written all the same.
-ApplyResult applyDds(const SaveRef& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                     int combo, const ReSummonTexts& reSummon);
-// The same on the save's image, which it commits.
-ApplyResult applyDds(SaveImage& save, const SaveLayout& layout, const HumanSpellIds& humanIds, int slot,
-                     int combo, const ReSummonTexts& reSummon);
+    // The apply, on the save's image, which it commits: the chosen slot's id word for the combo's entry
+    // (when a slot is chosen and the entry is a human or "削る"), then the six re-summon
+    // words, stopping at the first bad value. The ids are those the load read; a save
+    // changed since is refused. A human whose record holds no human's id (0 to 15) is a
+    // bad value. A slot that holds a demon is left as it is: the result's message says why
+    // (an error), and the re-summon words are written all the same.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout) const;
+    // The same on the save read into an image.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
+
+private:
+    QStringList entries_;
+    int slot_ = -1;
+    int combo_ = ComboNoChange;
+    ReSummonTexts reSummon_;
+    ReSummonTexts loadedReSummon_;
+    HumanSpellIds humanIds_{};
+};
 
 struct DdsPrepared {
     std::optional<SpellTransfer> transfer; // the dialog to open

@@ -3,7 +3,7 @@
 #include "core/routines/ModuleSengenETC.h"
 #include "core/routines/SpellFile.h"
 #include "core/save/ApplyPattern.h"
-#include "core/save/FieldAt.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveImage.h"
 #include "core/session/Session.h"
@@ -33,7 +33,6 @@ namespace {
 
 const QString SpellExtension = QStringLiteral(".bin");
 // A spell file is one character record: its fields count from the file's first byte.
-constexpr FieldAt SpellId(Base::Record, CharacterRecord::Id);
 
 // A character that would take a name out of its folder, onto a drive or into a stream of
 // another file, or cut it short.
@@ -100,7 +99,7 @@ QString spellDialogFolder(const Session& session) {
 bool isImportableSpell(const QByteArray& spell) {
     if (!isOneRecord(spell))
         return false;
-    const auto id = std::int16_t(valueIn(spell, SpellId));
+    const auto id = std::int16_t(valueIn(spell, at::RecordId));
     // A negative id would make a slot the walk reads as empty with a body behind it; a
     // human id without an editable record has no record to replace.
     return id > CompSlot::LastHumanId || humanIndexOfId(id).has_value();
@@ -111,7 +110,7 @@ void importInto(SaveImage& save, const SaveLayout& layout, int slot, const QByte
         throw SaveError(SaveError::Kind::Format, NotASpellMessage);
     const std::int64_t slotStart = layout.CompSlotBase.at(slot);
     const std::int64_t slotEnd = compSlotEnd(layout, slot);
-    const auto id = std::int16_t(valueIn(spell, SpellId));
+    const auto id = std::int16_t(valueIn(spell, at::RecordId));
     const QByteArray idWord = toLittleEndian(id, Width::Word);
     if (id > CompSlot::LastHumanId) {
         save.splice(slotStart, slotEnd - slotStart, idWord + spell);

@@ -33,7 +33,7 @@ struct SpellTransfer {
     std::int32_t SpellTransferPos = 0;
     // Export: that record's magic count. Import: the target slot's number, 0 to 31.
     std::uint8_t SpellTransferByte = 0;
-    QString fileName; // what the file name box holds as the dialog opens
+    QString fileName; // what the file name box holds: as the dialog opens, then as typed
 };
 
 // The proposed file name for a family name taken from the save: path separators, ".."

@@ -84,8 +84,8 @@ LoadResult ItemEditor::load(const SaveImage& file) {
                                 DecimalText(readField(file, ItemCounts[i])));
         for (int g = 0; g < GemEntry::Count; ++g)
             gems[g] = DecimalText(readField(file, GemCounts[g]));
-        lines_ = lines;
-        gems_ = gems;
+        lines_ = loadedLines_ = lines;
+        gems_ = loadedGems_ = gems;
     } catch (const SaveError& e) {
         return e;
     }
@@ -109,6 +109,15 @@ ItemEditor::Replace ItemEditor::replace(int k, const QString& idText, const QStr
         return Replace::BadId;
     lines_.at(k) = itemLine(std::int16_t(*id), countText(ValueFromText(countEntry)));
     return Replace::Done;
+}
+
+void ItemEditor::fillBoxes() {
+    if (selected_ >= 0)
+        boxes_ = select(selected_);
+}
+
+ItemEditor::Replace ItemEditor::replaceSelected() {
+    return selected_ < 0 ? Replace::Done : replace(selected_, boxes_.id, boxes_.count);
 }
 
 ApplyResult ItemEditor::apply(const SaveRef& save) const {

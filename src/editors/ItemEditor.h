@@ -71,6 +71,21 @@ public:
     // Puts the id (hexadecimal) and count (decimal) entries into line k; nothing is written.
     Replace replace(int k, const QString& idText, const QString& countText);
 
+    // The line the two boxes work on (-1 for none) and the boxes' texts, "7FF" and "0"
+    // until fillBoxes puts a selected line's id and count in them (a click on the line).
+    int selectedLine() const { return selected_; }
+    void selectLine(int k) { selected_ = k >= 0 && k < ItemEntry::Count ? k : -1; }
+    void fillBoxes();
+    const ItemBoxes& boxes() const { return boxes_; }
+    void setIdText(const QString& text) { boxes_.id = text; }
+    void setCountText(const QString& text) { boxes_.count = text; }
+    // "<=置き換え": the boxes into the selected line (nothing without one).
+    Replace replaceSelected();
+
+    // Whether a line or a gem count differs from the one loaded (the id and count boxes
+    // only prepare a line's replace: the apply does not read them).
+    bool changed() const { return lines_ != loadedLines_ || gems_ != loadedGems_; }
+
     // Writes every slot's id and count, then every gem count, stopping at the first bad
     // value. Byte 3 of a slot and bytes 0, 1 and 3 of a gem are never written.
     ApplyResult apply(SaveImage& save) const; // on the save's image, which it commits
@@ -79,6 +94,10 @@ public:
 private:
     Lines lines_;
     GemTexts gems_;
+    Lines loadedLines_;
+    GemTexts loadedGems_;
+    int selected_ = -1;
+    ItemBoxes boxes_{ItemIdInitial, ItemCountInitial};
 };
 
 } // namespace yk

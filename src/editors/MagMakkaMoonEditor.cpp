@@ -45,22 +45,19 @@ const OneValueForm& oneValueForm(OneValue which) { return Forms[static_cast<std:
 
 const QString MoonLabel = QStringLiteral("/28　Ｍｏｏｎ");
 
-QString oneValueText(OneValue which, const SaveImage& save, const SaveLayout& layout) {
-    return boxTexts(save, layout, fieldOf(which)).front();
+LoadResult MagMakkaMoonEditor::load(const SaveImage& save, const SaveLayout& layout) {
+    return loading([&] { text_ = loaded_ = boxTexts(save, layout, fieldOf(which_)).front(); });
 }
 
-QString oneValueEntry(OneValue which, const QString& text) {
-    return entryText(oneValueForm(which).field, text);
+ApplyResult MagMakkaMoonEditor::apply(SaveImage& save, const SaveLayout& layout) {
+    // The moon's box shows "1" for an entry of 0 when the apply takes it.
+    text_ = entryText(oneValueForm(which_).field, text_);
+    const BoxField field = namedField(which_);
+    return applyBoxes(save, layout, {&field, 1}, {&text_, 1});
 }
 
-ApplyResult applyOneValue(OneValue which, SaveImage& save, const SaveLayout& layout, const QString& text) {
-    const BoxField field = namedField(which);
-    return applyBoxes(save, layout, {&field, 1}, {&text, 1});
-}
-
-ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout,
-                          const QString& text) {
-    return changeImage(save, [&](SaveImage& image) { return applyOneValue(which, image, layout, text); });
+ApplyResult MagMakkaMoonEditor::apply(const SaveRef& save, const SaveLayout& layout) {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
 }
 
 } // namespace yk

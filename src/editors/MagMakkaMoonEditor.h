@@ -24,15 +24,31 @@ const OneValueForm& oneValueForm(OneValue which);
 // The moon editor's label to the right of its box.
 extern const QString MoonLabel;
 
-// Text1's text as the save's image holds the field. Throws SaveError.
-QString oneValueText(OneValue which, const SaveImage& save, const SaveLayout& layout);
+// The model of one of the three forms: the text of its box, as loaded and as it is now.
+class MagMakkaMoonEditor {
+public:
+    explicit MagMakkaMoonEditor(OneValue which) : which_(which) {}
+    // A model whose box holds text, as typed (an apply of that text).
+    MagMakkaMoonEditor(OneValue which, const QString& text) : which_(which), text_(text) {}
+    OneValue which() const { return which_; }
 
-// What Text1 shows when the apply takes it: the moon's box shows "1" for an entry of 0.
-QString oneValueEntry(OneValue which, const QString& text);
-// Writes the value of text into the field of the save's image and commits it; a bad value
-// writes nothing.
-ApplyResult applyOneValue(OneValue which, SaveImage& save, const SaveLayout& layout, const QString& text);
-// The same on the save read into an image.
-ApplyResult applyOneValue(OneValue which, const SaveRef& save, const SaveLayout& layout, const QString& text);
+    // Reads Text1's text from the save's image.
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
+    const QString& text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
+    // Whether the text differs from the one loaded.
+    bool changed() const { return text_ != loaded_; }
+    // The text becomes what the box shows when the apply takes it (the moon's "1" for an
+    // entry of 0), and its value is written into the field of the save's image, which is
+    // committed; a bad value writes nothing.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout);
+    // The same on the save read into an image.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout);
+
+private:
+    OneValue which_;
+    QString text_;
+    QString loaded_;
+};
 
 } // namespace yk

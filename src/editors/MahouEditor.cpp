@@ -38,7 +38,7 @@ std::array<std::uint8_t, 2> magicLineBytes(const QString& line) {
     return {hexPart(line.left(2)), hexPart(line.right(2))};
 }
 
-MahouEditor::MahouEditor() : lines_{NoMagic} {
+MahouEditor::MahouEditor() : lines_{NoMagic}, loadedLines_{NoMagic} {
     // The dialog's own load runs before the status editor fills the list: line 0 ("無し")
     // is selected and its bytes, which read as 0 and 0, stand in the boxes.
     select(0);
@@ -53,6 +53,7 @@ void MahouEditor::load(int count, const QByteArray& entries) {
     // "<=置き換え" with untouched boxes then writes back what the line holds, never the 0 0
     // that "無し" read as before the list was filled.
     select(selected_);
+    loadedLines_ = lines_;
 }
 
 void MahouEditor::setCount(int c) {

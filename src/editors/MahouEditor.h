@@ -50,10 +50,14 @@ public:
     int initialCount() const; // the count when the status editor loaded
     // The entries the apply writes: two bytes per line.
     QByteArray entryBytes() const;
+    // Whether the count or a line differs from the ones loaded (the two byte boxes only
+    // prepare a line's replace: the apply does not read them).
+    bool changed() const { return count_ != initial_ || lines_ != loadedLines_; }
 
 private:
     void setCount(int c); // the change rule: the list ends with exactly c lines
     QStringList lines_;
+    QStringList loadedLines_;
     int selected_ = -1;
     QString count_;
     QString initial_;

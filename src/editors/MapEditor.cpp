@@ -32,25 +32,26 @@ QString mapLabel(int box) {
     return {};
 }
 
-MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout) {
+LoadResult MapEditor::load(const SaveImage& save, const SaveLayout& layout) {
     const auto fields = fieldTable();
-    const std::vector<QString> read = boxTexts(save, layout, fields);
-    MapTexts texts;
-    for (int i = 0; i < MapBoxCount; ++i)
-        texts[MapBoxes[i].box] = read[i];
-    return texts;
+    return loading([&] {
+        const std::vector<QString> read = boxTexts(save, layout, fields);
+        for (int i = 0; i < MapBoxCount; ++i)
+            texts_[MapBoxes[i].box] = read[i];
+        loaded_ = texts_;
+    });
 }
 
-ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts) {
+ApplyResult MapEditor::apply(SaveImage& save, const SaveLayout& layout) const {
     const auto fields = fieldTable();
     std::array<QString, MapBoxCount> inOrder;
     for (int i = 0; i < MapBoxCount; ++i)
-        inOrder[i] = texts[MapBoxes[i].box];
+        inOrder[i] = texts_[MapBoxes[i].box];
     return applyBoxes(save, layout, fields, inOrder);
 }
 
-ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts) {
-    return changeImage(save, [&](SaveImage& image) { return applyMap(image, layout, texts); });
+ApplyResult MapEditor::apply(const SaveRef& save, const SaveLayout& layout) const {
+    return changeImage(save, [&](SaveImage& image) { return apply(image, layout); });
 }
 
 } // namespace yk

@@ -26,12 +26,26 @@ extern const std::array<MapBox, MapBoxCount> MapBoxes;
 // The caption above TextMap(k).
 QString mapLabel(int box);
 
-// The four boxes' texts as the save's image holds the fields. Throws SaveError.
-MapTexts mapTexts(const SaveImage& save, const SaveLayout& layout);
-// Writes X, Y, map number and floor in that order into the save's image, stopping at the
-// first bad value, and commits it.
-ApplyResult applyMap(SaveImage& save, const SaveLayout& layout, const MapTexts& texts);
-// The same on the save read into an image.
-ApplyResult applyMap(const SaveRef& save, const SaveLayout& layout, const MapTexts& texts);
+// The model of the position form: the texts of its four boxes, as loaded and as they are.
+class MapEditor {
+public:
+    // A model whose boxes hold texts, as typed (an apply of those texts).
+    explicit MapEditor(const MapTexts& texts = {}) : texts_(texts) {}
+    LoadResult load(const SaveImage& save, const SaveLayout& layout);
+    // Box k is TextMap(k).
+    const MapTexts& texts() const { return texts_; }
+    const QString& text(int box) const { return texts_.at(box); }
+    void setText(int box, const QString& text) { texts_.at(box) = text; }
+    bool changed() const { return texts_ != loaded_; }
+    // Writes X, Y, map number and floor in that order into the save's image, stopping at
+    // the first bad value, and commits it.
+    ApplyResult apply(SaveImage& save, const SaveLayout& layout) const;
+    // The same on the save read into an image.
+    ApplyResult apply(const SaveRef& save, const SaveLayout& layout) const;
+
+private:
+    MapTexts texts_;
+    MapTexts loaded_;
+};
 
 } // namespace yk

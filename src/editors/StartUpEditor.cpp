@@ -2,6 +2,7 @@
 
 #include "core/files/FileLayer.h"
 #include "core/files/SlotFiles.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveAccess.h"
 #include "core/save/SaveError.h"
 #include "core/session/Session.h"
@@ -34,9 +35,6 @@ const QString InUseSlot = QStringLiteral("使用中");
 namespace {
 
 // What the slot list shows of a save's head.
-constexpr FieldAt PlayerNameAt = FieldAt::text(Base::Save, SaveHeader::PlayerName);
-constexpr FieldAt LevelAt(Base::Save, SaveHeader::Level);
-constexpr FieldAt SavePlaceAt = FieldAt::text(Base::Save, SaveHeader::SavePlace);
 
 // Whether the file cannot be read only because another program holds it open unshared.
 bool heldByAnotherProgram(const QString& path) {
@@ -91,9 +89,9 @@ std::array<SlotEntry, 16> readSlots(const FolderNames& saveFolder) {
             continue;
         try {
             SaveAccess file(SaveRef{saveFolder.folder() + onDisk});
-            entries[i].name = readTextField(file, PlayerNameAt);
-            entries[i].level = DecimalText(readField(file, LevelAt));
-            entries[i].place = readTextField(file, SavePlaceAt);
+            entries[i].name = readTextField(file, at::PlayerName);
+            entries[i].level = DecimalText(readField(file, at::SaveLevel));
+            entries[i].place = readTextField(file, at::SavePlace);
             file.close();
         } catch (const SaveError&) {
             // Unreadable or too short to be a save: shown like a missing slot.

@@ -2,6 +2,7 @@
 
 #include "core/files/FileErrorTexts.h"
 #include "core/routines/ModuleSengenETC.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 #include "core/text/Convert.h"
 #include "core/text/Cp932.h"
@@ -36,11 +37,6 @@ constexpr auto CombatFields = fieldsAt<CombatCount>(Base::Record, combat);
 constexpr auto CombatCopyFields = fieldsAt<CombatCount>(Base::Record, combatCopy);
 constexpr auto ItemLowFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentLow);
 constexpr auto ItemHighFields = fieldsAt<EquipmentSlots>(Base::Record, equipmentHigh);
-// The fields the apply writes besides the table's.
-constexpr FieldAt RecordId = inRecord(Id); // the two id boxes make this word
-constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
-constexpr FieldAt MagicCountField = inRecord(MagicCount);
-constexpr FieldAt MagicEntriesField = textInRecord(MagicEntries);
 
 // Rows of the left block: 0 氏, 1 名, 2 固有番号/種別, 3 LEVEL, 4 HP, 5 MP, 6 CP, 7 EXP; the
 // parameter block has a row per parameter. Column 0 of both holds the labels.
@@ -251,6 +247,13 @@ bool fitsNameField(const QString& text) {
 
 bool StatusEditor::enabled(int row) const { return shownFor(statusControls().at(row), demon_); }
 
+bool StatusEditor::changed() const {
+    for (std::size_t r = 0; r < values_.size(); ++r)
+        if (values_[r].text != loaded_[r].text || values_[r].selection != loaded_[r].selection)
+            return true;
+    return mahou_.changed();
+}
+
 LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, EditTarget& target) {
     auto refused = [&](const QString& why) { return SaveError(SaveError::Kind::Format, why); };
     try {
@@ -264,7 +267,7 @@ LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, E
             end = humanRecordEnd(layout, index);
         } else if (target.source == 2 && index >= 0 && index < CompSlot::Count) {
             slotBase = layout.CompSlotBase[index];
-            const auto id = std::int16_t(readField(file, SlotId, {nullptr, std::nullopt, slotBase}));
+            const auto id = std::int16_t(readField(file, at::SlotId, {nullptr, std::nullopt, slotBase}));
             if (id > CompSlot::LastHumanId) {
                 demon = true;
                 base = compRecordBase(layout, index);
@@ -299,9 +302,9 @@ LoadResult StatusEditor::load(const SaveImage& file, const SaveLayout& layout, E
                 loadedTexts_[r] = values[r].text;
             }
         }
-        values_ = std::move(values);
+        values_ = loaded_ = std::move(values);
         mahou_ = MahouEditor();
-        mahou_.load(n, bytesFrom(record, MagicEntriesField));
+        mahou_.load(n, bytesFrom(record, at::MagicEntries));
         demon_ = demon;
         viaComp_ = viaComp;
         base_ = base;
@@ -372,11 +375,11 @@ StatusEditor::RowEntries StatusEditor::idEntries(const StatusControl& c) const {
     if (c.at.field != IdLow)
         return row;
     const auto id = idWord();
-    FieldEntry e{RecordId.offset(bases()), RecordId.width, id ? double(*id) : Bad};
+    FieldEntry e{at::RecordId.offset(bases()), at::RecordId.width, id ? double(*id) : Bad};
     e.range = demon_ ? QStringLiteral("悪魔は 10～7FFF（16進数）") : QStringLiteral("人間は 0～F（16進数）");
     row.entries.push_back(e);
     if (demon_) {
-        e.offset = SlotId.offset(bases());
+        e.offset = at::SlotId.offset(bases());
         row.entries.push_back(e);
     }
     return row;
@@ -458,7 +461,7 @@ std::vector<FieldEntry> StatusEditor::fieldEntries(std::vector<std::pair<int, QS
     }
     entries.insert(entries.end(), copies.begin(), copies.end());
     entries.push_back(
-        shownAs(FieldEntry{MagicCountField.offset(bases()), MagicCountField.width, double(mahou_.count())},
+        shownAs(FieldEntry{at::MagicCount.offset(bases()), at::MagicCount.width, double(mahou_.count())},
                 QStringLiteral("所持魔法数"), QStringLiteral("TextMahouSuu")));
     return entries;
 }
@@ -474,7 +477,7 @@ ApplyResult StatusEditor::apply(SaveImage& image) const {
     const int before = mahou_.initialCount(), after = mahou_.count();
     const QByteArray magic = mahou_.entryBytes();
     if (after == before && after > 0)
-        entries.push_back(shownAs(bytesField(MagicEntriesField.offset(bases()), magic),
+        entries.push_back(shownAs(bytesField(at::MagicEntries.offset(bases()), magic),
                                   QStringLiteral("所持魔法"), QStringLiteral("ListItiran")));
     try {
         // One read, every field into the image, the entries as one splice when the record
@@ -485,8 +488,7 @@ ApplyResult StatusEditor::apply(SaveImage& image) const {
                             RecordLengthChangedMessage.arg(displayName(image.path())));
         out = applyFieldsTo(image, entries);
         if (out.status == ApplyResult::Status::Done && after != before)
-            image.splice(MagicEntriesField.offset(bases()), oldEnd - MagicEntriesField.offset(bases()),
-                         magic);
+            image.splice(at::MagicEntries.offset(bases()), oldEnd - at::MagicEntries.offset(bases()), magic);
         image.commit(TempSaveName);
     } catch (const SaveError& e) {
         out = ApplyResult::failed(e);

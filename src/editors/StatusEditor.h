@@ -126,6 +126,8 @@ public:
     void select(int row, int index) { values_.at(row).selection = index; }
     // The magic families are for demons, the awakening dialog for humans.
     bool enabled(int row) const;
+    // Whether a box's text, a list's selection or the magic differ from the ones loaded.
+    bool changed() const;
 
     bool isDemon() const { return demon_; }
     bool humanViaComp() const { return viaComp_; }
@@ -163,6 +165,7 @@ private:
     std::optional<std::int16_t> idWord() const;
 
     std::vector<Value> values_;
+    std::vector<Value> loaded_;
     std::vector<QByteArray> loadedNames_; // by row: the name field's 16 bytes as read
     std::vector<QString> loadedTexts_;
     MahouEditor mahou_;

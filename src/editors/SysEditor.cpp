@@ -154,7 +154,7 @@ LoadResult SysEditor::load(const SaveImage& file) {
         return e;
     }
     strings = read;
-    controls = sysControlsOf(strings);
+    controls = loaded_ = sysControlsOf(strings);
     return std::nullopt;
 }
 

@@ -79,6 +79,7 @@ struct SysControls {
     bool maping = false;                                // CheckMaping: fill the whole auto-map
     bool& check(SysCheck c) { return checked[std::size_t(c)]; }
     bool check(SysCheck c) const { return checked[std::size_t(c)]; }
+    bool operator==(const SysControls&) const = default;
 };
 
 // The five flag bytes of the software, in the order of the form strings, and the story
@@ -127,8 +128,14 @@ public:
     // and its message says so; no failure of any kind leaves this function.
     ApplyResult apply(const SaveRef& save, const SaveLayout& layout, const QString& mapFolder);
 
+    // Whether a control differs from the state the load gave it.
+    bool changed() const { return controls != loaded_; }
+
     SysControls controls;
     std::array<QString, 5> strings; // the form strings of the bytes 132, 133, 134, 139, 140
+
+private:
+    SysControls loaded_;
 };
 
 } // namespace yk

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/Navigation.h"
 
@@ -15,7 +16,6 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
@@ -130,17 +130,32 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
     layout->addWidget(differences_);
     layout->addLayout(buttons);
 
-    // A click, or a move of the selection with the keys, compares the backup chosen.
-    connect(backups_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        editor_.select(item ? backups_->indexOfTopLevelItem(item) : -1, BackupEditor::Compare::Later);
-        // Choosing may find the backup damaged: its row says so from then on.
-        if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected())) {
-            const QStringList columns = editor_.backupColumns(editor_.selected());
-            for (int c = 0; c < columns.size(); ++c)
-                chosen->setText(c, columns[c]);
-        }
-        showDifferences();
-    });
+    // The backup list is bound live to the editor: a click, or a move of the selection with
+    // the keys, compares the backup chosen.
+    auto* binding = new Binding(this, Takes::Live, {});
+    binding->rows(
+        backups_,
+        [this] {
+            std::vector<QStringList> rows;
+            for (int row = 0; row < editor_.backupCount(); ++row)
+                rows.push_back(editor_.backupColumns(row));
+            return rows;
+        },
+        [this] { return editor_.selected(); },
+        [this](int row) {
+            editor_.select(row, BackupEditor::Compare::Later);
+            // Choosing may find the backup damaged: its row says so from then on.
+            if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected())) {
+                const QStringList columns = editor_.backupColumns(editor_.selected());
+                for (int c = 0; c < columns.size(); ++c)
+                    chosen->setText(c, columns[c]);
+            }
+            showDifferences();
+        },
+        [](QTreeWidgetItem* item) {
+            for (int c : NumberColumns)
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        });
     onClick(restoreButton_, this, AfterFailure::Stay, [this] { this->restore(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Enter, or a double-click on a backup, restores it (after the question); Escape
@@ -162,24 +177,9 @@ FormBackup::FormBackup(QWidget* from, const QString& savePath, std::function<voi
 }
 
 void FormBackup::showBackups() {
-    {
-        const QSignalBlocker block(backups_);
-        backups_->clear();
-        QList<QTreeWidgetItem*> rows;
-        for (int row = 0; row < editor_.backupCount(); ++row) {
-            auto* item = new QTreeWidgetItem(editor_.backupColumns(row));
-            for (int c : NumberColumns)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            rows << item;
-        }
-        backups_->addTopLevelItems(rows);
-        for (int c = 0; c + 1 < backups_->columnCount(); ++c)
-            backups_->resizeColumnToContents(c);
-        if (QTreeWidgetItem* chosen = backups_->topLevelItem(editor_.selected()))
-            backups_->setCurrentItem(chosen);
-        else
-            backups_->setCurrentItem(nullptr);
-    }
+    Binding::of(this)->show();
+    for (int c = 0; c + 1 < backups_->columnCount(); ++c)
+        backups_->resizeColumnToContents(c);
     showDifferences();
 }
 

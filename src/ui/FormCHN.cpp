@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
 #include "editors/common/SlotEntry.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace yk::ui {
@@ -30,18 +30,7 @@ QListWidget* compSlotList(const QString& controlName, const QString& accessibleN
     return list;
 }
 
-namespace {
-void fill(QListWidget* list, const QStringList& entries, int selected) {
-    const QSignalBlocker block(list);
-    list->clear();
-    list->addItems(entries);
-    list->setCurrentRow(selected);
-    if (selected >= 0)
-        list->scrollToItem(list->item(selected));
-}
-} // namespace
-
-FormCHN::FormCHN() {
+FormCHN::FormCHN() : binding_(new Binding(this, Takes::Live, [this] { return editor_.changed(); })) {
     setupForm(this, "FormCHN", ChnCaption);
 
     before_ = compSlotList(QStringLiteral("List1"), QStringLiteral("並び替え前"));
@@ -73,14 +62,20 @@ FormCHN::FormCHN() {
     layout->addLayout(buttons);
 
     // A click, or a move of the selection by the keys, selects the entry.
-    connect(before_, &QListWidget::currentRowChanged, this, [this](int row) {
-        editor_.selectBefore(row);
-        showLists();
-    });
-    connect(after_, &QListWidget::currentRowChanged, this, [this](int row) {
-        editor_.selectAfter(row);
-        showLists();
-    });
+    binding_->list(
+        before_, [this] { return editor_.lists().before; }, [this] { return editor_.lists().beforeSelected; },
+        [this](int row) {
+            editor_.selectBefore(row);
+            showLists();
+        });
+    binding_->list(
+        after_, [this] { return editor_.lists().after; }, [this] { return editor_.lists().afterSelected; },
+        [this](int row) {
+            editor_.selectAfter(row);
+            showLists();
+        });
+    binding_->enableWhen(toAfter_, [this] { return editor_.lists().toAfterEnabled; });
+    binding_->enableWhen(toBefore_, [this] { return editor_.lists().toBeforeEnabled; });
     connect(toAfter_, &QPushButton::clicked, this, [this, apply] {
         editor_.moveToAfter();
         showLists();
@@ -108,19 +103,7 @@ std::optional<SaveError> FormCHN::load() {
     return std::nullopt;
 }
 
-void FormCHN::showLists() {
-    const ChnLists& l = editor_.lists();
-    if (before_->count() != l.before.size() || after_->count() != l.after.size()) {
-        fill(before_, l.before, l.beforeSelected);
-        fill(after_, l.after, l.afterSelected);
-    } else {
-        const QSignalBlocker b1(before_), b2(after_);
-        before_->setCurrentRow(l.beforeSelected);
-        after_->setCurrentRow(l.afterSelected);
-    }
-    toAfter_->setEnabled(l.toAfterEnabled);
-    toBefore_->setEnabled(l.toBeforeEnabled);
-}
+void FormCHN::showLists() { binding_->show(); }
 
 void FormCHN::apply() {
     finishApply(this,

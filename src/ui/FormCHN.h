@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace yk::ui {
 
+class Binding;
+
 // A list of the COMP's slot entries in the fixed-pitch font, wide enough for a name of
 // sixteen bytes; the reordering and the summon-spell manager show them so.
 QListWidget* compSlotList(const QString& controlName, const QString& accessibleName);
@@ -23,6 +25,7 @@ private:
     void apply();
 
     ChnEditor editor_;
+    Binding* binding_;
     QListWidget* before_; // List1
     QListWidget* after_;  // List2
     QPushButton* toAfter_;

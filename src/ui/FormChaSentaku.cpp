@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -88,7 +89,8 @@ constexpr int NameColumn = 1;
 
 } // namespace
 
-FormChaSentaku::FormChaSentaku() {
+FormChaSentaku::FormChaSentaku()
+    : binding_(new Binding(this, Takes::Live, [this] { return editor_.changed(); })) {
     setupForm(this, "FormChaSentaku", QStringLiteral("編集するキャラクターの選択"));
 
     nakama_ = named(new QRadioButton(QStringLiteral("ステータス画面のリストから選択")),
@@ -134,25 +136,31 @@ FormChaSentaku::FormChaSentaku() {
     layout->addLayout(table);
     layout->addLayout(buttons);
 
-    for (auto [option, mode] :
-         {std::pair{nakama_, ChaSentaku::Mode::Comp}, std::pair{ningen_, ChaSentaku::Mode::Humans}})
-        connect(option, &QRadioButton::toggled, this, [this, mode](bool on) {
-            if (on) {
-                state_.setMode(mode);
+    for (auto [option, mode] : {std::pair{nakama_, ChaSentakuEditor::Mode::Comp},
+                                std::pair{ningen_, ChaSentakuEditor::Mode::Humans}})
+        binding_->check(
+            option, [this, mode] { return editor_.mode() == mode; },
+            [this, mode](bool) {
+                editor_.setMode(mode);
                 refresh();
-            }
-        });
+            });
     connect(sita_, &QPushButton::clicked, this, [this] {
-        state_.nextPage();
+        editor_.nextPage();
         refresh();
     });
     connect(ue_, &QPushButton::clicked, this, [this] {
-        state_.previousPage();
+        editor_.previousPage();
         refresh();
     });
     for (List list : {List::Page1, List::Page2, List::Humans}) {
         QListWidget* names = columns_[int(list)][NameColumn];
-        connect(names, &QListWidget::itemSelectionChanged, this, [this, list] { rowChosen(list); });
+        // A row chosen in the shown list (only the shown list takes a selection).
+        binding_->selection(
+            names, [this, list] { return editor_.selectedRow(list).value_or(-1); },
+            [this, list](int row) {
+                editor_.select(list, row >= 0 ? std::optional(row) : std::nullopt);
+                refresh();
+            });
         pressOnDoubleClick(names, ok_);
     }
     onClick(ok_, this, AfterFailure::Stay, [this] { choose(); });
@@ -223,10 +231,8 @@ QGridLayout* FormChaSentaku::buildTable() {
 }
 
 std::optional<SaveError> FormChaSentaku::load() {
-    ChaSentakuRows load;
-    if (auto error = loadFromSession([&](const SaveImage& save) {
-            return loading([&] { load = chaSentakuRows(save, session().layout); });
-        }))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
     auto fill = [this](List list, auto rows) {
         for (int c = 0; c < ColumnCount; ++c) {
@@ -238,10 +244,9 @@ std::optional<SaveError> FormChaSentaku::load() {
                 addRow(column, row.*Columns[c].value, Columns[c].alignment);
         }
     };
-    fill(List::Page1, std::span(load.slots).first(SlotsPerPage));
-    fill(List::Page2, std::span(load.slots).last(SlotsPerPage));
-    fill(List::Humans, std::span(load.humans));
-    state_ = ChaSentaku(load.choices);
+    fill(List::Page1, std::span(editor_.slotRows()).first(SlotsPerPage));
+    fill(List::Page2, std::span(editor_.slotRows()).last(SlotsPerPage));
+    fill(List::Humans, std::span(editor_.humanRows()));
     refresh();
     return std::nullopt;
 }
@@ -253,21 +258,15 @@ void FormChaSentaku::addRow(QListWidget* list, const QString& text, Qt::Alignmen
     item->setSizeHint(QSize(list->width() - 2 * list->frameWidth(), rowHeight_));
 }
 
-void FormChaSentaku::rowChosen(List list) {
-    const QList<QListWidgetItem*> chosen = columns_[int(list)][NameColumn]->selectedItems();
-    std::optional<int> row;
-    if (!chosen.isEmpty())
-        row = columns_[int(list)][NameColumn]->row(chosen.first());
-    state_.select(list, row);
-    refresh();
-}
-
 void FormChaSentaku::refresh() {
-    const List shown = state_.shownList();
+    binding_->show();
+    const List shown = editor_.shownList();
     for (List list : {List::Page1, List::Page2, List::Humans}) {
-        const std::optional<int> row = state_.selectedRow(list);
+        const std::optional<int> row = editor_.selectedRow(list);
         for (QListWidget* column : columns_[int(list)]) {
             column->setVisible(list == shown);
+            if (column == columns_[int(list)][NameColumn])
+                continue; // bound to the model's selection
             // The chosen row shows across all columns of the page.
             const QSignalBlocker quiet(column);
             if (row && *row < column->count()) {
@@ -279,15 +278,15 @@ void FormChaSentaku::refresh() {
             }
         }
     }
-    slotHeading_->setVisible(state_.mode() == ChaSentaku::Mode::Comp);
-    idHeading_->setVisible(state_.mode() == ChaSentaku::Mode::Humans);
-    ue_->setVisible(state_.previousPageShown());
-    sita_->setVisible(state_.nextPageShown());
-    ok_->setEnabled(state_.okEnabled());
+    slotHeading_->setVisible(editor_.mode() == ChaSentakuEditor::Mode::Comp);
+    idHeading_->setVisible(editor_.mode() == ChaSentakuEditor::Mode::Humans);
+    ue_->setVisible(editor_.previousPageShown());
+    sita_->setVisible(editor_.nextPageShown());
+    ok_->setEnabled(editor_.okEnabled());
 }
 
 void FormChaSentaku::choose() {
-    const auto choice = state_.choose();
+    const auto choice = editor_.choose();
     if (!choice)
         return;
     if (const auto* refused = std::get_if<QString>(&*choice)) {

@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace yk::ui {
 
+class Binding;
+
 class FormChaSentaku : public EditorForm {
 public:
     FormChaSentaku();
@@ -22,15 +24,15 @@ public:
 
 private:
     static constexpr int ColumnCount = 6; // number, name, alignment, level, HP, MP
-    using List = ChaSentaku::List;
+    using List = ChaSentakuEditor::List;
 
     QGridLayout* buildTable(); // the lists of the three pages and their headings
     void addRow(QListWidget* list, const QString& text, Qt::Alignment alignment) const;
-    void rowChosen(List list);
     void refresh();
     void choose();
 
-    ChaSentaku state_;
+    ChaSentakuEditor editor_;
+    Binding* binding_;
     int rowHeight_ = 0;
     QRadioButton* nakama_;
     QRadioButton* ningen_;

@@ -5,6 +5,7 @@
 #include "editors/common/SlotEntry.h"
 #include "ui/FormCHN.h"
 #include "ui/FormDDSFile.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -21,7 +22,7 @@
 
 namespace yk::ui {
 
-FormDDS::FormDDS() {
+FormDDS::FormDDS() : binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     setupForm(this, "FormDDS", DdsCaption);
 
     list_ = compSlotList(QStringLiteral("List1"), QStringLiteral("ＣＯＭＰ内の召還呪文"));
@@ -33,6 +34,12 @@ FormDDS::FormDDS() {
     combo_ = named(new QComboBox, QStringLiteral("Combo1"), QStringLiteral("人間用召還呪文"));
     for (const QString& entry : DdsComboEntries)
         combo_->addItem(entry);
+    // Row k of the list names slot k.
+    binding_->list(
+        list_, [this] { return editor_.entries(); }, [this] { return editor_.slot(); },
+        [this](int row) { editor_.chooseSlot(row >= 0 ? slotOfEntry(editor_.entries().value(row)) : -1); });
+    binding_->combo(
+        combo_, [this] { return editor_.combo(); }, [this](int entry) { editor_.setCombo(entry); });
 
     auto* fram = new QGroupBox(QStringLiteral("メンバーの再召喚"));
     fram->setObjectName(QStringLiteral("Fram"));
@@ -41,15 +48,18 @@ FormDDS::FormDDS() {
                          6);
     const QString digits = QStringLiteral("１２３４５６");
     for (int k = 0; k < ReSummonCount; ++k) {
-        reSummon_[k] =
+        auto* box =
             named(new QLineEdit, arrayName(QStringLiteral("Text1"), k), QStringLiteral("再召喚") + digits[k]);
-        reSummon_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reSummon_[k]->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("-32768")) + 12);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("-32768")) + 12);
+        binding_->box(
+            box, [this, k] { return editor_.reSummon(k); },
+            [this, k](const QString& t) { editor_.setReSummon(k, t); });
         auto* caption = new QLabel(digits.mid(k, 1));
         caption->setObjectName(arrayName(QStringLiteral("Label7"), k));
-        caption->setBuddy(reSummon_[k]);
+        caption->setBuddy(box);
         frameGrid->addWidget(caption, 1 + k / 3, 2 * (k % 3), Qt::AlignRight);
-        frameGrid->addWidget(reSummon_[k], 1 + k / 3, 2 * (k % 3) + 1);
+        frameGrid->addWidget(box, 1 + k / 3, 2 * (k % 3) + 1);
     }
 
     const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
@@ -90,48 +100,35 @@ FormDDS::FormDDS() {
 }
 
 std::optional<SaveError> FormDDS::load() {
-    DdsShown load;
-    if (auto error = loadFromSession(
-            [&](const SaveImage& save) { return loading([&] { load = ddsShown(save, session().layout); }); }))
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
         return error;
-    list_->clear();
-    list_->addItems(load.entries);
-    for (int k = 0; k < ReSummonCount; ++k)
-        reSummon_[k]->setText(load.reSummon[k]);
-    humanIds_ = load.humanIds;
-    combo_->setCurrentIndex(ComboNoChange);
-    combo_->setEnabled(false);
-    export_->setEnabled(false);
-    import_->setEnabled(false);
+    binding_->show();
+    select();
     return std::nullopt;
 }
 
-int FormDDS::selectedSlot() const {
-    const QListWidgetItem* item = list_->currentItem();
-    return item && item->isSelected() ? slotOfEntry(item->text()) : -1;
-}
-
+// The slot list's selection decides what can be done with a slot: the model hears of it
+// at the apply, and an export or import reads it there.
 void FormDDS::select() {
-    const bool chosen = selectedSlot() >= 0;
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    const bool chosen = !selected.isEmpty() && slotOfEntry(selected.front()->text()) >= 0;
     combo_->setEnabled(chosen);
     export_->setEnabled(chosen);
     import_->setEnabled(chosen);
 }
 
 void FormDDS::apply() {
-    ReSummonTexts texts;
-    for (int k = 0; k < ReSummonCount; ++k)
-        texts[k] = reSummon_[k]->text();
-    finishApply(this, applyOnSessionImage([&](SaveImage& save) {
-                    return applyDds(save, session().layout, humanIds_, selectedSlot(), combo_->currentIndex(),
-                                    texts);
-                }));
+    binding_->take();
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
 }
 
 void FormDDS::exportSlot() {
+    binding_->take();
     DdsPrepared prepared;
     if (auto error = loadFromSession([&](const SaveImage& save) {
-            prepared = prepareExport(save, session().layout, selectedSlot());
+            prepared = prepareExport(save, session().layout, editor_.slot());
             return LoadResult{};
         }))
         prepared.result = ApplyResult::failed(*error);
@@ -143,7 +140,8 @@ void FormDDS::exportSlot() {
 }
 
 void FormDDS::importSlot() {
-    const int slot = selectedSlot();
+    binding_->take();
+    const int slot = editor_.slot();
     if (slot >= 0)
         (new FormDDSFile(this))->open(prepareImport(session().layout, slot));
 }

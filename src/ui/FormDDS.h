@@ -4,14 +4,13 @@
 #include "editors/DdsEditor.h"
 #include "ui/kit/Navigation.h"
 
-#include <array>
-
 class QComboBox;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace yk::ui {
+
+class Binding;
 
 class FormDDS : public EditorForm {
 public:
@@ -19,18 +18,17 @@ public:
     std::optional<SaveError> load() override;
 
 private:
-    int selectedSlot() const;
     void select();
     void apply();
     void exportSlot();
     void importSlot();
 
+    DdsEditor editor_;
+    Binding* binding_;
     QListWidget* list_;
     QPushButton* export_;
     QPushButton* import_;
     QComboBox* combo_;
-    std::array<QLineEdit*, ReSummonCount> reSummon_;
-    HumanSpellIds humanIds_{};
 };
 
 } // namespace yk::ui

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FolderLists.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/Navigation.h"
@@ -39,6 +40,10 @@ FormDDSFile::FormDDSFile(QWidget* manager) {
     label1->setObjectName(QStringLiteral("Label1"));
     name_ = named(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("ファイル名"));
     label1->setBuddy(name_);
+    // The name box shows the transfer's file name and hands it back at the export or import.
+    binding_ = new Binding(this, Takes::AtApply, {});
+    binding_->box(
+        name_, [this] { return transfer_.fileName; }, [this](const QString& t) { transfer_.fileName = t; });
     export_ = commandButton(QStringLiteral("Command1"), QStringLiteral("書き出し"));
     import_ = commandButton(QStringLiteral("Command3"), QStringLiteral("読みこむ"));
     auto* cancel = commandButton(QStringLiteral("Command2"), QStringLiteral("中止"));
@@ -57,8 +62,10 @@ FormDDSFile::FormDDSFile(QWidget* manager) {
     grid->addLayout(buttons, 6, 0, 1, 2);
 
     lists_->folderChanged = [this](const QString& folder) { listFiles(folder); };
-    connect(files_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { name_->setText(entries_->fileName(index)); });
+    connect(files_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        transfer_.fileName = entries_->fileName(index);
+        binding_->show();
+    });
     // A double click takes the file at once, as in any file dialog (its first click has
     // put the name into the box).
     pressOnDoubleClick(files_, export_);
@@ -80,7 +87,7 @@ void FormDDSFile::open(const SpellTransfer& transfer) {
     export_->setEnabled(exporting);
     import_->setEnabled(!exporting);
     setDefaultButton(this, exporting ? export_ : import_);
-    name_->setText(transfer.fileName);
+    binding_->show();
     const QString folder = spellDialogFolder(session());
     lists_->showFolder(QDir(folder).absolutePath());
     listFiles(lists_->folder());
@@ -97,7 +104,8 @@ void FormDDSFile::closeEvent(QCloseEvent* event) {
 
 void FormDDSFile::act() {
     const QString folder = lists_->folder();
-    const QString name = name_->text();
+    binding_->take();
+    const QString name = transfer_.fileName;
     const bool exporting = transfer_.mode == SpellTransfer::Mode::Export;
     ApplyResult out = exporting ? exportSpell(session().save(), transfer_, folder, name)
                                 : importSpell(session().save(), session().layout, transfer_, folder, name);

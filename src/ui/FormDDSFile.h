@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace yk::ui {
 
+class Binding;
+
 class FolderFiles;
 class FolderLists;
 
@@ -33,6 +35,7 @@ private:
     FolderFiles* entries_;
     QListView* files_; // File1
     QLineEdit* name_;  // Text1
+    Binding* binding_;
     QPushButton* export_;
     QPushButton* import_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -17,7 +18,7 @@
 
 namespace yk::ui {
 
-FormItem::FormItem() {
+FormItem::FormItem() : binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     setupForm(this, "FormItem", QStringLiteral("所持アイテムの改変"));
 
     // The item part: the list, and beside it the boxes that replace the selected line.
@@ -27,9 +28,10 @@ FormItem::FormItem() {
     list_ = named(new QListWidget, QStringLiteral("List1"), QStringLiteral("所持アイテム"));
     list_->setFont(fixedPitchJapaneseFont(9));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        list_->addItem(QString());
     noUnselectedCurrentRow(list_); // "<=置き換え" works on the selected line only
+    binding_->list(
+        list_, [this] { return QStringList(editor_.lines().begin(), editor_.lines().end()); },
+        [this] { return editor_.selectedLine(); }, [this](int k) { editor_.selectLine(k); });
     const QFontMetrics metrics(list_->font());
     list_->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("FFFF:  1000  ")) +
                          list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth());
@@ -43,6 +45,11 @@ FormItem::FormItem() {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(80);
     }
+    binding_->box(
+        id_, [this] { return editor_.boxes().id; }, [this](const QString& t) { editor_.setIdText(t); });
+    binding_->box(
+        count_, [this] { return editor_.boxes().count; },
+        [this](const QString& t) { editor_.setCountText(t); });
     auto* replace = commandButton(QStringLiteral("Command1"), QStringLiteral("<=置き換え"));
 
     auto* boxes = new QVBoxLayout;
@@ -63,12 +70,15 @@ FormItem::FormItem() {
     auto* gemPart = new QGridLayout;
     gemPart->addWidget(captionLabel("Label5", QStringLiteral("所持宝石")), 0, 0, 1, 4);
     for (int g = 0; g < GemEntry::Count; ++g) {
-        gems_[g] = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
-                         Gems[g].name);
-        gems_[g]->setFixedWidth(60);
+        auto* gem = named(new QLineEdit(QStringLiteral("Text2")), arrayName(QStringLiteral("Text2"), g),
+                          Gems[g].name);
+        gem->setFixedWidth(60);
+        binding_->box(
+            gem, [this, g] { return editor_.gems()[g]; },
+            [this, g](const QString& t) { editor_.setGem(g, t); });
         const int row = 1 + g % 8, column = 2 * (g / 8);
         gemPart->addWidget(captionLabel(Gems[g].label, Gems[g].name), row, column);
-        gemPart->addWidget(gems_[g], row, column + 1);
+        gemPart->addWidget(gem, row, column + 1);
     }
     gemPart->setRowStretch(9, 1);
 
@@ -99,41 +109,32 @@ FormItem::FormItem() {
 std::optional<SaveError> FormItem::load() {
     if (auto error = loadFromSession([&](const SaveImage& save) { return editor_.load(save); }))
         return error;
-    for (int i = 0; i < ItemEntry::Count; ++i)
-        list_->item(i)->setText(editor_.lines()[i]);
-    for (int g = 0; g < GemEntry::Count; ++g)
-        gems_[g]->setText(editor_.gems()[g]);
+    binding_->show();
     return std::nullopt;
 }
 
-int FormItem::selectedLine() const {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.front());
-}
-
+// A line selected fills the two boxes with its id and count.
 void FormItem::select() {
-    const int k = selectedLine();
-    if (k < 0)
+    binding_->take();
+    if (editor_.selectedLine() < 0)
         return;
-    const ItemBoxes boxes = editor_.select(k);
-    id_->setText(boxes.id);
-    count_->setText(boxes.count);
+    editor_.fillBoxes();
+    binding_->show();
 }
 
 void FormItem::replace() {
-    const int k = selectedLine();
-    if (k < 0)
+    binding_->take();
+    if (editor_.selectedLine() < 0)
         return;
-    if (editor_.replace(k, id_->text(), count_->text()) == ItemEditor::Replace::BadId) {
+    if (editor_.replaceSelected() == ItemEditor::Replace::BadId) {
         showBadValueMessage(this);
         return;
     }
-    list_->item(k)->setText(editor_.lines()[k]);
+    binding_->show();
 }
 
 void FormItem::apply() {
-    for (int g = 0; g < GemEntry::Count; ++g)
-        editor_.setGem(g, gems_[g]->text());
+    binding_->take();
     finishApply(this, applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save); }));
 }
 

@@ -4,12 +4,12 @@
 #include "editors/ItemEditor.h"
 #include "ui/kit/Navigation.h"
 
-#include <array>
-
 class QLineEdit;
 class QListWidget;
 
 namespace yk::ui {
+
+class Binding;
 
 class FormItem : public EditorForm {
 public:
@@ -17,16 +17,15 @@ public:
     std::optional<SaveError> load() override;
 
 private:
-    int selectedLine() const;
     void select();
     void replace();
     void apply();
 
     ItemEditor editor_;
+    Binding* binding_;
     QListWidget* list_;
     QLineEdit* id_;    // Text1(0)
     QLineEdit* count_; // Text1(1)
-    std::array<QLineEdit*, GemEntry::Count> gems_;
 };
 
 } // namespace yk::ui

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -13,23 +14,26 @@
 
 namespace yk::ui {
 
-FormOneValue::FormOneValue(OneValue which) : which_(which) {
+FormOneValue::FormOneValue(OneValue which)
+    : editor_(which), binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     const OneValueForm& form = oneValueForm(which);
     setupForm(this, form.form, form.caption);
-    text1_ = named(new QLineEdit, QStringLiteral("Text1"), form.boxName);
-    text1_->setMinimumWidth(120);
+    auto* text1 = named(new QLineEdit, QStringLiteral("Text1"), form.boxName);
+    text1->setMinimumWidth(120);
+    binding_->box(
+        text1, [this] { return editor_.text(); }, [this](const QString& t) { editor_.setText(t); });
     const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
                                                       QStringLiteral("Command2"), [this] { this->apply(); });
 
     auto* grid = new QGridLayout(this);
     if (which == OneValue::Moon) {
-        text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* label = new QLabel(MoonLabel);
         label->setObjectName(QStringLiteral("Label1"));
-        grid->addWidget(text1_, 0, 0);
+        grid->addWidget(text1, 0, 0);
         grid->addWidget(label, 0, 1);
     } else {
-        grid->addWidget(text1_, 0, 0, 1, 2);
+        grid->addWidget(text1, 0, 0, 1, 2);
     }
     // The two buttons share the width equally, whatever stands above them.
     auto* buttons = new QHBoxLayout;
@@ -41,16 +45,19 @@ FormOneValue::FormOneValue(OneValue which) : which_(which) {
 }
 
 std::optional<SaveError> FormOneValue::load() {
-    return loadFromSession([&](const SaveImage& save) {
-        return loading([&] { text1_->setText(oneValueText(which_, save, session().layout)); });
-    });
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
+        return error;
+    binding_->show();
+    return std::nullopt;
 }
 
 void FormOneValue::apply() {
-    text1_->setText(oneValueEntry(which_, text1_->text()));
-    finishApply(this, applyOnSessionImage([&](SaveImage& save) {
-                    return applyOneValue(which_, save, session().layout, text1_->text());
-                }));
+    binding_->take();
+    const ApplyResult result =
+        applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); });
+    binding_->show(); // the entry as the apply took it
+    finishApply(this, result);
 }
 
 } // namespace yk::ui

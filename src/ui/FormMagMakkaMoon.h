@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace yk::ui {
 
+class Binding;
+
 class FormOneValue : public EditorForm {
 public:
     explicit FormOneValue(OneValue which);
@@ -15,8 +17,8 @@ public:
 private:
     void apply();
 
-    OneValue which_;
-    QLineEdit* text1_;
+    MagMakkaMoonEditor editor_;
+    Binding* binding_;
 };
 
 class FormMag : public FormOneValue {

@@ -1,5 +1,6 @@
 #include "ui/FormMahou.h"
 
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 
 #include <QGridLayout>
@@ -8,13 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace yk::ui {
 
 FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
-    : StatusDialog(owner, "FormMahou", QStringLiteral("魔法の改変")), magic_(magic) {
+    : StatusDialog(owner, "FormMahou", QStringLiteral("魔法の改変")), magic_(magic),
+      binding_(new Binding(this, Takes::Live, [this] { return magic_.changed(); })) {
     const QFont fixed = fixedPitchJapaneseFont(10);
     list_ = named(new QListWidget, QStringLiteral("ListItiran"), QStringLiteral("所持魔法"));
     list_->setFont(fixed);
@@ -86,19 +87,26 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
         magic_.fewer();
         showValues();
     });
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row == magic_.selected())
-            return;
-        magic_.select(row);
-        showValues();
-    });
+    // A line the user moves to shows its bytes in the two boxes; a click on the line
+    // already selected shows them again.
+    binding_->list(
+        list_, [this] { return magic_.lines(); }, [this] { return magic_.selected(); },
+        [this](int row) {
+            if (row < 0 || row == magic_.selected())
+                return;
+            magic_.select(row);
+            showValues();
+        });
+    binding_->box(count_, [this] { return magic_.countText(); });
+    binding_->box(initial_, [this] { return magic_.initialCountText(); });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         magic_.select(list_->row(item));
         showValues();
     });
     for (int b = 0; b < 2; ++b) {
-        connect(bytes_[b], &QLineEdit::textChanged, this,
-                [this, b](const QString& t) { magic_.setByteText(b, t); });
+        binding_->box(
+            bytes_[b], [this, b] { return b == 0 ? magic_.firstByteText() : magic_.secondByteText(); },
+            [this, b](const QString& t) { magic_.setByteText(b, t); });
         // Enter in a byte box puts the typed magic into the line, as "<=置き換え" does.
         setEnterButton(bytes_[b], replace);
     }
@@ -110,28 +118,6 @@ FormMahou::FormMahou(QWidget* owner, MahouEditor& magic)
 
 QGridLayout* FormMahou::grid(StatusPart part) { return part == StatusPart::Families ? families_ : nullptr; }
 
-void FormMahou::showLines() {
-    const QStringList& lines = magic_.lines();
-    while (list_->count() > lines.size())
-        delete list_->takeItem(list_->count() - 1);
-    for (int k = 0; k < lines.size(); ++k) {
-        if (k < list_->count())
-            list_->item(k)->setText(lines[k]);
-        else
-            list_->addItem(lines[k]);
-    }
-    list_->setCurrentRow(magic_.selected());
-}
-
-void FormMahou::showValues() {
-    const QSignalBlocker blockList(list_);
-    showLines();
-    count_->setText(magic_.countText());
-    initial_->setText(magic_.initialCountText());
-    for (int b = 0; b < 2; ++b) {
-        const QSignalBlocker block(bytes_[b]);
-        bytes_[b]->setText(b == 0 ? magic_.firstByteText() : magic_.secondByteText());
-    }
-}
+void FormMahou::showValues() { binding_->show(); }
 
 } // namespace yk::ui

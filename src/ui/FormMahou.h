@@ -12,6 +12,8 @@ class QListWidget;
 
 namespace yk::ui {
 
+class Binding;
+
 class FormMahou : public StatusDialog {
 public:
     FormMahou(QWidget* owner, MahouEditor& magic);
@@ -20,8 +22,8 @@ public:
     void showValues();
 
 private:
-    void showLines();
     MahouEditor& magic_;
+    Binding* binding_;
     QListWidget* list_;
     QLineEdit* count_;
     QLineEdit* initial_;

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/SessionImage.h"
 
@@ -12,7 +13,7 @@
 
 namespace yk::ui {
 
-FormMap::FormMap() {
+FormMap::FormMap() : binding_(new Binding(this, Takes::AtApply, [this] { return editor_.changed(); })) {
     setupForm(this, "FormMap", QStringLiteral("出現位置の編集"));
     auto* grid = new QGridLayout(this);
     // Map number and floor in the upper row, X and Y in the lower one; Label1 to Label4
@@ -20,12 +21,15 @@ FormMap::FormMap() {
     for (int k = 0; k < MapBoxCount; ++k) {
         auto* label = new QLabel(mapLabel(k));
         label->setObjectName(QStringLiteral("Label") + QString::number(k + 1));
-        boxes_[k] = named(new QLineEdit, arrayName(QStringLiteral("TextMap"), k), mapLabel(k));
-        boxes_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        boxes_[k]->setMinimumWidth(100);
+        auto* box = named(new QLineEdit, arrayName(QStringLiteral("TextMap"), k), mapLabel(k));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMinimumWidth(100);
+        binding_->box(
+            box, [this, k] { return editor_.text(k); },
+            [this, k](const QString& t) { editor_.setText(k, t); });
         const int row = 2 * (k / 2);
         grid->addWidget(label, row, k % 2);
-        grid->addWidget(boxes_[k], row + 1, k % 2);
+        grid->addWidget(box, row + 1, k % 2);
     }
     const auto [apply, discard] = applyDiscardButtons(this, QStringLiteral("Command1"),
                                                       QStringLiteral("Command2"), [this] { this->apply(); });
@@ -36,21 +40,17 @@ FormMap::FormMap() {
 }
 
 std::optional<SaveError> FormMap::load() {
-    return loadFromSession([&](const SaveImage& save) {
-        return loading([&] {
-            const MapTexts texts = mapTexts(save, session().layout);
-            for (int k = 0; k < MapBoxCount; ++k)
-                boxes_[k]->setText(texts[k]);
-        });
-    });
+    if (auto error =
+            loadFromSession([&](const SaveImage& save) { return editor_.load(save, session().layout); }))
+        return error;
+    binding_->show();
+    return std::nullopt;
 }
 
 void FormMap::apply() {
-    MapTexts texts;
-    for (int k = 0; k < MapBoxCount; ++k)
-        texts[k] = boxes_[k]->text();
-    finishApply(
-        this, applyOnSessionImage([&](SaveImage& save) { return applyMap(save, session().layout, texts); }));
+    binding_->take();
+    finishApply(this,
+                applyOnSessionImage([&](SaveImage& save) { return editor_.apply(save, session().layout); }));
 }
 
 } // namespace yk::ui

@@ -3,11 +3,9 @@
 #include "editors/MapEditor.h"
 #include "ui/kit/Navigation.h"
 
-#include <array>
-
-class QLineEdit;
-
 namespace yk::ui {
+
+class Binding;
 
 class FormMap : public EditorForm {
 public:
@@ -17,7 +15,8 @@ public:
 private:
     void apply();
 
-    std::array<QLineEdit*, MapBoxCount> boxes_; // TextMap(0) to TextMap(3)
+    MapEditor editor_;
+    Binding* binding_; // TextMap(0) to TextMap(3)
 };
 
 } // namespace yk::ui

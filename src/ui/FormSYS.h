@@ -3,12 +3,9 @@
 #include "editors/SysEditor.h"
 #include "ui/kit/Navigation.h"
 
-#include <array>
-
-class QCheckBox;
-class QRadioButton;
-
 namespace yk::ui {
+
+class Binding;
 
 class FormSYS : public EditorForm {
 public:
@@ -16,12 +13,8 @@ public:
     std::optional<SaveError> load() override;
 
 private:
-    void showControls(); // the editor's state into the controls
-    void takeControls(); // the controls' state into the editor
     SysEditor editor_;
-    std::array<QCheckBox*, SysCheckCount> checks_{};
-    std::array<QRadioButton*, SysOptionCount> options_{};
-    std::array<QCheckBox*, 3> actions_{};
+    Binding* binding_;
 };
 
 } // namespace yk::ui

@@ -6,6 +6,7 @@
 #include "ui/FormChart.h"
 #include "ui/FormKakusei.h"
 #include "ui/FormMahou.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/FormKit.h"
 #include "ui/kit/Navigation.h"
 #include "ui/kit/SessionImage.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -69,7 +69,7 @@ constexpr int ColumnGap = 12;
 
 } // namespace
 
-FormStatus::FormStatus() {
+FormStatus::FormStatus() : binding_(new Binding(this, Takes::Live, [this] { return editor_.changed(); })) {
     setupForm(this, "FormStatus", StatusText::Caption);
     setMouseTracking(true);
     const QFont fixed = fixedPitchJapaneseFont(10);
@@ -85,9 +85,10 @@ FormStatus::FormStatus() {
     const QStringList labels = leftLabels();
     for (int r = 0; r < labels.size(); ++r)
         left_->addWidget(captionLabel({}, labels[r]), r, 0);
-    kind_ = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
-    kind_->setFixedWidth(8 * digitWidth);
-    left_->addWidget(kind_, 2, 3);
+    auto* kind = named(lockedBox(Qt::AlignHCenter), QStringLiteral("TextSyuzoku"), QStringLiteral("種別"));
+    kind->setFixedWidth(8 * digitWidth);
+    binding_->box(kind, [this] { return editor_.kindText(); });
+    left_->addWidget(kind, 2, 3);
     parameters_ = new QGridLayout;
 
     // The frame "武装": name, item number and gem columns, the slots in screen order.
@@ -120,16 +121,19 @@ FormStatus::FormStatus() {
     for (QGridLayout* grid : {left_, parameters_, armament_, combat_})
         grid->setVerticalSpacing(RowSpacing);
 
-    // Every field control from the table, in its window's grid; one binding rule: a
-    // change of the control goes to the editor, the editor's values fill the controls.
+    // Every field control from the table, in its window's grid, bound live to its row of
+    // the editor: a change of the control goes to the editor, the editor's values fill the
+    // controls.
     const auto& table = statusControls();
     for (std::size_t r = 0; r < table.size(); ++r) {
         const StatusControl& c = table[r];
+        const int row = int(r);
         QWidget* w = nullptr;
         if (isList(c.shown)) {
             auto* combo = new QComboBox;
-            connect(combo, &QComboBox::currentIndexChanged, this,
-                    [this, r](int i) { editor_.select(int(r), i); });
+            binding_->combo(
+                combo, [this, row] { return editor_.selection(row); },
+                [this, row](int i) { editor_.select(row, i); }, [this, row] { return editor_.entries(row); });
             w = combo;
         } else {
             auto* box = c.shown == ShownAs::Modifiers ? lockedBox(Qt::AlignRight) : new QLineEdit;
@@ -143,10 +147,12 @@ FormStatus::FormStatus() {
                                                  : c.at.width == Width::Long   ? 12
                                                                                : 7));
             }
-            connect(box, &QLineEdit::textChanged, this,
-                    [this, r](const QString& t) { editor_.setText(int(r), t); });
+            binding_->box(
+                box, [this, row] { return editor_.text(row); },
+                [this, row](const QString& t) { editor_.setText(row, t); }, true);
             w = box;
         }
+        binding_->enableWhen(w, [this, row] { return editor_.enabled(row); });
         named(w, controlName(c), c.accessibleName);
         gridOf(c.part)->addWidget(w, c.row, c.column, 1, c.columnSpan);
         controls_.push_back(w);
@@ -161,7 +167,7 @@ FormStatus::FormStatus() {
         if (!Buttons[b].help.isEmpty())
             help.emplace_back(buttons[b], Buttons[b].help);
     }
-    awakeningButton_ = buttons[Kakusei];
+    binding_->enableWhen(buttons[Kakusei], [this] { return !editor_.isDemon(); });
     connect(buttons[Magic], &QPushButton::clicked, this, [this] { showSubDialog(mahou_); });
     connect(buttons[Aisyou], &QPushButton::clicked, this, [this] { showSubDialog(bougyo_); });
     connect(buttons[Kakusei], &QPushButton::clicked, this, [this] { showSubDialog(kakusei_); });
@@ -243,22 +249,7 @@ std::optional<SaveError> FormStatus::load() {
 }
 
 void FormStatus::showValues() {
-    const auto& table = statusControls();
-    for (std::size_t r = 0; r < table.size(); ++r) {
-        QWidget* w = controls_[r];
-        const QSignalBlocker block(w);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            combo->clear();
-            combo->addItems(editor_.entries(int(r)));
-            combo->setCurrentIndex(editor_.selection(int(r)));
-        } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
-            box->setText(editor_.text(int(r)));
-            box->setCursorPosition(0);
-        }
-        w->setEnabled(editor_.enabled(int(r)));
-    }
-    kind_->setText(editor_.kindText());
-    awakeningButton_->setEnabled(!editor_.isDemon());
+    binding_->show();
     mahou_->showValues();
     controls_[std::size_t(statusRow("TextSi"))]->setFocus();
 }

@@ -9,10 +9,10 @@
 
 class QGridLayout;
 class QLineEdit;
-class QPushButton;
 
 namespace yk::ui {
 
+class Binding;
 class FormMahou;
 class FormKakusei;
 class FormBougyo;
@@ -35,6 +35,7 @@ private:
     void apply();
 
     StatusEditor editor_;
+    Binding* binding_;
     std::vector<QWidget*> controls_; // by row of the control table
     QGridLayout* left_;
     QGridLayout* parameters_;
@@ -44,9 +45,7 @@ private:
     FormKakusei* kakusei_;
     FormBougyo* bougyo_;
     FormChart* chart_;
-    QLineEdit* kind_;    // TextSyuzoku
     QLineEdit* message_; // TextChuuSyaku
-    QPushButton* awakeningButton_;
 };
 
 } // namespace yk::ui

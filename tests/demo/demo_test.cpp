@@ -78,14 +78,15 @@ TEST(DemoFolder, CharactersWorthEditing) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(session.layout.CompSlotKind[i], kinds[i]) << "slot " << i;
     EXPECT_EQ(session.layout.CompMagicCount[5], 0);
-    const yk::ChaSentakuRows load = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
-    EXPECT_EQ(load.slots[0].name, QStringLiteral("橘"));
-    EXPECT_EQ(load.slots[1].name, QStringLiteral("カッパ"));
-    EXPECT_EQ(load.slots[3], yk::unknownHumanRow(3));
-    EXPECT_EQ(load.slots[4], yk::EmptyRow);
+    yk::ChaSentakuEditor load;
+    ASSERT_FALSE(load.load(yk::imageOf(session.save()), session.layout));
+    EXPECT_EQ(load.slotRows()[0].name, QStringLiteral("橘"));
+    EXPECT_EQ(load.slotRows()[1].name, QStringLiteral("カッパ"));
+    EXPECT_EQ(load.slotRows()[3], yk::unknownHumanRow(3));
+    EXPECT_EQ(load.slotRows()[4], yk::EmptyRow);
     // The thirteen humans are named as the summon-spell manager's list names them, record
     // by record: choosing one there shows that name in the lists afterwards.
-    ASSERT_EQ(load.humans.size(), 13u);
+    ASSERT_EQ(load.humanRows().size(), 13u);
     for (int k = 0; k < 13; ++k) {
         yk::EditTarget target{k, 1};
         yk::StatusEditor editor;
@@ -93,7 +94,7 @@ TEST(DemoFolder, CharactersWorthEditing) {
         EXPECT_EQ(editor.text(yk::statusRow("TextSi")) + editor.text(yk::statusRow("TextMei")),
                   yk::DdsComboEntries[k])
             << k;
-        EXPECT_EQ(load.humans[k].name, editor.text(yk::statusRow("TextSi"))) << k;
+        EXPECT_EQ(load.humanRows()[k].name, editor.text(yk::statusRow("TextSi"))) << k;
     }
     // The hero's bullets.
     const QByteArray bytes = yk::fixture::readFile(session.SavePath);
@@ -105,8 +106,9 @@ TEST(DemoFolder, CharactersWorthEditing) {
     EXPECT_EQ(session.layout.CompMagicCount[4], 0);
     EXPECT_EQ(session.layout.CompMagicCount[10], 255);
     EXPECT_EQ(session.layout.CompSlotKind[6], 0);
-    const yk::ChaSentakuRows comp4 = yk::chaSentakuRows(yk::imageOf(session.save()), session.layout);
-    EXPECT_EQ(comp4.slots[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
+    yk::ChaSentakuEditor comp4;
+    ASSERT_FALSE(comp4.load(yk::imageOf(session.save()), session.layout));
+    EXPECT_EQ(comp4.slotRows()[9].name, QStringLiteral("ジャックフロスト")); // all 16 bytes of the field
     session = yk::Session{};
 }
 

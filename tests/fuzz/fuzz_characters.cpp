@@ -350,13 +350,16 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     const int slot = choice % (CompSlot::Count + 1) - 1; // -1: no slot chosen
     const int combo = variant % DdsComboCount;
 
-    const DdsShown load = ddsShown(imageOf(scratch.ref()), layout);
+    DdsEditor manager;
+    YK_FUZZ_CHECK(!manager.load(imageOf(scratch.ref()), layout));
     YK_FUZZ_CHECK(scratch.bytes() == save);
     for (int k = 0; k < EditableHumans; ++k)
-        YK_FUZZ_CHECK(load.humanIds[k] == wordAt(save, layout.HumanBase[k] + CharacterRecord::Id.offset));
+        YK_FUZZ_CHECK(manager.humanIds()[k] ==
+                      wordAt(save, layout.HumanBase[k] + CharacterRecord::Id.offset));
 
-    const ApplyResult applied =
-        kept(applyDds(scratch.ref(), layout, load.humanIds, slot, combo, load.reSummon));
+    manager.chooseSlot(slot);
+    manager.setCombo(combo);
+    const ApplyResult applied = kept(manager.apply(scratch.ref(), layout));
     YK_FUZZ_CHECK(!applied.error && applied.status != ApplyResult::Status::Failed);
     YK_FUZZ_CHECK(scratch.entries() == entries);
     const bool slotChanges = slot >= 0 && combo != ComboNoChange;
@@ -366,7 +369,7 @@ void checkManager(const QByteArray& save, const SaveLayout& layout, int variant,
     QByteArray expected = save;
     SaveLayout expectedLayout = layout;
     if (slotChanges && !demon) {
-        const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : load.humanIds[combo];
+        const std::int16_t id = combo == ComboDelete ? CompSlot::EmptyId : manager.humanIds()[combo];
         const bool fits = combo == ComboDelete || (id >= 0 && id <= CompSlot::LastHumanId);
         YK_FUZZ_CHECK(fits == (applied.status == ApplyResult::Status::Done));
         if (fits) {

@@ -32,10 +32,10 @@ struct Editor {
 };
 
 std::optional<ApplyResult> oneValue(OneValue which, const SaveRef& save, const SaveLayout& layout) {
-    QString text;
-    if (loading([&] { text = oneValueText(which, imageOf(save), layout); }))
+    MagMakkaMoonEditor editor(which);
+    if (editor.load(imageOf(save), layout))
         return std::nullopt;
-    return kept(applyOneValue(which, save, layout, text));
+    return kept(editor.apply(save, layout));
 }
 
 const Editor Editors[] = {
@@ -44,10 +44,10 @@ const Editor Editors[] = {
     {"moon", [](const SaveRef& p, const SaveLayout& l) { return oneValue(OneValue::Moon, p, l); }},
     {"position",
      [](const SaveRef& p, const SaveLayout& l) -> std::optional<ApplyResult> {
-         MapTexts texts;
-         if (loading([&] { texts = mapTexts(imageOf(p), l); }))
+         MapEditor editor;
+         if (editor.load(imageOf(p), l))
              return std::nullopt;
-         return kept(applyMap(p, l, texts));
+         return kept(editor.apply(p, l));
      }},
     {"items",
      [](const SaveRef& p, const SaveLayout&) -> std::optional<ApplyResult> {
@@ -93,12 +93,13 @@ void checkFlagsEditor(const QByteArray& before, const SaveLayout& layout) {
 }
 
 void checkCharacterSelection(const QByteArray& save, const SaveLayout& layout) {
-    const ChaSentakuRows load = chaSentakuRows(imageOf(Scratch::get().ref()), layout);
+    ChaSentakuEditor load;
+    YK_FUZZ_CHECK(!load.load(imageOf(Scratch::get().ref()), layout));
     for (int i = 0; i < SlotRows; ++i) {
-        YK_FUZZ_CHECK(load.choices[i].kind == layout.CompSlotKind[i]);
-        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slots[i] == EmptyRow));
+        YK_FUZZ_CHECK(load.choices()[i].kind == layout.CompSlotKind[i]);
+        YK_FUZZ_CHECK((layout.CompSlotKind[i] == SlotEmpty) == (load.slotRows()[i] == EmptyRow));
         if (layout.CompSlotKind[i] == SlotHumanRef)
-            YK_FUZZ_CHECK(load.choices[i].humanId ==
+            YK_FUZZ_CHECK(load.choices()[i].humanId ==
                           fromLittleEndian(save, layout.CompSlotBase[i], Width::Word));
     }
 }

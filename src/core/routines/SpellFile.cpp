@@ -3,6 +3,7 @@
 #include "core/files/FileErrorTexts.h"
 #include "core/files/FileLayer.h"
 #include "core/save/FieldAt.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveError.h"
 #include "records/CharacterRecordMap.h"
 
@@ -94,9 +95,8 @@ bool isOwnLeftover(const QString& path) {
 
 bool isOneRecord(const QByteArray& bytes) {
     // The file is the record: its fields count from the first byte.
-    constexpr FieldAt MagicCount(Base::Record, CharacterRecord::MagicCount);
-    return bytes.size() >= MagicCount.field.end() &&
-           bytes.size() == CharacterRecord::length(int(valueIn(bytes, MagicCount)));
+    return bytes.size() >= at::MagicCount.field.end() &&
+           bytes.size() == CharacterRecord::length(int(valueIn(bytes, at::MagicCount)));
 }
 
 QString shownName(const SpellTarget& target) {

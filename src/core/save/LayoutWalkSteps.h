@@ -2,7 +2,7 @@
 // The steps of the walk over a save's variable part, for any reader of the save's bytes:
 // the open save file, or a save held in memory. A reader has readByte, readWord and
 // readLong at absolute offsets and throws SaveError for a read past the end.
-#include "core/save/FieldAt.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveLayout.h"
 #include "records/CharacterRecordMap.h"
 #include "records/SaveFileMap.h"
@@ -21,12 +21,10 @@ struct MenuSummary {
 
 // The fields the walk reads, from the bases it finds on its way.
 namespace walkFields {
-inline constexpr FieldAt MagicCount(Base::Record, CharacterRecord::MagicCount);
 inline constexpr FieldAt Makka(Base::Record, CharacterRecord::Makka);
 inline constexpr FieldAt Mag(Base::Record, CharacterRecord::Mag);
 inline constexpr FieldAt MapNumber(Base::MapBlock, MapBlock::MapNumber);
 inline constexpr FieldAt Floor(Base::MapBlock, MapBlock::Floor);
-inline constexpr FieldAt SlotId(Base::Slot, CompSlot::Id);
 inline constexpr FieldAt MoonPhase(Base::CompListEnd, TailBlock::MoonPhase);
 } // namespace walkFields
 
@@ -41,7 +39,7 @@ template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout)
     std::int32_t p = SaveHeader::Size;
     for (int k = 0; k < EditableHumans; ++k) {
         w.HumanBase[k] = p;
-        w.HumanMagicCount[k] = file.readByte(walkFields::MagicCount.offset({.record = p}));
+        w.HumanMagicCount[k] = file.readByte(at::MagicCount.offset({.record = p}));
         p += length(w.HumanMagicCount[k]);
     }
     w.HumanTableEnd = p;
@@ -51,7 +49,7 @@ template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout)
 
     // The three trailing records are only stepped over.
     for (int k = EditableHumans; k < HumanRecordCount; ++k)
-        p += length(file.readByte(walkFields::MagicCount.offset({.record = p})));
+        p += length(file.readByte(at::MagicCount.offset({.record = p})));
     w.MapBlockBase = p;
     summary.mapNumber = file.readByte(walkFields::MapNumber.offset({&w}));
     summary.floor = file.readByte(walkFields::Floor.offset({&w}));
@@ -59,11 +57,11 @@ template <class Reader> MenuSummary walkLayout(Reader& file, SaveLayout& layout)
     p += MapBlock::Size;
     for (int i = 0; i < CompSlot::Count; ++i) {
         w.CompSlotBase[i] = p;
-        const auto id = std::int16_t(file.readWord(walkFields::SlotId.offset({.slot = p})));
+        const auto id = std::int16_t(file.readWord(at::SlotId.offset({.slot = p})));
         if (id > CompSlot::LastHumanId) {
             w.CompSlotKind[i] = SlotDemon;
             w.CompMagicCount[i] =
-                file.readByte(walkFields::MagicCount.offset({.record = p + CompSlot::RecordOffset}));
+                file.readByte(at::MagicCount.offset({.record = p + CompSlot::RecordOffset}));
             p += CompSlot::RecordOffset + length(w.CompMagicCount[i]);
         } else {
             // An id below -1 is no valid slot; it is taken as an empty one of two bytes.

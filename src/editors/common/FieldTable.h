@@ -39,7 +39,11 @@ QString numberText(const FieldAt& f, Shown shown, std::int64_t value);
 // The entry that writes a box's text into the field.
 FieldEntry numberEntry(const FieldAt& f, Shown shown, const Bases& bases, const QString& text);
 
-// A row of an editor whose text boxes each show one field of the save.
+// A row of an editor whose text boxes each show one field of the save. The status editor's
+// table (`StatusControl`) stays a row type of its own: its controls convert in eleven ways
+// (id bytes, names, lists, gems), stand in a window's grid and write for humans or demons
+// with copies, where a box here converts a number in decimal or hexadecimal with a shift,
+// a zero entry and a cap; one type would carry the other's half in every row.
 struct BoxField {
     FieldAt at;
     Shown shown = Shown::Decimal;

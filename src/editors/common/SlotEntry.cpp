@@ -1,5 +1,6 @@
 #include "editors/common/SlotEntry.h"
 
+#include "core/save/FieldsAt.h"
 #include "core/save/SaveImage.h"
 #include "editors/common/CharacterChoice.h"
 #include "editors/common/FieldTable.h"
@@ -12,12 +13,10 @@ const QString EmptySlotName = QStringLiteral("空欄");
 
 namespace {
 constexpr int NumberChars = 2;
-constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, CharacterRecord::FamilyName);
-constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 } // namespace
 
 QString familyNameAt(const SaveImage& file, std::int64_t recordBase) {
-    return readTextField(file, FamilyNameAt, {nullptr, recordBase}, CharacterRecord::NameTextBytes);
+    return readTextField(file, at::FamilyName, {nullptr, recordBase}, CharacterRecord::NameTextBytes);
 }
 
 QString slotEntry(int slot, const QString& name) {
@@ -29,7 +28,7 @@ QString slotName(const SaveImage& file, const SaveLayout& layout, int slot) {
     case SlotDemon: return familyNameAt(file, compRecordBase(layout, slot));
     case SlotHumanRef: {
         const auto id =
-            std::int16_t(readField(file, SlotIdAt, {nullptr, std::nullopt, layout.CompSlotBase[slot]}));
+            std::int16_t(readField(file, at::SlotId, {nullptr, std::nullopt, layout.CompSlotBase[slot]}));
         if (const auto k = humanIndexOfId(id))
             return familyNameAt(file, layout.HumanBase[*k]);
         return unknownHumanText(id);

@@ -1,6 +1,7 @@
 #include "editors/history/SaveDiff.h"
 
 #include "core/routines/ModuleSengenETC.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/LayoutWalk.h"
 #include "core/text/Convert.h"
 #include "core/text/Cp932.h"
@@ -49,15 +50,7 @@ const QString Yes = QStringLiteral("あり");
 const QString No = QStringLiteral("なし");
 
 // The fields the comparison finds besides the editors' tables.
-constexpr FieldAt RecordIdAt(Base::Record, Id);
-constexpr FieldAt FamilyNameAt = FieldAt::text(Base::Record, FamilyName);
-constexpr FieldAt MagicCountAt(Base::Record, MagicCount);
-constexpr FieldAt MagicEntriesAt = FieldAt::text(Base::Record, MagicEntries);
-constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 // The slot list's summary at the head of the file.
-constexpr FieldAt PlayerNameAt = FieldAt::text(Base::Save, SaveHeader::PlayerName);
-constexpr FieldAt LevelAt(Base::Save, SaveHeader::Level);
-constexpr FieldAt SavePlaceAt = FieldAt::text(Base::Save, SaveHeader::SavePlace);
 // The regions of the head a second cycle starts with cleared or filled, and the flags.
 constexpr std::array SecondCycleRegions{FieldAt::text(Base::Save, SaveHeader::ClearedA),
                                         FieldAt::text(Base::Save, SaveHeader::FilledFF),
@@ -112,9 +105,9 @@ struct Save {
     FieldReader head() const { return FieldReader(bytes); }
     FieldReader record(std::int64_t base) const { return FieldReader(bytes, {nullptr, base}); }
     Bases slot(int i) const { return {nullptr, std::nullopt, layout.CompSlotBase[i]}; }
-    std::int16_t slotId(int i) const { return std::int16_t(FieldReader(bytes, slot(i)).value(SlotIdAt)); }
+    std::int16_t slotId(int i) const { return std::int16_t(FieldReader(bytes, slot(i)).value(at::SlotId)); }
     int slotMagic(int i) const { return layout.CompMagicCount[i]; }
-    QString familyName(std::int64_t base) const { return record(base).text(FamilyNameAt, NameTextBytes); }
+    QString familyName(std::int64_t base) const { return record(base).text(at::FamilyName, NameTextBytes); }
     // What slot i holds, by the name the COMP lists show.
     QString slotName(int i) const {
         switch (layout.CompSlotKind[i]) {
@@ -148,7 +141,7 @@ Save walkSave(const QByteArray& bytes, const QString& name) {
     std::int32_t p = SaveHeader::Size;
     for (int k = 0; k < HumanRecordCount; ++k) {
         s.recordBase[k] = p;
-        s.recordMagic[k] = int(s.record(p).value(MagicCountAt));
+        s.recordMagic[k] = int(s.record(p).value(at::MagicCount));
         p += length(s.recordMagic[k]);
     }
     const std::int64_t whole = std::int64_t(s.layout.CompListEnd) + BehindCompList;
@@ -326,7 +319,8 @@ private:
             pairRecord(a_.recordBase[k], b_.recordBase[k], a_.recordMagic[k], b_.recordMagic[k]);
         spans_.push_back({a_.layout.MapBlockBase, b_.layout.MapBlockBase, MapBlock::Size});
         for (int i = 0; i < CompSlot::Count; ++i)
-            spans_.push_back({SlotIdAt.offset(a_.slot(i)), SlotIdAt.offset(b_.slot(i)), SlotIdAt.field.size});
+            spans_.push_back(
+                {at::SlotId.offset(a_.slot(i)), at::SlotId.offset(b_.slot(i)), at::SlotId.field.size});
         // A demon's record with its counterpart's, wherever that stands.
         for (const Member& m : members_) {
             const bool demonA = m.a >= 0 && a_.layout.CompSlotKind[m.a] == SlotDemon;
@@ -411,9 +405,9 @@ private:
             FieldAt field;
             QString (*shown)(const FieldReader&, const FieldAt&);
         };
-        for (const Shown& h : {Shown{QStringLiteral("セーブ一覧のプレイヤー名"), PlayerNameAt, +text},
-                               Shown{QStringLiteral("セーブ一覧のレベル"), LevelAt, +number},
-                               Shown{QStringLiteral("セーブ一覧のセーブ地点"), SavePlaceAt, +text}}) {
+        for (const Shown& h : {Shown{QStringLiteral("セーブ一覧のプレイヤー名"), at::PlayerName, +text},
+                               Shown{QStringLiteral("セーブ一覧のレベル"), at::SaveLevel, +number},
+                               Shown{QStringLiteral("セーブ一覧のセーブ地点"), at::SavePlace, +text}}) {
             const QString before = h.shown(a_.head(), h.field), after = h.shown(b_.head(), h.field);
             if (before != after) {
                 add(h.name, before, after);
@@ -463,7 +457,7 @@ private:
                         a_.bytes.mid(a, FixedSize),
                         b_.bytes.mid(b, FixedSize),
                         demon,
-                        a_.record(a).value(RecordIdAt) == 0 || b_.record(b).value(RecordIdAt) == 0};
+                        a_.record(a).value(at::RecordId) == 0 || b_.record(b).value(at::RecordId) == 0};
         for (const StatusControl& c : statusControls())
             if (shownFor(c, demon))
                 copyLine(r, c, controlLine(r, c));
@@ -513,11 +507,11 @@ private:
     void magicLines(const Records& r, int magicA, int magicB) {
         if (magicA != magicB) {
             add(r.prefix + QStringLiteral("所持魔法数"), DecimalText(magicA), DecimalText(magicB));
-            tell(MagicCountAt, r.a, r.b);
+            tell(at::MagicCount, r.a, r.b);
         }
         for (int e = 0; e < std::max(magicA, magicB); ++e) {
-            const std::int64_t ea = MagicEntriesAt.offset(r.a) + MagicEntrySize * e,
-                               eb = MagicEntriesAt.offset(r.b) + MagicEntrySize * e;
+            const std::int64_t ea = at::MagicEntries.offset(r.a) + MagicEntrySize * e,
+                               eb = at::MagicEntries.offset(r.b) + MagicEntrySize * e;
             const bool inA = e < magicA, inB = e < magicB;
             if (inA && inB && same(ea, eb, MagicEntrySize))
                 continue;
@@ -549,7 +543,7 @@ private:
             const bool withId = who(a_, i) && who(b_, i) && a_.slotName(i) == b_.slotName(i);
             before << shown(a_, i, withId);
             after << shown(b_, i, withId);
-            tell(SlotIdAt, a_.slot(i), b_.slot(i));
+            tell(at::SlotId, a_.slot(i), b_.slot(i));
         }
         // A demon's record that the other COMP does not hold is told here, whole.
         for (const Member& m : members_) {

@@ -43,8 +43,9 @@ struct RestoreSlot {
     }
     // The MAG editor's apply, as the user makes it.
     void applyMag(const char* mag) const {
-        ASSERT_FALSE(
-            kept(applyOneValue(OneValue::Mag, slot.ref(), session().layout, QString::fromLatin1(mag))).error);
+        ASSERT_FALSE(kept(MagMakkaMoonEditor(OneValue::Mag, QString::fromLatin1(mag))
+                              .apply(slot.ref(), session().layout))
+                         .error);
     }
     QTemporaryDir store;
     SlotSave slot;

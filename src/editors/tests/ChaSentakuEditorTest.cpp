@@ -86,7 +86,9 @@ const CharacterRow Empty{"Empty", "-/-", "--", "-/-", "-/-"};
 
 TEST(ChaSentakuRows, RowsOfBothPagesAndOfTheHumans) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
+    ChaSentakuEditor load;
+    const auto error = load.load(imageOf(save.ref()), save.layout);
+    ASSERT_FALSE(error) << error->message().toStdString();
 
     const CharacterRow record7{QStringLiteral("タケミカヅチノミ"), "D/L", "17", "107/200", "7/50"};
     const std::pair<int, CharacterRow> slots[] = {
@@ -102,19 +104,19 @@ TEST(ChaSentakuRows, RowsOfBothPagesAndOfTheHumans) {
         {31, {QStringLiteral("人間0"), "N/N", "10", "100/200", "0/50"}},
     };
     for (const auto& [i, row] : slots)
-        EXPECT_EQ(load.slots[i], row) << "slot " << i;
+        EXPECT_EQ(load.slotRows()[i], row) << "slot " << i;
     for (int k = 0; k < 13; ++k) {
         if (k == 7)
             continue;
         const CharacterRow human{QStringLiteral("人間") + QString::number(k), "N/N", QString::number(10 + k),
                                  QString::number(100 + k) + "/200", QString::number(k) + "/50"};
-        EXPECT_EQ(load.humans[k], human) << "record " << k;
+        EXPECT_EQ(load.humanRows()[k], human) << "record " << k;
     }
-    EXPECT_EQ(load.humans[7], record7);
-    EXPECT_EQ(load.choices[1].kind, SlotHumanRef);
-    EXPECT_EQ(load.choices[1].humanId, 13);
-    EXPECT_EQ(load.choices[15].kind, SlotDemon);
-    EXPECT_EQ(load.choices[3].kind, SlotEmpty);
+    EXPECT_EQ(load.humanRows()[7], record7);
+    EXPECT_EQ(load.choices()[1].kind, SlotHumanRef);
+    EXPECT_EQ(load.choices()[1].humanId, 13);
+    EXPECT_EQ(load.choices()[15].kind, SlotDemon);
+    EXPECT_EQ(load.choices()[3].kind, SlotEmpty);
     EXPECT_EQ(save.bytes(), save.original);
 }
 
@@ -129,9 +131,8 @@ TEST(ChaSentakuRows, RefusesASaveThatChangedOrIsCut) {
     {
         SlotSave save(selectionSave(), Walk::Yes);
         writeFile(save.path, save.original + QByteArray(1, '\0')); // the game saved meanwhile
-        const LoadResult load = loadedFrom(save.ref(), [&](const SaveImage& image) {
-            return loading([&] { chaSentakuRows(image, save.layout); });
-        });
+        const LoadResult load = loadedFrom(
+            save.ref(), [&](const SaveImage& image) { return ChaSentakuEditor().load(image, save.layout); });
         ASSERT_TRUE(load);
         EXPECT_EQ(load->kind(), SaveError::Kind::Stale);
     }
@@ -140,19 +141,21 @@ TEST(ChaSentakuRows, RefusesASaveThatChangedOrIsCut) {
         writeFile(save.path, save.original.left(save.at.compSlotBase[16] + 100));
         SaveLayout layout = save.layout;
         session().walked = stampOfPath(save.path); // cut by someone, then walked before
-        const LoadResult load = loading([&] { chaSentakuRows(imageOf(save.ref()), layout); });
-        ASSERT_TRUE(load);
-        EXPECT_EQ(load->kind(), SaveError::Kind::Format);
+        ChaSentakuEditor load;
+        const auto error = load.load(imageOf(save.ref()), layout);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), SaveError::Kind::Format);
+        EXPECT_EQ(load.slotRows()[0], CharacterRow{});
     }
 }
 
 // The selection rules, step by step from the form's opening.
-using List = ChaSentaku::List;
-using Mode = ChaSentaku::Mode;
+using List = ChaSentakuEditor::List;
+using Mode = ChaSentakuEditor::Mode;
 
 struct Step {
     const char* name;
-    std::function<void(ChaSentaku&)> act;
+    std::function<void(ChaSentakuEditor&)> act;
     List shown;
     bool previous, next; // "Ａ", "Ｖ" shown
     std::optional<int> selected;
@@ -160,29 +163,37 @@ struct Step {
 
 TEST(ChaSentakuRules, ModePageAndSelection) {
     const Step steps[] = {
-        {"opening", [](ChaSentaku&) {}, List::Page1, false, true, {}},
-        {"row 3 of page 1", [](ChaSentaku& s) { s.select(List::Page1, 3); }, List::Page1, false, true, 3},
-        {"a hidden list takes no selection", [](ChaSentaku& s) { s.select(List::Page2, 5); }, List::Page1,
-         false, true, 3},
-        {"Ｖ clears it", [](ChaSentaku& s) { s.nextPage(); }, List::Page2, true, false, {}},
-        {"row 0 of page 2", [](ChaSentaku& s) { s.select(List::Page2, 0); }, List::Page2, true, false, 0},
+        {"opening", [](ChaSentakuEditor&) {}, List::Page1, false, true, {}},
+        {"row 3 of page 1", [](ChaSentakuEditor& s) { s.select(List::Page1, 3); }, List::Page1, false, true,
+         3},
+        {"a hidden list takes no selection", [](ChaSentakuEditor& s) { s.select(List::Page2, 5); },
+         List::Page1, false, true, 3},
+        {"Ｖ clears it", [](ChaSentakuEditor& s) { s.nextPage(); }, List::Page2, true, false, {}},
+        {"row 0 of page 2", [](ChaSentakuEditor& s) { s.select(List::Page2, 0); }, List::Page2, true, false,
+         0},
         {"row cleared",
-         [](ChaSentaku& s) { s.select(List::Page2, std::nullopt); },
+         [](ChaSentakuEditor& s) { s.select(List::Page2, std::nullopt); },
          List::Page2,
          true,
          false,
          {}},
-        {"row 15 of page 2", [](ChaSentaku& s) { s.select(List::Page2, 15); }, List::Page2, true, false, 15},
-        {"Ａ clears it", [](ChaSentaku& s) { s.previousPage(); }, List::Page1, false, true, {}},
-        {"Ａ again does nothing", [](ChaSentaku& s) { s.previousPage(); }, List::Page1, false, true, {}},
+        {"row 15 of page 2", [](ChaSentakuEditor& s) { s.select(List::Page2, 15); }, List::Page2, true, false,
+         15},
+        {"Ａ clears it", [](ChaSentakuEditor& s) { s.previousPage(); }, List::Page1, false, true, {}},
+        {"Ａ again does nothing",
+         [](ChaSentakuEditor& s) { s.previousPage(); },
+         List::Page1,
+         false,
+         true,
+         {}},
         {"row 2 of page 2 unseen",
-         [](ChaSentaku& s) { s.select(List::Page2, 2); },
+         [](ChaSentakuEditor& s) { s.select(List::Page2, 2); },
          List::Page1,
          false,
          true,
          {}},
         {"Ｖ then humans",
-         [](ChaSentaku& s) {
+         [](ChaSentakuEditor& s) {
              s.nextPage();
              s.select(List::Page2, 4);
              s.setMode(Mode::Humans);
@@ -191,22 +202,24 @@ TEST(ChaSentakuRules, ModePageAndSelection) {
          false,
          false,
          {}},
-        {"human row 12", [](ChaSentaku& s) { s.select(List::Humans, 12); }, List::Humans, false, false, 12},
+        {"human row 12", [](ChaSentakuEditor& s) { s.select(List::Humans, 12); }, List::Humans, false, false,
+         12},
         {"no human row 13",
-         [](ChaSentaku& s) { s.select(List::Humans, 13); },
+         [](ChaSentakuEditor& s) { s.select(List::Humans, 13); },
          List::Humans,
          false,
          false,
          {}},
-        {"human row 0", [](ChaSentaku& s) { s.select(List::Humans, 0); }, List::Humans, false, false, 0},
+        {"human row 0", [](ChaSentakuEditor& s) { s.select(List::Humans, 0); }, List::Humans, false, false,
+         0},
         {"back to the COMP: page 1, nothing selected",
-         [](ChaSentaku& s) { s.setMode(Mode::Comp); },
+         [](ChaSentakuEditor& s) { s.setMode(Mode::Comp); },
          List::Page1,
          false,
          true,
          {}},
     };
-    ChaSentaku state;
+    ChaSentakuEditor state;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act(state);
@@ -251,9 +264,9 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, SetsTheTargetOrIsRefused) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
+    ChaSentakuEditor state;
+    ASSERT_FALSE(state.load(imageOf(save.ref()), save.layout));
     const ChoiceCase& c = GetParam();
-    ChaSentaku state(load.choices);
     state.setMode(c.mode);
     if (c.page == 2)
         state.nextPage();
@@ -274,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, Choice, ::testing::ValuesIn(ChoiceCases), RowName
 
 TEST(ChaSentakuRules, NothingSelectedChoosesNothing) {
     SlotSave save(selectionSave(), Walk::Yes);
-    const ChaSentakuRows load = chaSentakuRows(imageOf(save.ref()), save.layout);
-    EXPECT_FALSE(ChaSentaku(load.choices).choose());
+    ChaSentakuEditor state;
+    ASSERT_FALSE(state.load(imageOf(save.ref()), save.layout));
+    EXPECT_FALSE(state.choose());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "editors/DdsEditor.h"
 #include "NamedRows.h"
 #include "SlotSave.h"
+#include "editors/common/SlotEntry.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,14 +32,32 @@ QByteArray words(std::initializer_list<std::int16_t> values) {
     return b;
 }
 
-TEST(DdsShown, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
+// The manager as the user leaves it: loaded, a slot and an entry of Combo1 chosen, the
+// re-summon boxes typed; then its apply.
+ApplyResult applyManager(const SlotSave& save, int slot, int combo, const ReSummonTexts& texts) {
+    DdsEditor editor;
+    if (const auto error = editor.load(imageOf(save.ref()), save.layout))
+        return ApplyResult::failed(*error);
+    editor.chooseSlot(slot);
+    editor.setCombo(combo);
+    for (int k = 0; k < ReSummonCount; ++k)
+        editor.setReSummon(k, texts[std::size_t(k)]);
+    return editor.apply(save.ref(), save.layout);
+}
+
+TEST(DdsLoad, ListsTheSlotsAndShowsTheReSummonListPlusOne) {
     SlotSave save(ddsSave(), Walk::Yes);
-    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
-    ASSERT_EQ(load.entries.size(), 32);
-    EXPECT_EQ(load.entries[0], QStringLiteral("1  : ケルベロス"));
-    EXPECT_EQ(load.entries[1], QStringLiteral("2  : ユウカ"));
-    EXPECT_EQ(load.entries[2], QStringLiteral("3  : ID 03"));
-    EXPECT_EQ(load.reSummon, (ReSummonTexts{"0", "1", "6", "32", "0", "8"}));
+    DdsEditor load;
+    ASSERT_FALSE(load.load(imageOf(save.ref()), save.layout));
+    ASSERT_EQ(load.entries().size(), 32);
+    EXPECT_EQ(load.entries()[0], QStringLiteral("1  : ケルベロス"));
+    EXPECT_EQ(load.entries()[1], QStringLiteral("2  : ユウカ"));
+    EXPECT_EQ(load.entries()[2], QStringLiteral("3  : ID 03"));
+    for (int k = 0; k < 32; ++k)
+        EXPECT_EQ(slotOfEntry(load.entries()[k]), k);
+    EXPECT_EQ(load.reSummonTexts(), (ReSummonTexts{"0", "1", "6", "32", "0", "8"}));
+    EXPECT_EQ(load.slot(), -1);
+    EXPECT_EQ(load.combo(), ComboNoChange);
     EXPECT_EQ(DdsComboEntries[0], QStringLiteral("葛城史人"));
     EXPECT_EQ(DdsComboEntries[ComboNoChange], QStringLiteral("生成しない"));
     EXPECT_EQ(DdsComboEntries[ComboDelete], QStringLiteral("削る"));
@@ -68,9 +87,7 @@ class ReSummonEntries : public ::testing::TestWithParam<ReSummonCase> {};
 TEST_P(ReSummonEntries, LessOneHalveToEvenStoppingAtABadValue) {
     const ReSummonCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const ApplyResult applied =
-        applyDds(save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, -1,
-                 ComboNoChange, c.texts);
+    const ApplyResult applied = applyManager(save, -1, ComboNoChange, c.texts);
     EXPECT_TRUE(applied.message.isEmpty());
     EXPECT_EQ(applied.status, c.status);
     EXPECT_EQ(save.bytes(), save.with({{save.at.mapBlockBase + ReSummonAt, c.written}}));
@@ -106,8 +123,7 @@ TEST_P(HumanSpellAndDelete, OnEmptyReferenceAndDemonSlots) {
     const ReSummonTexts list{"1", "2", "3", "4", "5", "6"};
     const SlotCase& c = GetParam();
     SlotSave save(ddsSave(), Walk::Yes);
-    const ApplyResult applied = applyDds(
-        save.ref(), save.layout, ddsShown(imageOf(save.ref()), save.layout).humanIds, c.slot, c.combo, list);
+    const ApplyResult applied = applyManager(save, c.slot, c.combo, list);
     EXPECT_EQ(applied.message, c.refusal);
     EXPECT_EQ(applied.status, ApplyResult::Status::Done);
     std::vector<SlotSave::Piece> pieces{{save.at.mapBlockBase + ReSummonAt, words({0, 1, 2, 3, 4, 5})}};
@@ -136,10 +152,10 @@ TEST_P(HumanSpellOfAForeignId, IsABadValueThatWritesNothing) {
     SaveBuilder b = ddsSave();
     b.human(4).word(0, c.recordId);
     SlotSave save(b, Walk::Yes);
-    const DdsShown load = ddsShown(imageOf(save.ref()), save.layout);
-    ASSERT_EQ(load.humanIds[4], c.recordId);
-    const ApplyResult applied =
-        applyDds(save.ref(), save.layout, load.humanIds, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
+    DdsEditor load;
+    ASSERT_FALSE(load.load(imageOf(save.ref()), save.layout));
+    ASSERT_EQ(load.humanIds()[4], c.recordId);
+    const ApplyResult applied = applyManager(save, c.slot, 4, {"1", "2", "3", "4", "5", "6"});
     EXPECT_TRUE(applied.message.isEmpty());
     EXPECT_EQ(applied.status, ApplyResult::Status::BadValue);
     EXPECT_EQ(applied.written, 0);
@@ -227,12 +243,17 @@ struct GuardedStep {
 const GuardedStep GuardedSteps[] = {
     {"TheLoad",
      [](const SlotSave& s) {
-         return messageOf(loadedFrom(
-             s.ref(), [&](const SaveImage& image) { return loading([&] { ddsShown(image, s.layout); }); }));
+         return messageOf(
+             loadedFrom(s.ref(), [&](const SaveImage& image) { return DdsEditor().load(image, s.layout); }));
      }},
     {"TheApply",
      [](const SlotSave& s) {
-         return messageOf(applyDds(s.ref(), s.layout, {}, 5, 0, {"1", "1", "1", "1", "1", "1"}).error);
+         DdsEditor editor; // as if loaded before the save changed
+         editor.chooseSlot(5);
+         editor.setCombo(0);
+         for (int k = 0; k < ReSummonCount; ++k)
+             editor.setReSummon(k, QStringLiteral("1"));
+         return messageOf(editor.apply(s.ref(), s.layout).error);
      }},
     {"TheExportButton", // 書き出す
      [](const SlotSave& s) {

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,15 +79,16 @@ const WritePath WritePaths[] = {
     {"MAG",
      [](const SlotSave& s) {
          return [&s] {
-             return ofApply(applyOneValue(OneValue::Mag, s.ref(), s.layout, QStringLiteral("99999")));
+             return ofApply(
+                 MagMakkaMoonEditor(OneValue::Mag, QStringLiteral("99999")).apply(s.ref(), s.layout));
          };
      }},
     {"position",
      [](const SlotSave& s) {
          return [&s] {
-             return ofApply(applyMap(
-                 s.ref(), s.layout,
-                 {QStringLiteral("21"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("20")}));
+             return ofApply(MapEditor({QStringLiteral("21"), QStringLiteral("3"), QStringLiteral("10"),
+                                       QStringLiteral("20")})
+                                .apply(s.ref(), s.layout));
          };
      }},
     {"items",
@@ -153,10 +155,14 @@ const WritePath WritePaths[] = {
      }},
     {"a human summon spell and the re-summon list",
      [](const SlotSave& s) {
-         const HumanSpellIds ids = ddsShown(imageOf(s.ref()), s.layout).humanIds;
-         return [&s, ids] {
-             return ofApply(applyDds(s.ref(), s.layout, ids, 6, 2, {"5", "0", "0", "0", "0", "1"}));
-         };
+         auto editor = std::make_shared<DdsEditor>();
+         EXPECT_FALSE(editor->load(imageOf(s.ref()), s.layout));
+         editor->chooseSlot(6);
+         editor->setCombo(2);
+         const ReSummonTexts texts{"5", "0", "0", "0", "0", "1"};
+         for (int k = 0; k < ReSummonCount; ++k)
+             editor->setReSummon(k, texts[std::size_t(k)]);
+         return [&s, editor] { return ofApply(editor->apply(s.ref(), s.layout)); };
      }},
     {"a summon-spell import",
      [](const SlotSave& s) {

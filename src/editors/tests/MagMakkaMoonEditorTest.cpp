@@ -54,8 +54,10 @@ class OneValueLoadOf : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(OneValueLoadOf, ShowsEachFieldAsItsBoxShowsIt) {
     const LoadCase& c = GetParam();
     SlotSave save(c.save, Walk::Yes);
-    EXPECT_EQ(oneValueText(c.which, imageOf(save.ref()), save.layout), QString::fromUtf8(c.shown))
-        << oneValueForm(c.which).form;
+    MagMakkaMoonEditor editor(c.which);
+    EXPECT_FALSE(editor.load(imageOf(save.ref()), save.layout));
+    EXPECT_EQ(editor.text(), QString::fromUtf8(c.shown)) << oneValueForm(c.which).form;
+    EXPECT_FALSE(editor.changed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, OneValueLoadOf, ::testing::ValuesIn(LoadCases),
@@ -91,10 +93,9 @@ class OneValueApplyOf : public ::testing::TestWithParam<ApplyCase> {};
 TEST_P(OneValueApplyOf, WritesTheConvertedValueAndNothingElse) {
     const ApplyCase& c = GetParam();
     SlotSave save(scalarSave(), Walk::Yes);
-    const QString entry = QString::fromUtf8(c.entry);
-    const QString shown = oneValueEntry(c.which, entry);
-    EXPECT_EQ(shown, QString::fromUtf8(c.shownAtApply)) << c.entry;
-    const ApplyResult r = applyOneValue(c.which, save.ref(), save.layout, shown);
+    MagMakkaMoonEditor editor(c.which, QString::fromUtf8(c.entry));
+    const ApplyResult r = editor.apply(save.ref(), save.layout);
+    EXPECT_EQ(editor.text(), QString::fromUtf8(c.shownAtApply)) << c.entry;
     const bool bad = c.written.isEmpty();
     EXPECT_EQ(r.status, bad ? ApplyResult::Status::BadValue : ApplyResult::Status::Done) << c.entry;
     EXPECT_EQ(save.bytes(), bad ? save.original : save.with({{fieldAt(c.which, save.at), c.written}}))
@@ -129,7 +130,7 @@ class TheMoon : public ::testing::TestWithParam<MoonCase> {};
 TEST_P(TheMoon, FollowsTheLastCompSlot) {
     const MoonCase& c = GetParam();
     SlotSave save(c.save, Walk::Yes);
-    EXPECT_EQ(applyOneValue(OneValue::Moon, save.ref(), save.layout, QStringLiteral("20")).status,
+    EXPECT_EQ(MagMakkaMoonEditor(OneValue::Moon, QStringLiteral("20")).apply(save.ref(), save.layout).status,
               ApplyResult::Status::Done);
     EXPECT_EQ(save.bytes(), save.with({{c.moon, byteOf(19)}}));
 }
@@ -140,9 +141,10 @@ TEST(OneValueFailure, AMissingSaveIsReportedAndNotCreated) {
     SlotSave save(scalarSave(), Walk::Yes);
     QFile::remove(save.path);
     EXPECT_TRUE(loadedFrom(save.ref(), [&](const SaveImage& image) {
-        return loading([&] { oneValueText(OneValue::Mag, image, save.layout); });
+        return MagMakkaMoonEditor(OneValue::Mag).load(image, save.layout);
     }));
-    const ApplyResult r = applyOneValue(OneValue::Makka, save.ref(), save.layout, QStringLiteral("5"));
+    const ApplyResult r =
+        MagMakkaMoonEditor(OneValue::Makka, QStringLiteral("5")).apply(save.ref(), save.layout);
     EXPECT_EQ(r.status, ApplyResult::Status::Failed);
     ASSERT_TRUE(r.error);
     EXPECT_FALSE(r.error->message().isEmpty());

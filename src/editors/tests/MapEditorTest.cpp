@@ -12,7 +12,9 @@ SaveBuilder positionSave() { return SaveBuilder().position(-1, 0x123, 0x1A, 0x0B
 
 TEST(MapLoad, ShowsEveryFieldInHexadecimal) {
     SlotSave save(positionSave(), Walk::Yes);
-    EXPECT_EQ(mapTexts(imageOf(save.ref()), save.layout), (MapTexts{"1A", "B", "FFFF", "123"}));
+    MapEditor editor;
+    ASSERT_FALSE(editor.load(imageOf(save.ref()), save.layout));
+    EXPECT_EQ(editor.texts(), (MapTexts{"1A", "B", "FFFF", "123"}));
     EXPECT_EQ(mapLabel(0), QStringLiteral("マップナンバー"));
     EXPECT_EQ(mapLabel(3), QStringLiteral("Ｙ座標"));
 }
@@ -40,7 +42,7 @@ class MapApplyOf : public ::testing::TestWithParam<MapApplyCase> {};
 TEST_P(MapApplyOf, WritesXYMapAndFloorInOrderUpToTheFirstBadValue) {
     const MapApplyCase& c = GetParam();
     SlotSave save(positionSave(), Walk::Yes);
-    const ApplyResult r = applyMap(save.ref(), save.layout, c.texts);
+    const ApplyResult r = MapEditor(c.texts).apply(save.ref(), save.layout);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.writtenFields, c.written) << c.name;
     EXPECT_EQ(r.badField.has_value(), c.status == ApplyResult::Status::BadValue) << c.name;

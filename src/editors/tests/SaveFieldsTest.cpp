@@ -154,13 +154,17 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     const SaveRef save{path};
     const SaveLayout layout = walk(bytes);
 
-    EXPECT_EQ(get(bytes, QStringLiteral("mag")), oneValueText(OneValue::Mag, imageOf(save), layout));
-    EXPECT_EQ(get(bytes, QStringLiteral("makka")), oneValueText(OneValue::Makka, imageOf(save), layout));
-    EXPECT_EQ(get(bytes, QStringLiteral("moon")), oneValueText(OneValue::Moon, imageOf(save), layout));
-    const MapTexts map = mapTexts(imageOf(save), layout);
+    for (const auto& [key, which] : {std::pair{"mag", OneValue::Mag}, std::pair{"makka", OneValue::Makka},
+                                     std::pair{"moon", OneValue::Moon}}) {
+        MagMakkaMoonEditor editor(which);
+        ASSERT_FALSE(editor.load(imageOf(save), layout));
+        EXPECT_EQ(get(bytes, QString::fromLatin1(key)), editor.text());
+    }
+    MapEditor map;
+    ASSERT_FALSE(map.load(imageOf(save), layout));
     const char* const mapKeys[] = {"position.map", "position.floor", "position.x", "position.y"};
     for (int box = 0; box < MapBoxCount; ++box)
-        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map[std::size_t(box)]);
+        EXPECT_EQ(get(bytes, QLatin1String(mapKeys[box])), map.text(box));
     ItemEditor items;
     ASSERT_FALSE(items.load(imageOf(save)));
     for (int i = 0; i < ItemEntry::Count; ++i) {
@@ -172,9 +176,10 @@ TEST_P(EveryLayout, ShowAgreesWithTheFormsLoads) {
     for (int g = 0; g < GemEntry::Count; ++g)
         EXPECT_EQ(get(bytes, QStringLiteral("gems[%1]").arg(g)), items.gems()[std::size_t(g)]);
 
-    const DdsShown dds = ddsShown(imageOf(save), layout);
+    DdsEditor dds;
+    ASSERT_FALSE(dds.load(imageOf(save), layout));
     for (int k = 0; k < ReSummonCount; ++k)
-        EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon[std::size_t(k)]);
+        EXPECT_EQ(get(bytes, QStringLiteral("resummon[%1]").arg(k)), dds.reSummon(k));
     // A software box is checked when one of its bits is on; a group shows the last one on.
     SysEditor sys;
     ASSERT_FALSE(sys.load(imageOf(save)));

@@ -222,7 +222,7 @@ struct UndoSlot {
     // An apply of the one-value editor, listed under its title.
     void apply(OneValue which, const QString& text, const char* title) {
         session().backup.action = QString::fromUtf8(title);
-        ASSERT_FALSE(kept(applyOneValue(which, slot.ref(), session().layout, text)).error);
+        ASSERT_FALSE(kept(MagMakkaMoonEditor(which, text).apply(slot.ref(), session().layout)).error);
         states.push_back(slot.bytes());
     }
     UndoOutcome step(UndoKind kind) const {

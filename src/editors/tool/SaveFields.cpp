@@ -1,6 +1,7 @@
 #include "editors/tool/SaveFields.h"
 
 #include "core/files/FileErrorTexts.h"
+#include "core/save/FieldsAt.h"
 #include "core/save/LayoutWalk.h"
 #include "core/save/SaveImage.h"
 #include "core/text/Cp932.h"
@@ -33,10 +34,6 @@ namespace {
 using namespace CharacterRecord;
 
 // The fields of a record and of a COMP slot the keys read besides the status editor's.
-constexpr FieldAt RecordIdAt(Base::Record, Id);
-constexpr FieldAt MagicCountAt(Base::Record, MagicCount);
-constexpr FieldAt MagicEntriesAt = FieldAt::text(Base::Record, MagicEntries);
-constexpr FieldAt SlotIdAt(Base::Slot, CompSlot::Id);
 // Where COMP slot s's id word counts from.
 Bases slotBases(const SaveLayout& layout, int s) {
     return {&layout, std::nullopt, layout.CompSlotBase[std::size_t(s)]};
@@ -159,11 +156,11 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
             f.size = c->at.field.size;
             break;
         case ShownAs::IdByte:
-            f = number({}, {}, {}, record.at(RecordIdAt), RecordIdAt.width, true);
+            f = number({}, {}, {}, record.at(at::RecordId), at::RecordId.width, true);
             f.min = demon ? CompSlot::LastHumanId + 1 : 0;
             f.max = demon ? std::numeric_limits<std::int16_t>::max() : CompSlot::LastHumanId;
             if (demon)
-                f.copiesAt.push_back(record.at(SlotIdAt)); // the slot's id word and the body's stay equal
+                f.copiesAt.push_back(record.at(at::SlotId)); // the slot's id word and the body's stay equal
             break;
         case ShownAs::Hex:
         case ShownAs::ItemHigh: f = number({}, {}, {}, at, c->at.width, true); break;
@@ -194,10 +191,10 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         f.demon = demon;
         out.push_back(std::move(f));
     }
-    const int n = int(record.value(MagicCountAt));
+    const int n = int(record.value(at::MagicCount));
     SaveField count = number(
         prefix + QStringLiteral("magic.count"), patternPrefix + QStringLiteral("magic.count"),
-        labelPrefix + QStringLiteral("所持魔法数"), record.at(MagicCountAt), MagicCountAt.width, false);
+        labelPrefix + QStringLiteral("所持魔法数"), record.at(at::MagicCount), at::MagicCount.width, false);
     count.kind = FieldKind::MagicCount;
     count.max = MaxMagicCount;
     count.recordBase = base;
@@ -207,7 +204,7 @@ void addRecord(std::vector<SaveField>& out, const QByteArray& bytes, std::int64_
         SaveField m =
             number(prefix + indexed("magic", e), patternPrefix + QStringLiteral("magic[0-(count-1)]"),
                    labelPrefix + QStringLiteral("所持魔法 %1").arg(e + 1),
-                   record.at(MagicEntriesAt) + MagicEntrySize * e, Width::Word, true);
+                   record.at(at::MagicEntries) + MagicEntrySize * e, Width::Word, true);
         m.kind = FieldKind::MagicEntry;
         m.recordBase = base;
         m.demon = demon;
@@ -330,7 +327,7 @@ std::optional<std::int64_t> parseText(const SaveField& f, const QString& text) {
 }
 
 std::int64_t humanRecordId(const QByteArray& bytes, const SaveLayout& layout, int r) {
-    return FieldReader(bytes, {nullptr, layout.HumanBase[std::size_t(r)]}).value(RecordIdAt);
+    return FieldReader(bytes, {nullptr, layout.HumanBase[std::size_t(r)]}).value(at::RecordId);
 }
 
 Refusal badValue(const SaveField& f, const QString& value) {
@@ -354,7 +351,7 @@ void putValue(QByteArray& bytes, const SaveField& f, std::int64_t v, bool withCo
         return;
     for (const std::int64_t at : f.copiesAt)
         put(at, f.width, stored);
-    if (f.signedCopyAt >= 0 && FieldReader(bytes, {nullptr, f.recordBase}).value(RecordIdAt) == 0)
+    if (f.signedCopyAt >= 0 && FieldReader(bytes, {nullptr, f.recordBase}).value(at::RecordId) == 0)
         put(f.signedCopyAt, Width::Word, stored >= 0x80 ? stored - 0x100 : stored);
 }
 
@@ -451,7 +448,7 @@ std::vector<SaveField> saveFields(const QByteArray& bytes, const SaveLayout& lay
     for (int s = 0; s < CompSlot::Count; ++s) {
         SaveField f = number(QStringLiteral("comp[%1].slot").arg(s), QStringLiteral("comp[0-31].slot"),
                              QStringLiteral("COMP %1 の中身（固有番号）").arg(s + 1),
-                             SlotIdAt.offset(slotBases(layout, s)), SlotIdAt.width, true);
+                             at::SlotId.offset(slotBases(layout, s)), at::SlotId.width, true);
         f.kind = FieldKind::SlotId;
         f.demon = layout.CompSlotKind[std::size_t(s)] == SlotDemon;
         if (f.demon) {
@@ -501,7 +498,7 @@ std::optional<SaveField> findField(const std::vector<SaveField>& fields, const Q
     const int s = m.captured(1).toInt();
     if (s >= CompSlot::Count || layout.CompSlotKind[std::size_t(s)] != SlotHumanRef)
         return std::nullopt;
-    const auto r = humanIndexOfId(int(FieldReader(bytes, slotBases(layout, s)).value(SlotIdAt)));
+    const auto r = humanIndexOfId(int(FieldReader(bytes, slotBases(layout, s)).value(at::SlotId)));
     if (!r)
         return std::nullopt;
     const QString human = QStringLiteral("humans[%1].").arg(*r) + m.captured(2);
@@ -559,17 +556,17 @@ std::vector<KeyInfo> keyList() {
     QByteArray bytes(LargestSaveSize, '\0');
     std::int64_t p = SaveHeader::Size;
     for (int k = 0; k < HumanRecordCount; ++k) {
-        putIn(bytes, MagicCountAt, {nullptr, p}, 1);
+        putIn(bytes, at::MagicCount, {nullptr, p}, 1);
         p += length(1);
     }
     p += MapBlock::Size;
     const std::int64_t demon = p + CompSlot::RecordOffset;
-    putIn(bytes, SlotIdAt, {nullptr, std::nullopt, p}, 0x100);
-    putIn(bytes, RecordIdAt, {nullptr, demon}, 0x100);
-    putIn(bytes, MagicCountAt, {nullptr, demon}, 1);
+    putIn(bytes, at::SlotId, {nullptr, std::nullopt, p}, 0x100);
+    putIn(bytes, at::RecordId, {nullptr, demon}, 0x100);
+    putIn(bytes, at::MagicCount, {nullptr, demon}, 1);
     p = demon + length(1);
     for (int s = 1; s < CompSlot::Count; ++s, p += CompSlot::Id.size)
-        putIn(bytes, SlotIdAt, {nullptr, std::nullopt, p}, CompSlot::EmptyId);
+        putIn(bytes, at::SlotId, {nullptr, std::nullopt, p}, CompSlot::EmptyId);
     const SaveLayout layout = walkBytes(bytes);
     std::vector<KeyInfo> out;
     // A pattern of elements (param[0-10]) is named by its first and last element: "直感～命運？".
@@ -665,7 +662,7 @@ std::optional<Refusal> setFields(QByteArray& bytes,
         if (after == before)
             continue;
         // As the magic dialog's 増 and 減 leave it: new entries "10 0", the last ones gone.
-        const std::int64_t entries = MagicEntriesAt.offset({nullptr, f->recordBase});
+        const std::int64_t entries = at::MagicEntries.offset({nullptr, f->recordBase});
         MahouEditor magic;
         magic.load(before, work.mid(qsizetype(entries), MagicEntrySize * before));
         while (magic.count() < after)

@@ -1,18 +1,15 @@
 #include "ui/kit/FormKeys.h"
 
 #include "core/text/Messages.h"
+#include "ui/kit/Binding.h"
 #include "ui/kit/HelperObject.h"
 #include "ui/kit/MessageBoxes.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -81,24 +78,6 @@ const QStringList EndAnswers{QStringLiteral("反映して終了"), QStringLitera
                              QStringLiteral("キャンセル")};
 enum Answer { ApplyFirst, WithoutApplying, Stay };
 
-// What an editor's controls (its dialogs' included) show: the texts of its boxes and
-// lists, the choices of its drop-down lists and check boxes.
-QStringList shownValues(const QWidget* editor) {
-    QStringList values;
-    for (const QWidget* w : editor->findChildren<QWidget*>()) {
-        if (const auto* box = qobject_cast<const QLineEdit*>(w); box && !box->isReadOnly())
-            values << box->text();
-        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
-            values << QString::number(combo->currentIndex());
-        else if (const auto* check = qobject_cast<const QAbstractButton*>(w); check && check->isCheckable())
-            values << QString::number(check->isChecked());
-        else if (const auto* list = qobject_cast<const QListWidget*>(w))
-            for (int row = 0; row <= list->count(); ++row)
-                values << (row < list->count() ? list->item(row)->text() : QString()); // the end of the list
-    }
-    return values;
-}
-
 // The button that applies an editor's changes.
 class ApplyButton : public QObject {
 public:
@@ -109,11 +88,14 @@ public:
 // Asks before the editor is left by Escape or its close box with changes not applied.
 class UnappliedChanges : public QObject {
 public:
-    explicit UnappliedChanges(QWidget* editor)
-        : QObject(editor), editor_(editor), shown_(shownValues(editor)) {
+    explicit UnappliedChanges(QWidget* editor) : QObject(editor), editor_(editor) {
         editor->installEventFilter(this);
     }
-    bool changed() const { return shownValues(editor_) != shown_; }
+    // The editor's model answers, once its binding has handed it the controls' values.
+    bool changed() const {
+        Binding* binding = Binding::of(editor_);
+        return binding && binding->changed();
+    }
     // Runs go (the way out without writing) once the user agrees to it.
     void leave(const std::function<void()>& go) {
         if (leaving_ || !changed()) {
@@ -158,7 +140,6 @@ private:
         then = ApplyThen::AsUsual;
     }
     QWidget* editor_;
-    QStringList shown_;
     bool leaving_ = false;
 };
 

@@ -20,7 +20,8 @@ void setEscapeButton(QWidget* form, QPushButton* button);
 void setEnterButton(QWidget* control, QPushButton* button);
 // A double-click on a row presses button, when the button can be pressed at that moment.
 void pressOnDoubleClick(QAbstractItemView* view, QPushButton* button);
-// From now on, leaving editor while its controls show other values than now asks first,
+// From now on, leaving editor while its model differs from its loaded state (its Binding
+// hands the model the controls' values, then asks the model's changed()) asks first,
 // with three answers, the last of them ("キャンセル": stay, the typed values kept) the
 // default for Enter and Escape:
 // - by Escape (or through leaveAskingFirst): "変更を反映していません。" with "反映して閉じる"

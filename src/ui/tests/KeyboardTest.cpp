@@ -229,6 +229,12 @@ const LeaveCase LeaveCases[] = {
      Cancel,
      true,
      {"FormItem"}},
+    // The boxes that prepare a line's replace are not what the apply writes: no change.
+    {"ItemIdBoxTypedEscapeLeaves", openEditor("CommandItem", "FormItem"), "Text1_0", Leave::Escape, nullptr,
+     Cancel, false, Menu},
+    // The selection writes nothing, so a change of its mode is nothing to apply.
+    {"SelectionModeChangedEscapeLeaves", openEditor("CommandEditCha", "FormChaSentaku"), "OptionNingen",
+     Leave::Escape, nullptr, Cancel, false, Menu},
     {"ItemEscapeApplyFirstWrites", openEditor("CommandItem", "FormItem"), "Text2_0", Leave::Escape, nullptr,
      ApplyFirst, true, Menu, true},
     {"SysCloseBoxAsks",
@@ -320,6 +326,26 @@ TEST_P(LeavingAnEditor, WithChangesAsksFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, LeavingAnEditor, ::testing::ValuesIn(LeaveCases), RowName{});
+
+// The question asks the model what differs from the loaded save: a box typed over and
+// typed back to what it showed, read at the apply (the position) or live (the status
+// editor), is no change.
+TEST(LeavingAnEditor, AValueTypedBackIsNoChange) {
+    for (const char* box : {"TextMap_0", "TextLevel"}) {
+        GuiSave save{SaveBuilder()};
+        QWidget* f = ready(std::string(box) == "TextLevel" ? openStatus(save)
+                                                           : save.openFromMenu("CommandMAP", "FormMap"));
+        ASSERT_NE(f, nullptr);
+        auto* edit = control<QLineEdit>(f, box);
+        const QString shown = edit->text();
+        edit->setText(QStringLiteral("77"));
+        edit->setText(shown);
+        press(f, Qt::Key_Escape);
+        EXPECT_TRUE(save.messages.asked.empty()) << box;
+        EXPECT_EQ(visibleForms(), Menu) << box;
+        EXPECT_EQ(save.bytes(), save.original);
+    }
+}
 
 // In the status editor a change made in a dialog counts too: Escape closes the dialog,
 // the next Escape asks.
