@@ -18,11 +18,6 @@ namespace {
 
 SaveBuilder scalarSave() { return SaveBuilder().mag(1234).makka(500).moon(4).position(-1, 0x20, 0x1A, 2); }
 
-QString textOf(QWidget* form, const QString& name) {
-    auto* box = control<QLineEdit>(form, name);
-    return box ? box->text() : QString();
-}
-
 struct OneValueFormCase {
     const char* name;
     const char* button;

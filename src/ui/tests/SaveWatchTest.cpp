@@ -53,9 +53,6 @@ bool lineShows(QWidget* window) {
     QWidget* line = changedLine(window);
     return line && line->isVisible();
 }
-QString textOf(QWidget* form, const char* name) {
-    return control<QLineEdit>(form, QString::fromLatin1(name))->text();
-}
 
 // Waits until the watch has looked at the save again after what happened since `before`.
 bool watchReported(int before) {

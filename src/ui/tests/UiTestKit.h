@@ -158,6 +158,12 @@ template <typename T = QWidget> T* control(QWidget* parent, const QString& name)
     return w;
 }
 
+// The text of the box of that name on form; a missing box fails the test and reads as "".
+inline QString textOf(QWidget* form, const QString& name) {
+    auto* box = control<QLineEdit>(form, name);
+    return box ? box->text() : QString();
+}
+
 inline void click(QWidget* parent, const QString& button) {
     auto* b = control<QAbstractButton>(parent, button);
     if (!b)
