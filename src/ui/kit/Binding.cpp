@@ -11,6 +11,14 @@
 
 namespace yk::ui {
 
+namespace {
+// The first selected row of a list, -1 when none is selected.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+} // namespace
+
 Binding::Binding(QWidget* form, Takes takes, std::function<bool()> changed)
     : QObject(form), takes_(takes), changed_(std::move(changed)) {}
 
@@ -68,10 +76,7 @@ void Binding::combo(QComboBox* combo, std::function<int()> get, std::function<vo
 
 void Binding::list(QListWidget* list, std::function<QStringList()> lines, std::function<int()> get,
                    std::function<void(int)> set) {
-    auto take = [list, set] {
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        set(selected.isEmpty() ? -1 : list->row(selected.front()));
-    };
+    auto take = [list, set] { set(selectedRow(list)); };
     if (takes_ == Takes::Live)
         connect(list, &QListWidget::currentRowChanged, this, set);
     bind(
@@ -93,10 +98,7 @@ void Binding::list(QListWidget* list, std::function<QStringList()> lines, std::f
 }
 
 void Binding::selection(QListWidget* list, std::function<int()> get, std::function<void(int)> set) {
-    auto take = [list, set] {
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        set(selected.isEmpty() ? -1 : list->row(selected.front()));
-    };
+    auto take = [list, set] { set(selectedRow(list)); };
     if (takes_ == Takes::Live)
         connect(list, &QListWidget::itemSelectionChanged, this, take);
     bind(
